@@ -1,0 +1,55 @@
+#include "app/AppDelegate.h"
+
+#include "app/game_state.h"
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "screens/Main_Screen.h"
+
+namespace kelmora {
+namespace {
+std::unique_ptr<AppDelegate> g_app;
+}
+
+AppDelegate* nativeEntry(void*) {
+    kel::platformLog("main", "Kelmora native library loaded");
+    if (!g_app) g_app = std::make_unique<AppDelegate>();
+    return g_app.get();
+}
+
+AppDelegate* application() { return g_app.get(); }
+
+AppDelegate::ContextAttrs AppDelegate::contextAttrs() { return {}; }
+
+void AppDelegate::initGLContextAttrs() {}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    auto& director = kel::Director::instance();
+    if (!director.openGLView()) director.setOpenGLView(kel::GLView::create("Orvandel"));
+
+    isiphone5 = true;
+    i5_height = 66;
+
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60);
+    director.openGLView()->setDesignResolutionSize(768, 1024, kel::GLView::Policy::ExactFit);
+
+    auto& audio = kel::Audio::instance();
+    audio.playBackgroundMusic("mainmenu.mp3", true);
+    audio.setBackgroundMusicVolume(1.0f);
+    audio.setEffectsVolume(1.0f);
+
+    director.runWithScene(firstScene_ ? firstScene_() : Main_Screen::createScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    kel::Director::instance().stopAnimation();
+    kel::Audio::instance().pauseBackgroundMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    kel::Director::instance().startAnimation();
+    if (is_music_on) kel::Audio::instance().resumeBackgroundMusic();
+}
+
+}  // namespace kelmora

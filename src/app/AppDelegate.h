@@ -1,0 +1,36 @@
+#pragma once
+// The application delegate: start-up, background and foreground.
+#include <functional>
+#include <memory>
+
+#include "engine/director.h"
+
+namespace kelmora {
+
+class AppDelegate : public kel::Application {
+public:
+    // Context attributes the host's GL surface is created with.
+    struct ContextAttrs {
+        int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
+    };
+    static ContextAttrs contextAttrs();
+
+    void initGLContextAttrs() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // For QA and tests: start-up runs this scene instead of the title screen.
+    using SceneFactory = std::function<std::unique_ptr<kel::Scene>()>;
+    void setFirstSceneOverride(SceneFactory factory) { firstScene_ = std::move(factory); }
+
+private:
+    SceneFactory firstScene_;
+};
+
+// Called by the host once when it loads the native library (Android passes
+// its JNIEnv, which start-up does not need). Creates the single delegate.
+AppDelegate* nativeEntry(void* javaEnv);
+AppDelegate* application();
+
+}  // namespace kelmora

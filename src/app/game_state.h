@@ -1,0 +1,35 @@
+#pragma once
+// The few values the screens share. Nothing here is ever stored: every
+// launch starts with these start values (sound on).
+
+namespace kelmora {
+
+class Baby_setting_panel;
+class Setting_Playarea;
+
+// Tall-screen layout flag and offset, fixed by start-up on every device.
+extern bool isiphone5;
+extern int i5_height;
+// Switched by the sound button of either settings panel.
+extern bool is_music_on;
+// Direction in which the in-play settings panel spreads its buttons (3: right).
+extern int setting_panel_open_mode;
+
+// Each surgery scene's settings panel, set by that scene's set-up and valid
+// only while it runs (never cleared). Non-owning.
+extern Setting_Playarea* Setting_surgery;
+extern Setting_Playarea* Setting_surgery_ZOOM;
+extern Setting_Playarea* Setting_facesurgery;
+extern Setting_Playarea* Setting_Lips_surgery;
+extern Setting_Playarea* Setting_Lips_surgery_ZOOM;
+// The title screen's settings panel. Non-owning.
+extern Baby_setting_panel* Mainscreen_setting;
+
+// Design-space helpers: the window is always 768 x 1024 after start-up, but
+// layouts keep the scale factors so they survive another design size.
+float designScaleX();
+float designScaleY();
+// Mean of the two: the scale of buttons and tool icons.
+float buttonScale();
+
+}  // namespace kelmora

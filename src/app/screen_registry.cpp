@@ -1,0 +1,34 @@
+#include "app/screen_registry.h"
+
+#include <map>
+
+#include "screens/Level_Screen.h"
+#include "screens/Main_Screen.h"
+#include "surgery/surgery_scenes.h"
+
+namespace kelmora {
+namespace {
+using Factory = std::unique_ptr<kel::Scene> (*)();
+
+const std::map<std::string, Factory>& registry() {
+    static const std::map<std::string, Factory> screens = {
+        {"Main_Screen", &Main_Screen::createScene},
+        {"Level_Screen", &Level_Screen::createScene},
+        {"Face_SurgeryView", &Face_SurgeryView::createScene},
+    };
+    return screens;
+}
+}  // namespace
+
+std::unique_ptr<kel::Scene> createScreenByName(const std::string& className) {
+    auto it = registry().find(className);
+    return it == registry().end() ? nullptr : it->second();
+}
+
+std::vector<std::string> screenNames() {
+    std::vector<std::string> names;
+    for (auto& [name, factory] : registry()) names.push_back(name);
+    return names;
+}
+
+}  // namespace kelmora

@@ -1,0 +1,67 @@
+#include "engine/audio.h"
+
+#include <algorithm>
+
+#include "engine/assets.h"
+
+namespace kel {
+
+Audio& Audio::instance() {
+    static Audio a;
+    return a;
+}
+
+bool Audio::checkFile(const std::string& file) {
+    if (assetExists(file)) return true;
+    reportAssetProblemOnce("sound", file, "is missing; playing silence");
+    return false;
+}
+
+void Audio::playBackgroundMusic(const std::string& file, bool loop) {
+    bool exists = checkFile(file);
+    if (backend_) backend_->playMusic(file, loop, exists);
+}
+
+void Audio::pauseBackgroundMusic() {
+    if (backend_) backend_->pauseMusic();
+}
+
+void Audio::resumeBackgroundMusic() {
+    if (backend_) backend_->resumeMusic();
+}
+
+void Audio::setBackgroundMusicVolume(float v) {
+    musicVolume_ = std::clamp(v, 0.0f, 1.0f);
+    if (backend_) backend_->setMusicVolume(musicVolume_);
+}
+
+unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    unsigned id = nextId_++;
+    if (nextId_ == 0) nextId_ = 1;
+    issued_.insert(id);
+    bool exists = checkFile(file);
+    if (backend_) backend_->playEffect(id, file, loop, pitch, pan, gain, exists);
+    return id;
+}
+
+void Audio::stopEffect(unsigned id) {
+    if (id == 0 || !issued_.count(id)) return;
+    if (backend_) backend_->stopEffect(id);
+}
+
+void Audio::stopAllEffects() {
+    if (backend_) backend_->stopAllEffects();
+}
+
+void Audio::setEffectsVolume(float v) {
+    effectsVolume_ = std::clamp(v, 0.0f, 1.0f);
+    if (backend_) backend_->setEffectsVolume(effectsVolume_);
+}
+
+void Audio::reset() {
+    issued_.clear();
+    nextId_ = 1;
+    musicVolume_ = effectsVolume_ = 1;
+}
+
+}  // namespace kel

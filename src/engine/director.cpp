@@ -1,0 +1,128 @@
+#include "engine/director.h"
+
+#include "engine/events.h"
+#include "engine/node.h"
+
+namespace kel {
+namespace {
+GLView::Factory g_viewFactory;
+constexpr double kTimeEpsilon = 1e-6;
+
+// Actions, per-frame updates and (for a scene that is not leaving) timers,
+// depth first. Index loops: callbacks may add nodes while we walk.
+void updateTree(Node* n, float dt, bool timers) {
+    n->sweepRemovedChildren();
+    n->updateActions(dt);
+    n->update(dt);
+    for (size_t i = 0; i < n->children().size(); ++i) {
+        Node* c = n->children()[i].get();
+        if (!c->isRemoved()) updateTree(c, dt, timers);
+    }
+    if (timers) n->updateTimers(dt);
+}
+
+void cancelTimers(Node* n) {
+    n->unscheduleAllTimers();
+    for (auto& c : n->children()) cancelTimers(c.get());
+}
+}  // namespace
+
+const char* transitionName(Transition t) {
+    switch (t) {
+        case Transition::None: return "none";
+        case Transition::Fade: return "fade";
+        case Transition::RadialCW: return "radial_cw";
+        case Transition::PageTurn: return "page_turn";
+        case Transition::MoveInR: return "move_in_r";
+    }
+    return "none";
+}
+
+Vec2 GLView::viewToDesign(Vec2 px) const {
+    float sx = frameSize_.width > 0 ? designSize_.width / frameSize_.width : 1;
+    float sy = frameSize_.height > 0 ? designSize_.height / frameSize_.height : 1;
+    return {px.x * sx, designSize_.height - px.y * sy};
+}
+
+void GLView::setFactory(Factory f) { g_viewFactory = std::move(f); }
+
+std::unique_ptr<GLView> GLView::create(const std::string& name) {
+    if (g_viewFactory) return g_viewFactory(name);
+    return std::make_unique<GLView>(name);
+}
+
+Director& Director::instance() {
+    static Director d;
+    return d;
+}
+
+void Director::runWithScene(std::unique_ptr<Scene> scene) {
+    if (!scene) return;
+    if (running_) {
+        replaceScene(std::move(scene));
+        return;
+    }
+    std::string name = scene->layerName();
+    running_ = std::move(scene);
+    if (observer_.sceneReplaced) observer_.sceneReplaced(name, Transition::None, 0);
+}
+
+void Director::replaceScene(std::unique_ptr<Scene> scene, Transition t, float duration) {
+    if (!scene) return;
+    pending_ = std::move(scene);
+    pendingTransition_ = t;
+    pendingDuration_ = duration;
+}
+
+void Director::applyPendingSceneChange() {
+    if (!pending_ || ticking_ || inTransition()) return;
+    auto scene = std::move(pending_);
+    beginReplace(std::move(scene), pendingTransition_, pendingDuration_);
+}
+
+void Director::beginReplace(std::unique_ptr<Scene> scene, Transition t, float duration) {
+    if (observer_.sceneReplaced) observer_.sceneReplaced(scene->layerName(), t, t == Transition::None ? 0 : duration);
+    if (t == Transition::None || duration <= 0) {
+        running_ = std::move(scene);
+        return;
+    }
+    // The leaving scene keeps animating but gets no input and no timers.
+    outgoing_ = std::move(running_);
+    if (outgoing_) cancelTimers(outgoing_.get());
+    running_ = std::move(scene);
+    transitionDuration_ = duration;
+    transitionElapsed_ = 0;
+    transitionState_ = {t, outgoing_.get(), running_.get(), 0};
+    EventDispatcher::instance().setEnabled(false);
+}
+
+void Director::finishTransition() {
+    outgoing_.reset();
+    transitionState_ = {};
+    EventDispatcher::instance().setEnabled(true);
+}
+
+void Director::tick(float dt) {
+    if (!animating_) return;
+    ticking_ = true;
+    if (outgoing_) updateTree(outgoing_.get(), dt, false);
+    if (running_) updateTree(running_.get(), dt, true);
+    ticking_ = false;
+    if (outgoing_) {
+        transitionElapsed_ += dt;
+        transitionState_.progress =
+            static_cast<float>(std::min(1.0, transitionElapsed_ / std::max(1e-6f, transitionDuration_)));
+        if (transitionElapsed_ >= transitionDuration_ - kTimeEpsilon) finishTransition();
+    }
+    applyPendingSceneChange();
+}
+
+void Director::reset() {
+    pending_.reset();
+    outgoing_.reset();
+    running_.reset();
+    transitionState_ = {};
+    animating_ = true;
+}
+
+}  // namespace kel

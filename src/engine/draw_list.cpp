@@ -1,0 +1,102 @@
+#include "engine/draw_list.h"
+
+#include <cmath>
+
+#include "engine/layer.h"
+#include "engine/node.h"
+#include "engine/particles.h"
+#include "engine/sprite.h"
+
+namespace kel {
+namespace {
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+void appendSprite(const Sprite& s, const Affine& world, std::vector<DrawQuad>& list) {
+    const Image* img = s.image();
+    if (!img || img->width == 0 || img->height == 0) return;
+    DrawQuad q;
+    q.image = img;
+    Size cs = s.contentSize();
+    q.corners[0] = world.apply({0, 0});
+    q.corners[1] = world.apply({cs.width, 0});
+    q.corners[2] = world.apply({cs.width, cs.height});
+    q.corners[3] = world.apply({0, cs.height});
+    const Rect& r = s.textureRect();
+    float u0 = r.minX() / img->width, u1 = r.maxX() / img->width;
+    float vTop = r.minY() / img->height, vBottom = r.maxY() / img->height;
+    if (s.isFlippedY()) std::swap(vTop, vBottom);
+    q.u[0] = u0; q.u[1] = u1; q.u[2] = u1; q.u[3] = u0;
+    q.v[0] = vBottom; q.v[1] = vBottom; q.v[2] = vTop; q.v[3] = vTop;
+    q.a = static_cast<uint8_t>(s.opacity());
+    list.push_back(q);
+}
+
+void appendColor(const LayerColor& l, const Affine& world, std::vector<DrawQuad>& list) {
+    if (l.opacity() == 0) return;
+    DrawQuad q;
+    Size cs = l.contentSize();
+    q.corners[0] = world.apply({0, 0});
+    q.corners[1] = world.apply({cs.width, 0});
+    q.corners[2] = world.apply({cs.width, cs.height});
+    q.corners[3] = world.apply({0, cs.height});
+    q.r = l.color().r; q.g = l.color().g; q.b = l.color().b;
+    q.a = static_cast<uint8_t>(l.opacity());
+    list.push_back(q);
+}
+
+uint8_t channel(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+void appendParticles(const ParticleSystem& ps, const Affine& world, std::vector<DrawQuad>& list) {
+    for (const Particle& p : ps.particles()) {
+        float half = p.size / 2;
+        float r = -p.rotation * kDegToRad;
+        float cs = std::cos(r), sn = std::sin(r);
+        Affine local{cs, sn, -sn, cs, p.pos.x, p.pos.y};
+        Affine m = world * local;
+        DrawQuad q;
+        q.image = ps.texture();
+        q.corners[0] = m.apply({-half, -half});
+        q.corners[1] = m.apply({half, -half});
+        q.corners[2] = m.apply({half, half});
+        q.corners[3] = m.apply({-half, half});
+        q.r = channel(p.color.r); q.g = channel(p.color.g); q.b = channel(p.color.b);
+        q.a = channel(p.color.a * static_cast<float>(ps.opacity()) / 255.0f);
+        q.additive = ps.additiveBlend();
+        list.push_back(q);
+    }
+}
+
+void walk(const Node* n, const Affine& parentWorld, std::vector<DrawQuad>& list) {
+    if (!n->isVisible() || n->isRemoved()) return;
+    Affine world = parentWorld * n->nodeToParentTransform();
+    auto kids = n->sortedChildren();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) walk(kids[i], world, list);
+    if (auto* s = dynamic_cast<const Sprite*>(n)) appendSprite(*s, world, list);
+    else if (auto* c = dynamic_cast<const LayerColor*>(n)) appendColor(*c, world, list);
+    else if (auto* ps = dynamic_cast<const ParticleSystem*>(n)) appendParticles(*ps, world, list);
+    for (; i < kids.size(); ++i) walk(kids[i], world, list);
+}
+
+void walkAll(const Node* n, const std::function<void(const Node*)>& fn) {
+    if (n->isRemoved()) return;
+    auto kids = n->sortedChildren();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) walkAll(kids[i], fn);
+    fn(n);
+    for (; i < kids.size(); ++i) walkAll(kids[i], fn);
+}
+}  // namespace
+
+void appendDrawList(const Node* root, std::vector<DrawQuad>& list) {
+    if (!root) return;
+    Affine parentWorld;
+    if (root->parent()) parentWorld = root->parent()->nodeToWorldTransform();
+    walk(root, parentWorld, list);
+}
+
+void forEachInDrawOrder(const Node* root, const std::function<void(const Node*)>& fn) {
+    if (root) walkAll(root, fn);
+}
+
+}  // namespace kel

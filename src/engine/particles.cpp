@@ -1,0 +1,291 @@
+#include "engine/particles.h"
+
+#include <tinyxml2.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/assets.h"
+#include "engine/random.h"
+
+namespace kel {
+namespace {
+ParticleSystem::AddedObserver g_addedObserver;
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+constexpr int kMaxParticlesCap = 10000;       // a description cannot ask for more
+constexpr size_t kMaxTextureBytes = 16 << 20;  // inflated embedded texture
+
+float rnd() { return Random::particles().nextMinus1To1(); }
+
+using Dict = std::map<std::string, std::string>;
+
+// Reads <plist><dict><key>k</key><real>v</real>...</dict></plist> into text values.
+std::optional<Dict> readDict(const std::vector<unsigned char>& xml, std::string* error) {
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(reinterpret_cast<const char*>(xml.data()), xml.size()) != tinyxml2::XML_SUCCESS) {
+        if (error) *error = std::string("not XML: ") + doc.ErrorStr();
+        return std::nullopt;
+    }
+    auto* plist = doc.FirstChildElement("plist");
+    auto* dict = plist ? plist->FirstChildElement("dict") : nullptr;
+    if (!dict) {
+        if (error) *error = "no <plist><dict>";
+        return std::nullopt;
+    }
+    Dict out;
+    for (auto* e = dict->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        if (std::string(e->Name()) != "key") continue;
+        auto* value = e->NextSiblingElement();
+        if (!value) break;
+        std::string type = value->Name();
+        std::string text = value->GetText() ? value->GetText() : "";
+        if (type == "true") text = "1";
+        if (type == "false") text = "0";
+        out[e->GetText() ? e->GetText() : ""] = text;
+        e = value;
+    }
+    return out;
+}
+
+float num(const Dict& d, const char* key, float fallback) {
+    auto it = d.find(key);
+    if (it == d.end()) return fallback;
+    char* end = nullptr;
+    float v = std::strtof(it->second.c_str(), &end);
+    if (end == it->second.c_str() || !std::isfinite(v)) return fallback;
+    return v;
+}
+
+Color4F color(const Dict& d, const std::string& prefix, Color4F fallback) {
+    return {num(d, (prefix + "Red").c_str(), fallback.r), num(d, (prefix + "Green").c_str(), fallback.g),
+            num(d, (prefix + "Blue").c_str(), fallback.b), num(d, (prefix + "Alpha").c_str(), fallback.a)};
+}
+
+float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+}  // namespace
+
+std::optional<std::vector<unsigned char>> decodeBase64(const std::string& text) {
+    auto value = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+        if (c >= '0' && c <= '9') return c - '0' + 52;
+        if (c == '+') return 62;
+        if (c == '/') return 63;
+        return -1;
+    };
+    std::vector<unsigned char> out;
+    unsigned buffer = 0;
+    int bits = 0;
+    for (char c : text) {
+        if (c == '=' ) break;
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+        int v = value(c);
+        if (v < 0) return std::nullopt;
+        buffer = (buffer << 6) | static_cast<unsigned>(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<unsigned char>((buffer >> bits) & 0xff));
+        }
+    }
+    return out;
+}
+
+std::optional<std::vector<unsigned char>> inflateAny(const std::vector<unsigned char>& data, size_t limit) {
+    if (data.empty()) return std::nullopt;
+    z_stream zs{};
+    // 15 + 32: accept both gzip and zlib headers.
+    if (inflateInit2(&zs, 15 + 32) != Z_OK) return std::nullopt;
+    zs.next_in = const_cast<Bytef*>(data.data());
+    zs.avail_in = static_cast<uInt>(data.size());
+    std::vector<unsigned char> out;
+    unsigned char chunk[16384];
+    int rc = Z_OK;
+    while (rc != Z_STREAM_END) {
+        zs.next_out = chunk;
+        zs.avail_out = sizeof(chunk);
+        rc = inflate(&zs, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END) break;
+        out.insert(out.end(), chunk, chunk + (sizeof(chunk) - zs.avail_out));
+        if (out.size() > limit) { rc = Z_MEM_ERROR; break; }
+        if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) break;  // truncated input
+    }
+    inflateEnd(&zs);
+    if (rc != Z_STREAM_END) return std::nullopt;
+    return out;
+}
+
+std::optional<ParticleConfig> parseParticleDescription(const std::vector<unsigned char>& xml, std::string* error) {
+    auto dict = readDict(xml, error);
+    if (!dict) return std::nullopt;
+    const Dict& d = *dict;
+    ParticleConfig c;
+    c.maxParticles = static_cast<int>(num(d, "maxParticles", 0));
+    if (c.maxParticles < 0) c.maxParticles = 0;
+    if (c.maxParticles > kMaxParticlesCap) c.maxParticles = kMaxParticlesCap;
+    c.duration = num(d, "duration", -1);
+    c.emitterType = static_cast<int>(num(d, "emitterType", 0));
+    c.life = num(d, "particleLifespan", 1);
+    c.lifeVar = num(d, "particleLifespanVariance", 0);
+    c.angle = num(d, "angle", 90);
+    c.angleVar = num(d, "angleVariance", 0);
+    c.speed = num(d, "speed", 0);
+    c.speedVar = num(d, "speedVariance", 0);
+    c.gravity = {num(d, "gravityx", 0), num(d, "gravityy", 0)};
+    c.radialAccel = num(d, "radialAcceleration", 0);
+    c.radialAccelVar = num(d, "radialAccelVariance", 0);
+    c.tangentialAccel = num(d, "tangentialAcceleration", 0);
+    c.tangentialAccelVar = num(d, "tangentialAccelVariance", 0);
+    c.sourcePosVar = {num(d, "sourcePositionVariancex", 0), num(d, "sourcePositionVariancey", 0)};
+    c.startSize = num(d, "startParticleSize", 10);
+    c.startSizeVar = num(d, "startParticleSizeVariance", 0);
+    c.endSize = num(d, "finishParticleSize", -1);
+    c.endSizeVar = num(d, "finishParticleSizeVariance", 0);
+    c.startColor = color(d, "startColor", {1, 1, 1, 1});
+    c.startColorVar = color(d, "startColorVariance", {0, 0, 0, 0});
+    c.endColor = color(d, "finishColor", {1, 1, 1, 0});
+    c.endColorVar = color(d, "finishColorVariance", {0, 0, 0, 0});
+    c.startSpin = num(d, "rotationStart", 0);
+    c.startSpinVar = num(d, "rotationStartVariance", 0);
+    c.endSpin = num(d, "rotationEnd", 0);
+    c.endSpinVar = num(d, "rotationEndVariance", 0);
+    c.maxRadius = num(d, "maxRadius", 0);
+    c.maxRadiusVar = num(d, "maxRadiusVariance", 0);
+    c.minRadius = num(d, "minRadius", 0);
+    c.minRadiusVar = num(d, "minRadiusVariance", 0);
+    c.rotatePerSecond = num(d, "rotatePerSecond", 0);
+    c.rotatePerSecondVar = num(d, "rotatePerSecondVariance", 0);
+    c.blendSrc = static_cast<int>(num(d, "blendFuncSource", 770));
+    c.blendDst = static_cast<int>(num(d, "blendFuncDestination", 771));
+    if (auto it = d.find("textureFileName"); it != d.end()) c.textureFileName = it->second;
+    if (auto it = d.find("textureImageData"); it != d.end()) c.textureImageData = it->second;
+    if (c.life <= 0 && c.lifeVar <= 0) c.life = 0.001f;
+    return c;
+}
+
+void ParticleSystem::setAddedObserver(AddedObserver o) { g_addedObserver = std::move(o); }
+
+std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& fileName) {
+    auto bytes = readAsset(fileName);
+    std::optional<ParticleConfig> config;
+    if (!bytes) {
+        reportAssetProblemOnce("particle description", fileName, "is missing; the effect stays empty");
+    } else {
+        std::string error;
+        config = parseParticleDescription(*bytes, &error);
+        if (!config) reportAssetProblemOnce("particle description", fileName, "is malformed (" + error + "); the effect stays empty");
+    }
+    if (!config) {
+        auto empty = std::make_unique<ParticleSystem>();
+        empty->fileName_ = fileName;
+        empty->active_ = false;
+        return empty;
+    }
+    return createWithConfig(*config, fileName);
+}
+
+std::unique_ptr<ParticleSystem> ParticleSystem::createWithConfig(const ParticleConfig& config, const std::string& name) {
+    auto ps = std::make_unique<ParticleSystem>();
+    ps->fileName_ = name;
+    ps->config_ = config;
+    ps->particles_.reserve(static_cast<size_t>(config.maxParticles));
+    float life = config.life > 0 ? config.life : 0.001f;
+    ps->emitRate_ = static_cast<float>(config.maxParticles) / life;
+    auto& cache = ImageCache::instance();
+    std::string key = config.textureFileName.empty() ? name + "#texture" : config.textureFileName;
+    if (!config.textureImageData.empty() && !cache.contains(key)) {
+        auto packed = decodeBase64(config.textureImageData);
+        auto png = packed ? inflateAny(*packed, kMaxTextureBytes) : std::nullopt;
+        if (png) ps->texture_ = cache.addFromMemory(key, *png);
+        if (!ps->texture_)
+            reportAssetProblemOnce("particle texture", name, "has embedded image data that cannot be decoded");
+    }
+    if (!ps->texture_) ps->texture_ = cache.get(key);
+    return ps;
+}
+
+void ParticleSystem::onAdded() {
+    if (g_addedObserver) g_addedObserver(*this);
+}
+
+void ParticleSystem::emitOne() {
+    const auto& c = config_;
+    Particle p;
+    p.timeToLive = std::max(0.0f, c.life + c.lifeVar * rnd());
+    if (p.timeToLive <= 0) return;
+    p.pos = {c.sourcePosVar.x * rnd(), c.sourcePosVar.y * rnd()};
+    p.startPos = {};
+    auto pick = [](float base, float var) { return clamp01(base + var * rnd()); };
+    p.color = {pick(c.startColor.r, c.startColorVar.r), pick(c.startColor.g, c.startColorVar.g),
+               pick(c.startColor.b, c.startColorVar.b), pick(c.startColor.a, c.startColorVar.a)};
+    Color4F end{pick(c.endColor.r, c.endColorVar.r), pick(c.endColor.g, c.endColorVar.g),
+                pick(c.endColor.b, c.endColorVar.b), pick(c.endColor.a, c.endColorVar.a)};
+    p.deltaColor = {(end.r - p.color.r) / p.timeToLive, (end.g - p.color.g) / p.timeToLive,
+                    (end.b - p.color.b) / p.timeToLive, (end.a - p.color.a) / p.timeToLive};
+    p.size = std::max(0.0f, c.startSize + c.startSizeVar * rnd());
+    float endSize = c.endSize < 0 ? p.size : std::max(0.0f, c.endSize + c.endSizeVar * rnd());
+    p.deltaSize = (endSize - p.size) / p.timeToLive;
+    p.rotation = c.startSpin + c.startSpinVar * rnd();
+    p.deltaRotation = (c.endSpin + c.endSpinVar * rnd() - p.rotation) / p.timeToLive;
+    float a = (c.angle + c.angleVar * rnd()) * kDegToRad;
+    if (c.emitterType == 0) {
+        float speed = c.speed + c.speedVar * rnd();
+        p.dir = {std::cos(a) * speed, std::sin(a) * speed};
+        p.radialAccel = c.radialAccel + c.radialAccelVar * rnd();
+        p.tangentialAccel = c.tangentialAccel + c.tangentialAccelVar * rnd();
+    } else {
+        float startRadius = c.maxRadius + c.maxRadiusVar * rnd();
+        float endRadius = c.minRadius + c.minRadiusVar * rnd();
+        p.radius = startRadius;
+        p.deltaRadius = (endRadius - startRadius) / p.timeToLive;
+        p.angle = a;
+        p.degreesPerSecond = (c.rotatePerSecond + c.rotatePerSecondVar * rnd()) * kDegToRad;
+    }
+    particles_.push_back(p);
+}
+
+void ParticleSystem::update(float dt) {
+    if (active_ && emitRate_ > 0) {
+        float rate = 1.0f / emitRate_;
+        if (static_cast<int>(particles_.size()) < config_.maxParticles) emitCounter_ += dt;
+        while (static_cast<int>(particles_.size()) < config_.maxParticles && emitCounter_ > rate) {
+            emitOne();
+            emitCounter_ -= rate;
+        }
+        elapsed_ += dt;
+        if (config_.duration >= 0 && elapsed_ > config_.duration) active_ = false;
+    }
+    for (size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.timeToLive -= dt;
+        if (p.timeToLive <= 0) {
+            particles_[i] = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
+        if (config_.emitterType == 0) {
+            Vec2 radial{0, 0};
+            float len = std::sqrt(p.pos.x * p.pos.x + p.pos.y * p.pos.y);
+            if (len > 0) radial = {p.pos.x / len, p.pos.y / len};
+            Vec2 tangential{-radial.y, radial.x};
+            Vec2 acc = config_.gravity + radial * p.radialAccel + tangential * p.tangentialAccel;
+            p.dir += acc * dt;
+            p.pos += p.dir * dt;
+        } else {
+            p.angle += p.degreesPerSecond * dt;
+            p.radius += p.deltaRadius * dt;
+            p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
+        }
+        p.color.r += p.deltaColor.r * dt;
+        p.color.g += p.deltaColor.g * dt;
+        p.color.b += p.deltaColor.b * dt;
+        p.color.a += p.deltaColor.a * dt;
+        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+        p.rotation += p.deltaRotation * dt;
+        ++i;
+    }
+    if (!active_ && particles_.empty() && autoRemove_) removeFromParent();
+}
+
+}  // namespace kel

@@ -1,0 +1,20 @@
+#include "engine/random.h"
+
+namespace kel {
+
+Random& Random::game() {
+    static Random r;
+    return r;
+}
+
+Random& Random::particles() {
+    static Random r;
+    return r;
+}
+
+void seedAllRandom(uint64_t seed) {
+    Random::game().seed(seed);
+    Random::particles().seed(seed ^ 0x9e3779b97f4a7c15ull);
+}
+
+}  // namespace kel

@@ -1,0 +1,35 @@
+#pragma once
+// The title screen: wobbling title, blinking character, spinning Play
+// button and the title settings panel.
+#include <memory>
+
+#include "engine/events.h"
+#include "engine/layer.h"
+#include "engine/sprite.h"
+
+namespace kelmora {
+
+class Main_Screen : public kel::Layer {
+public:
+    static std::unique_ptr<kel::Scene> createScene();
+    static std::unique_ptr<Main_Screen> create();
+    bool init() override;
+
+    void set_touch_enable(float);
+    void view_complete_SettingOPEN(float);
+    bool onTouchBegan(const kel::Touch& touch);
+    void onTouchesMoved(const kel::Touch& touch);
+    void onTouchesEnded(const kel::Touch& touch);
+    void onKeyReleased(int keyCode) override;
+
+    kel::Sprite* backgroundSprite = nullptr;
+    kel::Sprite* titleSprite = nullptr;
+    kel::Sprite* titleCharacterSprite = nullptr;
+    kel::Sprite* playButton = nullptr;
+
+private:
+    kel::Sprite* addSprite(const char* field, const char* artwork, kel::Vec2 designPoint);
+    void lockInput(float seconds);
+};
+
+}  // namespace kelmora

@@ -1,0 +1,98 @@
+// Face surgery: what the scene puts on screen (the patient and the tools).
+#include "surgery/face/Face_SurgeryView.h"
+
+#include <string>
+
+namespace kelmora {
+
+const SurgeryTable<Face_SurgeryView>& Face_SurgeryView::table() {
+    using F = Face_SurgeryView;
+    static const SurgeryTable<F> t{
+        "Face_SurgeryView",
+        &Setting_facesurgery,
+        "Eye_surgery_BG_I-Pad-Size.png",
+        {&F::syringeIcon, &F::laserIcon, &F::creamIcon, &F::pimpleRemoverIcon, &F::budsIcon},
+        &F::syringeIcon,
+        &F::laserSoundId,
+    };
+    return t;
+}
+
+namespace {
+// The pointer pulse of the hint markers: absolute scales, replacing the design scale.
+kel::ActionPtr markerPulse() {
+    return kel::repeatForever(kel::sequence(kel::scaleTo(0.5, 0.7f), kel::scaleTo(0.5, 1.0f)));
+}
+std::string numbered(const char* field, int i) { return std::string(field) + "[" + std::to_string(i) + "]"; }
+}  // namespace
+
+void Face_SurgeryView::create_Character(float) {
+    float sx = designScaleX(), sy = designScaleY();
+    auto layer = kel::LayerColor::create({0, 0, 0}, 0, {768 * sx, 1024 * sy});
+    layer->setName("patientLayer");
+    layer->setPosition(0, 0);
+    patientLayer = addChild(std::move(layer), 0);
+
+    eyeWhiteSprite = addSprite(patientLayer, "eyeWhiteSprite", "Eye_surgery_CHAR_Eye-White-Part.png", {381, 621});
+    leftEyeBallSprite = addSprite(patientLayer, "leftEyeBallSprite", "Eye_surgery_CHAR_Left-Eye-Ball.png", {277, 621});
+    rightEyeBallSprite = addSprite(patientLayer, "rightEyeBallSprite", "Eye_surgery_CHAR_Right-Eye-Ball.png", {489, 622});
+    targetMarker = addSprite(patientLayer, "targetMarker", "CloseNormal.png", {492, 451}, 202);
+    targetMarker->setVisible(false);
+
+    hintSprite = addSprite(this, "hintSprite", "Surgery_hint.png", {0, 0}, 202);
+    hintSprite->setPosition(targetMarker->position());
+    hintSprite->runAction(kel::repeatForever(kel::rotateBy(0.2, 10)));
+    hintSprite->runAction(markerPulse());
+
+    characterSprite = addSprite(patientLayer, "characterSprite", "Eye_surgery_CHAR_Character.png", {390, 468});
+    capSprite = addSprite(patientLayer, "capSprite", "Eye_surgery_CHAR_Cap.png", {382, 712});
+    eyeBrowSprite = addSprite(patientLayer, "eyeBrowSprite", "Eye_surgery_CHAR_Eye-Brow.png", {382, 688});
+    eyeCloseSprite = addSprite(patientLayer, "eyeCloseSprite", "Eye_surgery_CHAR_Eye-Close.png", {383, 618});
+    lipsSprite = addSprite(patientLayer, "lipsSprite", "Eye_surgery_CHAR_Lips.png", {386, 454});
+    leftInjurySprite = addSprite(patientLayer, "leftInjurySprite", "Face_Surgeru_sujan_Left-Face-Injurie.png", {274, 457});
+    rightInjurySprite = addSprite(patientLayer, "rightInjurySprite", "Face_Surgeru_sujan_RIght-Face-Injurie.png", {488, 430});
+
+    const kel::Vec2 spotAt[3] = {{333, 753}, {435, 532}, {300, 439}};
+    for (int i = 0; i < 3; ++i) {
+        laserSpots[i] = addSprite(patientLayer, numbered("laserSpots", i + 1), "Face_View_Laser_Spot-for-Remove.png", spotAt[i]);
+        laserSpots[i]->setOpacity(255);
+        spotHints[i] = addSprite(patientLayer, numbered("spotHints", i + 1), "Surgery_hint.png", spotAt[i]);
+        spotHints[i]->runAction(markerPulse());
+    }
+    for (auto* hint : spotHints) hint->setVisible(false);
+
+    const kel::Vec2 pimpleAt[3] = {{252, 529}, {539, 550}, {424, 424}};
+    for (int i = 0; i < 3; ++i) {
+        pimples[i] = addSprite(patientLayer, numbered("pimples", i + 1), "FaceView_char_Pimple.png", pimpleAt[i]);
+        pimples[i]->setOpacity(255);
+    }
+}
+
+void Face_SurgeryView::create_tool(float) {
+    makeToolPanel();
+    float sx = designScaleX(), sy = designScaleY();
+    const kel::Vec2 parked{1200, 481};
+    // Icons sit on two pages of the strip: 768 + x on the first, 1536 + x on
+    // the second (the x offsets are unscaled).
+    auto icon = [&](const char* field, const char* artwork, float page, float x) {
+        kel::Sprite* s = addSprite(toolPanel, field, artwork, {0, 0});
+        s->setPosition(page * sx + x, 204 * sy);
+        return s;
+    };
+
+    toolProbe = addSprite(patientLayer, "toolProbe", "CloseNormal.png", parked, 202);
+    toolProbe->setVisible(false);
+    syringeIcon = icon("syringeIcon", "Eye_surgery_Syring_Penal.png", 768, 200);
+    syringeInUse = addSprite(this, "syringeInUse", "Eye_surgery_Syring-1_Use.png", parked, 0);
+    laserIcon = icon("laserIcon", "Eye_surgery_Zoom_Laser-Tool_Penal.png", 768, 400);
+    laserInUse = addSprite(patientLayer, "laserInUse", "Eye_surgery_Zoom_Laser-Tool_Use.png", parked, 100);
+    laserBeam = addSprite(laserInUse, "laserBeam", "Eye_surgery_Zoom_Laser-Light.png", {20, 960}, 0);
+    creamIcon = icon("creamIcon", "Eye_surgery_Zoom_Cream-TUbe.png", 768, 600);
+    creamInUse = addSprite(patientLayer, "creamInUse", "Eye_surgery_Zoom_Cream-Tube-Use.png", parked, 100);
+    pimpleRemoverIcon = icon("pimpleRemoverIcon", "Face_View_Pimple-Remover-Penal.png", 1536, 200);
+    pimpleRemoverInUse = addSprite(patientLayer, "pimpleRemoverInUse", "Face_View_Pimple-Remover-Use.png", parked, 100);
+    budsIcon = icon("budsIcon", "Face_View_Buds-box.png", 1536, 600);
+    budInUse = addSprite(patientLayer, "budInUse", "Face_View_Bud-Use.png", parked, 100);
+}
+
+}  // namespace kelmora

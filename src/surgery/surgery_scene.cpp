@@ -1,0 +1,116 @@
+#include "surgery/surgery_scene.h"
+
+#include "engine/log.h"
+#include "engine/random.h"
+#include "screens/Level_Screen.h"
+
+namespace kelmora {
+
+void SurgerySceneBase::addSettingsPanel(Setting_Playarea** panelGlobal) {
+    setting_panel_open_mode = 3;
+    auto panel = Setting_Playarea::create();
+    if (!panel) return;
+    panel->setPosition(0, designScaleY() * 830 + static_cast<float>(i5_height));
+    *panelGlobal = addChild(std::move(panel), 10);
+}
+
+void SurgerySceneBase::addBackground(const char* artwork) {
+    backgroundSprite = addSprite(this, "backgroundSprite", artwork, {384, 512}, 0);
+}
+
+void SurgerySceneBase::addBottomPanel() {
+    const char* artwork = "Bottom-Penall.png";
+    kel::Vec2 at{384.997955f, 134.534592f};
+    if (isiphone5) {
+        artwork = "Bottom-Penall_I5.png";
+        at = {384.997955f, -250.534592f};
+    }
+    bottomPanelSprite = addSprite(this, "bottomPanelSprite", artwork, at, 0);
+}
+
+void SurgerySceneBase::squeezeForTallScreen() {
+    if (!isiphone5) return;
+    setScaleY(0.8f);
+    backgroundSprite->setScaleY(designScaleY() * 1.3f);
+}
+
+void SurgerySceneBase::wireInput(std::function<bool(const kel::Touch&)> began,
+                                 std::function<void(const kel::Touch&)> moved,
+                                 std::function<void(const kel::Touch&)> ended) {
+    kel::TouchListener listener;
+    listener.began = std::move(began);
+    listener.moved = std::move(moved);
+    listener.ended = std::move(ended);
+    kel::EventDispatcher::instance().addTouchListener(this, std::move(listener));
+}
+
+void SurgerySceneBase::makeToolPanel() {
+    auto panel = kel::LayerColor::create({0, 0, 0}, 0, {9216, 300});
+    panel->setName("toolPanel");
+    panel->setPosition(768 * designScaleX(), 20 * designScaleY());
+    float x0 = panel->position().x;
+    panel->runAction(kel::sequence(kel::delay(1.0), kel::easeBackInOut(kel::moveTo(1.0, {x0 - 768, 0}))));
+    toolPanel = addChild(std::move(panel), 30);
+}
+
+kel::Sprite* SurgerySceneBase::addSprite(kel::Node* parent, const std::string& field, const std::string& artwork,
+                                         kel::Vec2 p, int z) {
+    auto sprite = kel::Sprite::create(artwork);
+    sprite->setName(field);
+    sprite->setPosition(p.x * designScaleX(), p.y * designScaleY());
+    sprite->setScale(designScaleX(), designScaleY());
+    return parent->addChild(std::move(sprite), z);
+}
+
+kel::Vec2 SurgerySceneBase::screenPoint(const kel::Touch& touch) const {
+    return kel::Director::instance().convertToGL(touch.locationInView());
+}
+
+kel::Vec2 SurgerySceneBase::layerPoint(const kel::Touch& touch) const {
+    return convertToNodeSpace(screenPoint(touch));
+}
+
+kel::Vec2 SurgerySceneBase::panelPoint(const kel::Touch& touch) const {
+    kel::Vec2 p = layerPoint(touch);
+    if (isiphone5) p.y += 44;
+    return toolPanel->convertToNodeSpace(p);
+}
+
+void SurgerySceneBase::move_tool(float) {
+    toolPanel->runAction(kel::sequence(kel::delay(1.0), kel::easeBackInOut(kel::moveBy(1.0, {-768, 0}))));
+}
+
+void SurgerySceneBase::pauseInput(float seconds) {
+    kel::EventDispatcher::instance().setEnabled(false);
+    scheduleOnce(&SurgerySceneBase::set_touch_enable, seconds);
+}
+
+void SurgerySceneBase::set_touch_enable(float) { kel::EventDispatcher::instance().setEnabled(true); }
+
+void SurgerySceneBase::set_keypad_enable(float) { setKeyEventsEnabled(true); }
+
+void SurgerySceneBase::onKeyReleased(int keyCode) {
+    if (keyCode != kel::kKeyBack) return;
+    kel::log("You pressed back button");
+    kel::Director::instance().replaceScene(Level_Screen::createScene(), kel::Transition::Fade, 0.3f);
+}
+
+void SurgerySceneBase::openSettingsPanel(Setting_Playarea* panel) {
+    if (panel && !panel->isPanelOpen) panel->panel_clicked(panel->settingButton);
+}
+
+void SurgerySceneBase::partice(float) {
+    auto& audio = kel::Audio::instance();
+    audio.stopAllEffects();
+    audio.playEffect("spa_glitter.mp3");
+    auto burst = kel::ParticleSystem::create("yanhua.plist");
+    burst->setScale(designScaleX(), designScaleY());
+    burst->setPosition(384 * designScaleX(), 512 * designScaleY());
+    celebrationParticle = addChild(std::move(burst), 100);
+    // Three of the seven draws say "Fantastic!".
+    static const char* const kPraise[] = {"I like it.mp3", "Cool!.mp3", "Fantastic!.mp3", "Perfect.mp3",
+                                          "Fantastic!.mp3", "nice.mp3", "Fantastic!.mp3"};
+    audio.playEffect(kPraise[kel::Random::game().nextInt(1, 7) - 1]);
+}
+
+}  // namespace kelmora

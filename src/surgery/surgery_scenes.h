@@ -1,0 +1,3 @@
+#pragma once
+// Every surgery scene class, for the screens that lead into them.
+#include "surgery/face/Face_SurgeryView.h"

@@ -1,0 +1,25 @@
+#pragma once
+// kelmora-sim: the real game on the headless backend at a fixed 60 frames
+// per second, driven by a script, writing a trace.
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <string>
+
+namespace kelmora::sim {
+
+struct Options {
+    std::string assets;      // asset folder
+    uint64_t seed = 1;
+    std::string firstScene;  // empty: the title screen, as start-up does
+};
+
+// Renders the current frame to a PNG; set by a build that has a renderer.
+using ShotFunction = std::function<bool(const std::string& file, std::string& error)>;
+void setShotFunction(ShotFunction fn);
+
+// Exit status: 0 done, 2 bad script or arguments.
+int run(const Options& options, std::istream& script, std::ostream& trace, std::ostream& errors);
+
+}  // namespace kelmora::sim
