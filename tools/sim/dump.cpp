@@ -8,6 +8,12 @@
 namespace kelmora::sim {
 namespace {
 double r3(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
+
+nlohmann::ordered_json worldBox(const kel::Node& n) {
+    kel::Affine toWorld = n.parent() ? n.parent()->nodeToWorldTransform() : kel::Affine{};
+    kel::Rect w = toWorld.applyToRect(n.boundingBox());
+    return {r3(w.origin.x), r3(w.origin.y), r3(w.size.width), r3(w.size.height)};
+}
 }
 
 nlohmann::ordered_json dumpScene(const kel::Scene& scene) {
@@ -29,6 +35,8 @@ nlohmann::ordered_json dumpScene(const kel::Scene& scene) {
             {"z", n->localZOrder()},
             {"image", image ? nlohmann::ordered_json(*image) : nlohmann::ordered_json(nullptr)},
             {"box", {r3(box.origin.x), r3(box.origin.y), r3(box.size.width), r3(box.size.height)}},
+            // The same box on screen (design points), for scripts that tap it.
+            {"world", worldBox(*n)},
             {"actions", n->numberOfRunningActions()},
         });
     });

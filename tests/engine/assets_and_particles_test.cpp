@@ -1,0 +1,114 @@
+// Bad assets become placeholders, particle descriptions load, audio ids.
+#include "engine_fixture.h"
+
+using namespace kel;
+
+class AssetsTest : public EngineTest {};
+
+TEST_F(AssetsTest, MissingOrBrokenImageIsLoggedOnceAndDrawnAsAPlaceholder) {
+    for (const char* file : {"no_such_image.png", "truncated.png"}) {
+        auto a = Sprite::create(file);
+        auto b = Sprite::create(file);
+        EXPECT_TRUE(a->image()->placeholder) << file;
+        EXPECT_EQ(a->contentSize(), (Size{64, 64})) << file << ": hit tests need a fixed size";
+        EXPECT_EQ(b->image(), a->image());
+    }
+    ASSERT_EQ(logs.size(), 2u) << "one line per file, however often it is asked for";
+    EXPECT_NE(logs[0].find("no_such_image.png"), std::string::npos);
+    EXPECT_NE(logs[1].find("truncated.png"), std::string::npos);
+}
+
+TEST_F(AssetsTest, RealImageHasItsTrueSize) {
+    auto s = Sprite::create("box_40x20.png");
+    EXPECT_FALSE(s->image()->placeholder);
+    EXPECT_EQ(s->contentSize(), (Size{40, 20}));
+    EXPECT_TRUE(logs.empty());
+}
+
+TEST_F(AssetsTest, NamesThatLeaveTheAssetFolderAreRefused) {
+    EXPECT_FALSE(readAsset("../fixtures/box_40x20.png"));
+    EXPECT_FALSE(readAsset("/etc/passwd"));
+    EXPECT_TRUE(readAsset("box_40x20.png"));
+}
+
+class ParticlesTest : public EngineTest {};
+
+TEST_F(ParticlesTest, GravityEmitterEmitsUpToItsMaximumAndEndsAfterItsDuration) {
+    Layer* layer = runLayer();
+    auto* ps = layer->addChild(ParticleSystem::create("gravity.plist"));
+    ps->setAutoRemoveOnFinish(true);
+    EXPECT_EQ(ps->texture()->name, "box_40x20.png");
+    EXPECT_TRUE(ps->additiveBlend());
+    frames(30);
+    EXPECT_GT(ps->particles().size(), 10u);
+    EXPECT_LE(ps->particles().size(), 50u);
+    frames(120);  // emitting stopped at 0.5 s, particles live 1 s
+    EXPECT_TRUE(layer->sortedChildren().empty()) << "a finished effect removes itself when asked to";
+}
+
+TEST_F(ParticlesTest, RadialEmitterUsesItsEmbeddedTexture) {
+    Layer* layer = runLayer();
+    auto* ps = layer->addChild(ParticleSystem::create("radial_embedded.plist"));
+    ASSERT_NE(ps->texture(), nullptr);
+    EXPECT_FALSE(ps->texture()->placeholder);
+    EXPECT_EQ(ps->texture()->width, 8);
+    frames(60);
+    ASSERT_FALSE(ps->particles().empty());
+    for (auto& p : ps->particles()) EXPECT_LE(std::hypot(p.pos.x, p.pos.y), 81.0f);
+    EXPECT_TRUE(logs.empty());
+}
+
+TEST_F(ParticlesTest, MalformedOrMissingDescriptionGivesAnEmptyEffectAndOneLogLine) {
+    Layer* layer = runLayer();
+    for (const char* file : {"broken.plist", "missing.plist"}) {
+        auto* ps = layer->addChild(ParticleSystem::create(file));
+        frames(30);
+        EXPECT_TRUE(ps->particles().empty()) << file;
+    }
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_NE(logs[0].find("broken.plist"), std::string::npos);
+    EXPECT_NE(logs[1].find("missing.plist"), std::string::npos);
+}
+
+TEST_F(ParticlesTest, UndecodableEmbeddedTextureFallsBackToAPlaceholder) {
+    Layer* layer = runLayer();
+    auto* ps = layer->addChild(ParticleSystem::create("bad_texture.plist"));
+    ASSERT_NE(ps->texture(), nullptr);
+    EXPECT_TRUE(ps->texture()->placeholder);
+    frames(10);
+    EXPECT_FALSE(logs.empty());
+}
+
+namespace {
+struct CountingAudio : AudioBackend {
+    std::vector<std::string> calls;
+    void playMusic(const std::string&, bool, bool) override {}
+    void pauseMusic() override {}
+    void resumeMusic() override {}
+    void setMusicVolume(float) override {}
+    void playEffect(unsigned id, const std::string& f, bool, float, float, float, bool exists) override {
+        calls.push_back("play " + std::to_string(id) + " " + f + (exists ? "" : " (missing)"));
+    }
+    void stopEffect(unsigned id) override { calls.push_back("stop " + std::to_string(id)); }
+    void stopAllEffects() override {}
+    void setEffectsVolume(float) override {}
+};
+}  // namespace
+
+TEST_F(AssetsTest, EffectIdsAreUniqueAndStoppingZeroOrUnknownDoesNothing) {
+    CountingAudio backend;
+    auto& audio = Audio::instance();
+    audio.reset();
+    audio.setBackend(&backend);
+    unsigned a = audio.playEffect("nothing.mp3");
+    unsigned b = audio.playEffect("nothing.mp3");
+    audio.stopEffect(0);
+    audio.stopEffect(999);
+    audio.stopEffect(a);
+    audio.setBackend(nullptr);
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(backend.calls, (std::vector<std::string>{"play 1 nothing.mp3 (missing)", "play 2 nothing.mp3 (missing)",
+                                                       "stop 1"}));
+    EXPECT_EQ(logs.size(), 1u) << "a missing sound is logged once";
+}

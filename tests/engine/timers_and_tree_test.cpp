@@ -1,0 +1,123 @@
+// One-shot timers, node geometry and conversions.
+#include "engine_fixture.h"
+
+using namespace kel;
+
+namespace {
+struct Counter : Layer {
+    int fired = 0;
+    void tick(float) { ++fired; }
+};
+}  // namespace
+
+class TimersTest : public EngineTest {};
+
+TEST_F(TimersTest, PendingOneShotTimerIsNotRestarted) {
+    auto scene = Scene::create();
+    auto* c = scene->addChild(std::make_unique<Counter>());
+    Director::instance().runWithScene(std::move(scene));
+    c->scheduleOnce(&Counter::tick, 1.0f);
+    frames(30);
+    c->scheduleOnce(&Counter::tick, 1.0f);  // asked again half-way: ignored
+    frames(30);
+    EXPECT_EQ(c->fired, 1) << "fires 1 s after the first request";
+    frames(60);
+    EXPECT_EQ(c->fired, 1) << "the second request did not start a timer of its own";
+    c->scheduleOnce(&Counter::tick, 0.5f);  // after it fired, a new one runs
+    frames(30);
+    EXPECT_EQ(c->fired, 2);
+}
+
+TEST_F(TimersTest, TimerDiesWithItsNode) {
+    auto scene = Scene::create();
+    auto* c = scene->addChild(std::make_unique<Counter>());
+    Director::instance().runWithScene(std::move(scene));
+    c->scheduleOnce(&Counter::tick, 0.5f);
+    c->removeFromParent();
+    frames(60);  // would be a use-after-free if the timer outlived the node
+    SUCCEED();
+}
+
+TEST_F(TimersTest, TimersOfANodeOutsideTheRunningSceneDoNotRun) {
+    runLayer();
+    Counter detached;
+    detached.scheduleOnce(&Counter::tick, 0.1f);
+    frames(30);
+    EXPECT_EQ(detached.fired, 0);
+}
+
+class GeometryTest : public EngineTest {};
+
+TEST_F(GeometryTest, BoundingBoxFollowsAnchorScaleAndRotation) {
+    struct Case {
+        const char* what;
+        Vec2 anchor;
+        float sx, sy, rot;
+        Rect expected;
+    };
+    // A 40 x 20 sprite at (100, 100).
+    const Case cases[] = {
+        {"centre anchor", {0.5f, 0.5f}, 1, 1, 0, {{80, 90}, {40, 20}}},
+        {"left anchor", {0, 0.5f}, 1, 1, 0, {{100, 90}, {40, 20}}},
+        {"per-axis scale", {0.5f, 0.5f}, 2, 0.5f, 0, {{60, 95}, {80, 10}}},
+        {"quarter turn", {0.5f, 0.5f}, 1, 1, 90, {{90, 80}, {20, 40}}},
+        {"scaled and turned", {0.5f, 0.5f}, 2, 1, 90, {{90, 60}, {20, 80}}},
+    };
+    for (const Case& c : cases) {
+        auto s = Sprite::create("box_40x20.png");
+        s->setPosition(100, 100);
+        s->setAnchorPoint(c.anchor);
+        s->setScale(c.sx, c.sy);
+        s->setRotation(c.rot);
+        Rect b = s->boundingBox();
+        EXPECT_NEAR(b.minX(), c.expected.minX(), 1e-3) << c.what;
+        EXPECT_NEAR(b.minY(), c.expected.minY(), 1e-3) << c.what;
+        EXPECT_NEAR(b.size.width, c.expected.size.width, 1e-3) << c.what;
+        EXPECT_NEAR(b.size.height, c.expected.size.height, 1e-3) << c.what;
+    }
+}
+
+TEST_F(GeometryTest, ContainsAndOverlapIncludeTheEdges) {
+    Rect r{{0, 0}, {10, 10}};
+    EXPECT_TRUE(r.containsPoint({10, 10}));
+    EXPECT_TRUE(r.containsPoint({0, 5}));
+    EXPECT_FALSE(r.containsPoint({10.01f, 5}));
+    EXPECT_TRUE(r.intersectsRect({{10, 10}, {5, 5}})) << "touching corners overlap";
+    EXPECT_FALSE(r.intersectsRect({{10.5f, 0}, {5, 5}}));
+}
+
+TEST_F(GeometryTest, LayerScalesAboutItsCentre) {
+    Layer* layer = runLayer();
+    layer->setScaleY(0.8f);
+    // The design centre stays put; the top edge comes down by 20 %.
+    Vec2 centre = layer->convertToWorldSpace({384, 512});
+    EXPECT_NEAR(centre.y, 512, 1e-3);
+    Vec2 top = layer->convertToWorldSpace({384, 1024});
+    EXPECT_NEAR(top.y, 512 + 512 * 0.8, 1e-3);
+}
+
+TEST_F(GeometryTest, ConversionThroughAScaledParent) {
+    Layer* layer = runLayer();
+    layer->setScaleY(0.8f);
+    Node* child = layer->addChild(std::make_unique<Node>());
+    child->setPosition(100, 0);
+    child->setAnchorPoint({0, 0});
+    child->setScale(2);
+    Vec2 screen{300, 512};
+    Vec2 local = child->convertToNodeSpace(screen);
+    EXPECT_NEAR(local.x, 100, 1e-3);
+    // Screen y 512 is layer y 512 (the centre) and child y 256.
+    EXPECT_NEAR(local.y, 256, 1e-3);
+    Vec2 back = child->convertToWorldSpace(local);
+    EXPECT_NEAR(back.x, screen.x, 1e-3);
+    EXPECT_NEAR(back.y, screen.y, 1e-3);
+}
+
+TEST_F(GeometryTest, DrawOrderIsZThenArrival) {
+    Layer* layer = runLayer();
+    auto* a = layer->addChild(std::make_unique<Node>(), 5);
+    auto* b = layer->addChild(std::make_unique<Node>(), 0);
+    auto* c = layer->addChild(std::make_unique<Node>(), 5);
+    auto sorted = layer->sortedChildren();
+    EXPECT_EQ(sorted, (std::vector<Node*>{b, a, c}));
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Runs kelmora-sim on a script and reads its trace back, for the end-to-end
+// tests. Every test drives the real binary, exactly as QA scripts do.
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace simtest {
+
+using Json = nlohmann::json;
+
+struct RunOptions {
+    std::string scene;   // --scene NAME; empty: start-up's title screen
+    uint64_t seed = 1;
+    std::string assets;  // empty: the generated pack
+};
+
+struct Trace {
+    std::vector<Json> events;
+    int exitCode = 0;
+    std::string errors;  // the runner's standard error
+
+    // Events of one kind, optionally only those at or after time t.
+    std::vector<Json> of(const std::string& ev, double fromT = -1) const;
+    // Number of events of a kind whose field equals value.
+    size_t count(const std::string& ev, const std::string& field, const Json& value) const;
+    bool has(const std::string& ev, const std::string& field, const Json& value) const {
+        return count(ev, field, value) > 0;
+    }
+    // The first event of a kind with field == value; null if none.
+    const Json* first(const std::string& ev, const std::string& field, const Json& value) const;
+    // Files of sfx_play events, in order.
+    std::vector<std::string> sounds(double fromT = -1) const;
+    // The last dump, and one node of it by name (null if absent).
+    const Json* lastDump() const;
+    const Json* node(const std::string& name) const;
+    // Names of the scenes entered, in order.
+    std::vector<std::string> scenes() const;
+    // Whether input is enabled at the end, judged from input events.
+    bool inputEnabledAtEnd() const;
+};
+
+Trace runSim(const std::string& script, const RunOptions& options = {});
+
+// Centre of a node's box in the last dump, in the node's parent space.
+std::pair<double, double> boxCentre(const Json& node);
+
+}  // namespace simtest
