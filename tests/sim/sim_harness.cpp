@@ -1,5 +1,6 @@
 #include "sim/sim_harness.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -84,6 +85,13 @@ const Json* Trace::node(const std::string& name) const {
     return nullptr;
 }
 
+Json Trace::get(const std::string& name) const {
+    const Json* n = node(name);
+    EXPECT_NE(n, nullptr) << "no node '" << name << "' in the last dump";
+    return n ? *n : Json::object({{"box", {0, 0, 0, 0}}, {"world", {0, 0, 0, 0}}, {"x", 0}, {"y", 0}, {"rot", 0},
+                                   {"image", nullptr}, {"opacity", 0}, {"visible", false}});
+}
+
 std::vector<std::string> Trace::scenes() const {
     std::vector<std::string> out;
     for (auto& e : of("scene")) out.push_back(e["to"]);
@@ -96,9 +104,42 @@ bool Trace::inputEnabledAtEnd() const {
     return on;
 }
 
-std::pair<double, double> boxCentre(const Json& node) {
-    auto& b = node["box"];
+namespace {
+Point centreOf(const Json& b) {
     return {b[0].get<double>() + b[2].get<double>() / 2, b[1].get<double>() + b[3].get<double>() / 2};
+}
+std::string coords(Point p) {
+    std::ostringstream o;
+    o.precision(10);
+    o << p.x << " " << p.y;
+    return o.str();
+}
+}  // namespace
+
+Point boxCentre(const Json& node) { return centreOf(node["box"]); }
+Point worldCentre(const Json& node) { return centreOf(node["world"]); }
+
+Session& Session::add(const std::string& line) {
+    script_ += line + "\n";
+    return *this;
+}
+Session& Session::wait(double seconds) { return add("wait " + std::to_string(seconds)); }
+Session& Session::down(Point p) { return add("down " + coords(p)); }
+Session& Session::move(Point p) { return add("move " + coords(p)); }
+Session& Session::up(Point p) { return add("up " + coords(p)); }
+Session& Session::tap(Point p) { return down(p).up(p); }
+Session& Session::drag(Point from, Point to, int steps) {
+    down(from);
+    for (int i = 1; i <= steps; ++i)
+        move({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+    return *this;
+}
+Trace Session::look() const { return runSim(script_ + "dump\n", options_); }
+Json Session::node(const std::string& name) const {
+    Trace t = look();
+    const Json* n = t.node(name);
+    EXPECT_NE(n, nullptr) << "no node '" << name << "' in the scene after:\n" << script_;
+    return n ? *n : Json::object({{"box", {0, 0, 0, 0}}, {"world", {0, 0, 0, 0}}});
 }
 
 }  // namespace simtest

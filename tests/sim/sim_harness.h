@@ -35,6 +35,8 @@ struct Trace {
     // The last dump, and one node of it by name (null if absent).
     const Json* lastDump() const;
     const Json* node(const std::string& name) const;
+    // The same node by value; fails the test (and gives an empty node) if missing.
+    Json get(const std::string& name) const;
     // Names of the scenes entered, in order.
     std::vector<std::string> scenes() const;
     // Whether input is enabled at the end, judged from input events.
@@ -43,7 +45,37 @@ struct Trace {
 
 Trace runSim(const std::string& script, const RunOptions& options = {});
 
-// Centre of a node's box in the last dump, in the node's parent space.
-std::pair<double, double> boxCentre(const Json& node);
+// Centre of a node's box in the last dump: in its parent's space, or on screen.
+struct Point {
+    double x = 0, y = 0;
+};
+Point boxCentre(const Json& node);
+Point worldCentre(const Json& node);
+
+// A script built step by step. Because the runner is deterministic, a test
+// can look at the scene in the middle of the script (replaying what came
+// before) and decide where the next touch goes.
+class Session {
+public:
+    explicit Session(RunOptions options = {}) : options_(std::move(options)) {}
+    Session& add(const std::string& line);
+    Session& wait(double seconds);
+    Session& down(Point p);
+    Session& move(Point p);
+    Session& up(Point p);
+    Session& tap(Point p);
+    // down at `from`, then `steps` moves ending at `to` (a straight drag), no up.
+    Session& drag(Point from, Point to, int steps);
+    // The scene as it is now: the script so far plus a dump.
+    Trace look() const;
+    // One node of the scene as it is now; fails the test if it is missing.
+    Json node(const std::string& name) const;
+    Trace run() const { return runSim(script_, options_); }
+    const std::string& script() const { return script_; }
+
+private:
+    RunOptions options_;
+    std::string script_;
+};
 
 }  // namespace simtest

@@ -1,0 +1,243 @@
+#pragma once
+// Builds kelmora-sim scripts for the eye surgery tests. Touch points are
+// computed from the dumps of the run so far (the game is deterministic, so
+// a script prefix replays to the same state), which keeps the tests valid
+// for any artwork size: every tap aims at the centre of a box.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "sim/sim_harness.h"
+
+namespace eyetest {
+
+using simtest::Json;
+using simtest::Trace;
+
+struct Pt {
+    double x = 0, y = 0;
+};
+
+constexpr double kFrame = 1.0 / 60.0;
+// Timings in the trace are whole frames; allow a frame and a bit.
+constexpr double kSlack = 0.025;
+
+// The first node of that name in the first dump taken at or after time t.
+inline const Json* nodeAt(const Trace& trace, double t, const std::string& name) {
+    for (const Json& d : trace.of("dump", t))
+        for (const Json& n : d["nodes"])
+            if (n["name"] == name) return &n;
+    return nullptr;
+}
+
+inline Pt centreOf(const Json& box) {
+    return {box[0].get<double>() + box[2].get<double>() / 2, box[1].get<double>() + box[3].get<double>() / 2};
+}
+
+// Time of the first event of a kind (with field == value) at or after t; -1 if none.
+inline double firstTime(const Trace& trace, const std::string& ev, double from, const std::string& field = "",
+                        const Json& value = nullptr) {
+    for (const Json& e : trace.of(ev, from))
+        if (field.empty() || (e.contains(field) && e[field] == value)) return e["t"].get<double>();
+    return -1;
+}
+
+class Session {
+public:
+    explicit Session(std::string scene) { options_.scene = std::move(scene); }
+
+    Session& cmd(const std::string& line) {
+        script_ << line << "\n";
+        fresh_ = false;
+        return *this;
+    }
+    Session& wait(double s) { return cmd("wait " + std::to_string(s)); }
+    Session& frames(int n) { return cmd("frames " + std::to_string(n)); }
+    Session& down(Pt p) { return cmd("down " + coords(p)); }
+    Session& move(Pt p) { return cmd("move " + coords(p)); }
+    Session& up(Pt p) { return cmd("up " + coords(p)); }
+    Session& tap(Pt p) { return down(p).up(p); }
+    // Leaves a dump in the final trace, to be read back with nodeAt.
+    Session& snapshot() { return cmd("dump"); }
+
+    // The run so far, ending in a dump of the current state.
+    const Trace& now() {
+        if (!fresh_) {
+            trace_ = simtest::runSim(script_.str() + "dump\n", options_);
+            EXPECT_EQ(trace_.exitCode, 0) << trace_.errors;
+            fresh_ = true;
+        }
+        return trace_;
+    }
+    // The run as scripted, without an extra dump.
+    Trace finish() const { return simtest::runSim(script_.str(), options_); }
+
+    double time() { return (*now().lastDump())["t"].get<double>(); }
+
+    const Json& node(const std::string& name) {
+        const Json* n = now().node(name);
+        if (!n) {
+            ADD_FAILURE() << "no node named " << name << " in the dump at " << time() << " s";
+            static const Json empty = Json::object({{"box", {0, 0, 0, 0}}, {"world", {0, 0, 0, 0}}});
+            return empty;
+        }
+        return *n;
+    }
+    // Box centre in the node's parent space (where drag positions live).
+    Pt centre(const std::string& name) { return centreOf(node(name)["box"]); }
+    // Where the node is drawn on screen.
+    Pt onScreen(const std::string& name) { return centreOf(node(name)["world"]); }
+
+    // Screen y of a point given in the surgery layer's own coordinates: the
+    // layer is squeezed vertically about its centre on tall screens.
+    double screenY(double layerY) {
+        const Json& layer = node(layerName());
+        double pivot = centreOf(layer["box"]).y, sy = layer["sy"].get<double>();
+        return pivot + (layerY - pivot) * sy;
+    }
+
+    // A touch that the surgery scenes read as landing on a tool panel icon:
+    // their panel point adds 44 to the layer point before converting it.
+    Pt panelTouch(const std::string& icon) {
+        Pt drawn = onScreen(icon);
+        return {drawn.x, screenY(drawn.y - 44)};
+    }
+    // A touch on a sprite pressed where it is drawn (the resting tools, the lamp).
+    Pt pressTouch(const std::string& name) { return onScreen(name); }
+    // The finger point that brings a held tool's probe, which follows the
+    // finger at `probeOffset`, onto the centre of the target's box.
+    Pt dragOnto(const std::string& target, Pt probeOffset) {
+        Pt c = centre(target);
+        return {c.x - probeOffset.x, c.y - probeOffset.y};
+    }
+    // A finger point that keeps that probe well clear of the target.
+    Pt dragAwayFrom(const std::string& target, Pt probeOffset) {
+        Pt on = dragOnto(target, probeOffset);
+        return {on.x, on.y - 380};
+    }
+
+private:
+    std::string layerName() {
+        const Json* d = now().lastDump();
+        return d ? (*d)["scene"].get<std::string>() : std::string();
+    }
+    static std::string coords(Pt p) {
+        std::ostringstream s;
+        s.precision(3);
+        s << std::fixed << p.x << " " << p.y;
+        return s.str();
+    }
+
+    simtest::RunOptions options_;
+    std::ostringstream script_;
+    Trace trace_;
+    bool fresh_ = false;
+};
+
+// Where each held tool's probe stands relative to the finger.
+namespace probe {
+constexpr Pt tissue{0, 0}, syringe{270, -50}, pencil{40, 130}, towel{20, 50};
+constexpr Pt cotton{0, 0}, laser{-130, 150}, cream{60, 130}, scissors{-200, 0}, plate{0, 0};
+}  // namespace probe
+
+// Drags a tool from its icon onto its target and lifts the finger there.
+inline void dragToolOnto(Session& s, const std::string& icon, const std::string& target, Pt probeOffset) {
+    Pt from = s.panelTouch(icon);
+    Pt to = s.dragOnto(target, probeOffset);
+    s.down(from).move(to).up(to);
+}
+
+// --- the eye scene's steps, each waiting until the next tool is offered -----
+
+inline void waitForPanel(Session& s) { s.wait(2.1); }
+
+inline void wipeWithTissue(Session& s) {
+    dragToolOnto(s, "tissueBoxIcon", "targetMarker", probe::tissue);
+    s.wait(2.6);
+}
+
+inline void restSyringe(Session& s) {
+    dragToolOnto(s, "syringeIcon", "targetMarker", probe::syringe);
+    s.wait(1.3);
+}
+
+inline void injectWithSyringe(Session& s) {
+    restSyringe(s);
+    s.tap(s.pressTouch("syringeInUse")).wait(2.5);
+}
+
+inline void restPencil(Session& s) {
+    dragToolOnto(s, "pencilIcon", "targetMarker", probe::pencil);
+    s.wait(1.3);
+}
+
+inline void markWithPencil(Session& s) {
+    restPencil(s);
+    s.tap(s.pressTouch("pencilInUse")).wait(2.1);
+}
+
+inline void layTowel(Session& s) {
+    dragToolOnto(s, "towelIcon", "targetMarker", probe::towel);
+    s.wait(1.3);
+}
+
+inline void playEyeSceneUpToLamp(Session& s) {
+    waitForPanel(s);
+    wipeWithTissue(s);
+    injectWithSyringe(s);
+    markWithPencil(s);
+    layTowel(s);
+}
+
+// --- the close-up's steps -----------------------------------------------------
+
+// Rubs the cotton on the medicine with `moves` moves in contact, keeping the
+// finger down. Alternates between two points a unit apart, so that every
+// move really moves.
+inline void rubCotton(Session& s, int moves) {
+    Pt on = s.dragOnto("medicineSprite", probe::cotton);
+    for (int i = 0; i < moves; ++i) s.move({on.x + (i % 2), on.y});
+}
+
+inline void rubInMedicine(Session& s) {
+    Pt from = s.panelTouch("cottonIcon");
+    s.down(from);
+    rubCotton(s, 50);
+    s.up(s.dragOnto("medicineSprite", probe::cotton)).wait(1.3);
+}
+
+inline void laserEye(Session& s) {
+    dragToolOnto(s, "laserIcon", "targetMarker", probe::laser);
+    s.wait(2.5);
+}
+
+inline void applyCream(Session& s) {
+    dragToolOnto(s, "creamTubeIcon", "targetMarker", probe::cream);
+    s.wait(2.5);
+}
+
+inline void cutLashes(Session& s) {
+    dragToolOnto(s, "scissorsIcon", "targetMarker", probe::scissors);
+    s.wait(2.2);
+}
+
+// The plate's target moves to the eyelashes when the plate is picked up.
+inline void pickUpPlate(Session& s) { s.down(s.panelTouch("plateIcon")); }
+
+inline void clearLashes(Session& s) {
+    pickUpPlate(s);
+    Pt to = s.dragOnto("targetMarker", probe::plate);
+    s.move(to).up(to);
+}
+
+inline void playCloseUpUpToPlate(Session& s) {
+    s.wait(2.1);
+    rubInMedicine(s);
+    laserEye(s);
+    applyCream(s);
+    cutLashes(s);
+}
+
+}  // namespace eyetest

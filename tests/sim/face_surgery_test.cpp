@@ -1,0 +1,267 @@
+// The face surgery, played through the runner.
+#include <gtest/gtest.h>
+
+#include "sim/sim_harness.h"
+
+using namespace simtest;
+
+namespace {
+constexpr double kSqueeze = 0.8;  // the surgery layer's vertical scale
+
+// Icons are tested with the layer point (the touch with the layer's squeeze
+// undone), raised by 44 and then taken as a screen point into the tool
+// panel: the touch that hits an icon's centre W lies where the layer puts
+// the point W - 44.
+Point iconTap(const Json& icon) {
+    Point c = worldCentre(icon);
+    return {c.x, 512 + (c.y - 44 - 512) * kSqueeze};
+}
+// Moves place the held tool and its probe at the touch point plus an offset,
+// in the patient layer's space: this touch puts the probe's centre on the target's.
+Point probeOn(const Json& target, Point probeOffset) {
+    Point c = boxCentre(target);
+    return {c.x - probeOffset.x, c.y - probeOffset.y};
+}
+
+const Point kSyringeProbe{270, -50}, kLaserProbe{-130, 150}, kCreamProbe{60, 130}, kRemoverProbe{20, 130},
+    kBudsProbe{-20, 130};
+
+// Plays one tool over three targets, one movement each, and waits out the
+// completion's input pause.
+void treatAll(Session& s, const char* icon, const char* targets, Point probe) {
+    s.down(iconTap(s.node(icon)));
+    for (int i = 1; i <= 3; ++i) s.move(probeOn(s.node(std::string(targets) + "[" + std::to_string(i) + "]"), probe));
+    s.wait(1.3);
+}
+
+// From scene start to the laser being offered (syringe done).
+Session afterSyringe() {
+    Session s({"Face_SurgeryView"});
+    s.wait(2.2);
+    s.down(iconTap(s.node("syringeIcon"))).move(probeOn(s.node("targetMarker"), kSyringeProbe));
+    s.wait(1.3);
+    s.tap(worldCentre(s.node("syringeInUse"))).wait(2.5);
+    return s;
+}
+}  // namespace
+
+TEST(FaceSurgery, StartsWithOnlyTheSyringeOfferedAndTheSecondPageOffScreen) {
+    Session s({"Face_SurgeryView"});
+    s.wait(2.2);
+    Trace t = s.look();
+    EXPECT_EQ(t.get("syringeIcon")["opacity"], 255);
+    for (const char* icon : {"laserIcon", "creamIcon", "pimpleRemoverIcon", "budsIcon"})
+        EXPECT_EQ(t.get(icon)["opacity"], 150) << icon;
+    for (const char* icon : {"syringeIcon", "laserIcon", "creamIcon"}) {
+        double x = worldCentre(t.get(icon)).x;
+        EXPECT_TRUE(x > 0 && x < 768) << icon << " should be on the first page, at x " << x;
+    }
+    for (const char* icon : {"pimpleRemoverIcon", "budsIcon"})
+        EXPECT_GT(t.get(icon)["world"][0].get<double>(), 768) << icon << " is on the second page";
+    EXPECT_NEAR(t.get("hintSprite")["x"].get<double>(), 492, 1e-3);
+    EXPECT_GT(t.get("hintSprite")["actions"].get<int>(), 0) << "the pointer spins and pulses";
+}
+
+TEST(FaceSurgery, FullPlaythroughFromLaunch) {
+    Session s;
+    s.wait(2.5);
+    s.tap(boxCentre(s.node("playButton"))).wait(2.2);       // title -> selection (radial wipe 1 s)
+    Json face = s.node("faceSurgeryIcon");
+    Point faceTap = worldCentre(face);
+    s.tap({faceTap.x, faceTap.y - 44}).wait(1 + 1 + 2.2);  // burst, 1 s, page turn 1 s, panel slide
+    s.down(iconTap(s.node("syringeIcon"))).move(probeOn(s.node("targetMarker"), kSyringeProbe)).wait(1.3);
+    s.tap(worldCentre(s.node("syringeInUse"))).wait(2.5);
+    treatAll(s, "laserIcon", "laserSpots", kLaserProbe);
+    treatAll(s, "creamIcon", "laserSpots", kCreamProbe);
+    s.wait(1.0);  // the second page slides in
+    treatAll(s, "pimpleRemoverIcon", "pimples", kRemoverProbe);
+    treatAll(s, "budsIcon", "pimples", kBudsProbe);
+    s.wait(1.5);
+    Trace end = s.look();
+    ASSERT_EQ(end.exitCode, 0) << end.errors;
+    EXPECT_EQ(end.scenes(), (std::vector<std::string>{"Main_Screen", "Level_Screen", "Face_SurgeryView"}));
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(end.get("laserSpots[" + std::to_string(i) + "]")["opacity"], 0) << "spot " << i;
+        EXPECT_EQ(end.get("pimples[" + std::to_string(i) + "]")["opacity"], 0) << "pimple " << i;
+    }
+    EXPECT_NEAR(end.get("leftInjurySprite")["sx"].get<double>(), 0, 1e-6);
+    for (const char* icon : {"syringeIcon", "laserIcon", "creamIcon", "pimpleRemoverIcon", "budsIcon"})
+        EXPECT_NE(end.get(icon)["opacity"], 255) << icon << ": nothing is offered after the last step";
+    EXPECT_NEAR(end.get("buttonMenus[5]")["x"].get<double>(), 100 + 4 * 140, 1e-3) << "the settings panel opened";
+    // Five bursts of praise: one per step.
+    EXPECT_EQ(end.count("sfx_play", "file", "spa_glitter.mp3"), 1u + 5u) << "the selection burst and five steps";
+    EXPECT_EQ(end.count("particle", "file", "Tool_Completion.plist") - (end.of("particle")[0]["file"] == "Tool_Completion.plist" ? 1 : 0),
+              12u) << "a spot particle for each of the twelve contacts";
+
+    // Home from the open panel leads back to the selection screen.
+    s.tap(worldCentre(s.node("homeButton"))).wait(1);
+    Trace home = s.run();
+    EXPECT_EQ(home.scenes().back(), "Level_Screen");
+}
+
+TEST(FaceSurgery, ParkedSyringeWaitsForItsPressAndTheReleaseInsideThePauseIsDropped) {
+    Session s({"Face_SurgeryView"});
+    s.wait(2.2);
+    Point onTarget = probeOn(s.node("targetMarker"), kSyringeProbe);
+    s.down(iconTap(s.node("syringeIcon"))).move(onTarget);
+    s.move({onTarget.x + 200, onTarget.y}).up({onTarget.x + 200, onTarget.y});  // inside the 1.2 s pause
+    s.wait(1.3);
+    Trace t = s.look();
+    EXPECT_NEAR(t.get("syringeInUse")["x"].get<double>(), 342, 1e-3);
+    EXPECT_NEAR(t.get("syringeInUse")["y"].get<double>(), 500, 1e-3);
+    EXPECT_TRUE(t.get("hintSprite")["visible"].get<bool>()) << "the dropped release did not hide the pointer";
+    EXPECT_NEAR(t.get("hintSprite")["x"].get<double>(), 213, 1e-3);
+
+    // A later touch and release away from it hides the pointer but leaves the syringe parked.
+    s.tap({700, 600}).wait(0.1);
+    Trace later = s.look();
+    EXPECT_FALSE(later.get("hintSprite")["visible"].get<bool>());
+    EXPECT_NEAR(later.get("syringeInUse")["x"].get<double>(), 342, 1e-3);
+}
+
+TEST(FaceSurgery, PressingTheParkedSyringeInjectsAndOffersTheLaserAfter2_4s) {
+    Session s({"Face_SurgeryView"});
+    s.wait(2.2);
+    s.down(iconTap(s.node("syringeIcon"))).move(probeOn(s.node("targetMarker"), kSyringeProbe)).wait(1.3);
+    s.tap(worldCentre(s.node("syringeInUse")));
+    Session at2_3 = s;
+    at2_3.wait(2.3);
+    EXPECT_EQ(at2_3.look().get("laserIcon")["opacity"], 150);
+    s.wait(2.5);
+    Trace t = s.look();
+    EXPECT_EQ(t.get("laserIcon")["opacity"], 255);
+    EXPECT_EQ(t.get("syringeIcon")["opacity"], 150) << "the release did not bring the syringe icon back";
+    EXPECT_EQ(t.get("syringeInUse")["image"], "Eye_surgery_Syring-4_Use.png");
+    EXPECT_NEAR(t.get("rightInjurySprite")["sx"].get<double>(), 0, 1e-6);
+    double pressT = 2.2 + 1.3;
+    auto glitter = t.of("sfx_play", pressT);
+    auto it = std::find_if(glitter.begin(), glitter.end(), [](auto& e) { return e["file"] == "spa_glitter.mp3"; });
+    ASSERT_NE(it, glitter.end());
+    EXPECT_NEAR((*it)["t"].get<double>() - pressT, 1.2, 0.02) << "the burst comes 1.2 s after the press";
+}
+
+TEST(FaceSurgery, ReleasingTheLaserMidStepKeepsProgressAndReOffersIt) {
+    Session s = afterSyringe();
+    Trace before = s.look();
+    s.down(iconTap(s.node("laserIcon"))).move(probeOn(s.node("laserSpots[1]"), kLaserProbe));
+    s.up({10, 10}).wait(0.2);
+    Trace t = s.look();
+    EXPECT_EQ(t.get("laserSpots[1]")["opacity"], 254);
+    EXPECT_EQ(t.get("laserSpots[1]")["image"], "Face_View_Tube_Spot-for-Remove.png");
+    EXPECT_EQ(t.get("laserSpots[2]")["opacity"], 255);
+    EXPECT_EQ(t.get("laserIcon")["opacity"], 255);
+    EXPECT_TRUE(t.get("laserIcon")["visible"].get<bool>());
+    auto loops = t.of("sfx_play");
+    auto laser = std::find_if(loops.begin(), loops.end(), [](auto& e) { return e["file"] == "laser gun.mp3"; });
+    ASSERT_NE(laser, loops.end());
+    EXPECT_EQ((*laser)["loop"], true);
+    EXPECT_TRUE(t.has("sfx_stop", "id", (*laser)["id"])) << "the release stops the looping laser";
+
+    // Picking it again shows markers only over the spots still untreated.
+    s.down(iconTap(s.node("laserIcon"))).wait(0.1);
+    Trace again = s.look();
+    EXPECT_FALSE(again.get("spotHints[1]")["visible"].get<bool>());
+    EXPECT_TRUE(again.get("spotHints[2]")["visible"].get<bool>());
+    EXPECT_TRUE(again.get("spotHints[3]")["visible"].get<bool>());
+}
+
+TEST(FaceSurgery, CreamActsOnlyOnLaseredSpotsAndCountsAFadingSpotAsDone) {
+    Session s = afterSyringe();
+    // Laser spot 1 only, then put the laser back.
+    s.down(iconTap(s.node("laserIcon"))).move(probeOn(s.node("laserSpots[1]"), kLaserProbe)).up({10, 10});
+    s.wait(0.2);
+    Trace t = s.look();
+    EXPECT_EQ(t.get("creamIcon")["opacity"], 150) << "the cream is not offered before the laser step is done";
+    // Finish the laser, then the cream on all three.
+    treatAll(s, "laserIcon", "laserSpots", kLaserProbe);
+    s.down(iconTap(s.node("creamIcon")));
+    for (int i = 1; i <= 3; ++i) s.move(probeOn(s.node("laserSpots[" + std::to_string(i) + "]"), kCreamProbe));
+    Trace done = s.look();
+    EXPECT_EQ(done.get("pimpleRemoverIcon")["opacity"], 255) << "completion at 253, before the fade has finished";
+    EXPECT_EQ(done.get("laserSpots[3]")["image"], "Face_View_Tube_Applie.png");
+}
+
+TEST(FaceSurgery, SecondPageSlidesIn1sAfterTheCreamCompletes) {
+    Session s = afterSyringe();
+    treatAll(s, "laserIcon", "laserSpots", kLaserProbe);
+    s.down(iconTap(s.node("creamIcon")));
+    for (int i = 1; i <= 2; ++i) s.move(probeOn(s.node("laserSpots[" + std::to_string(i) + "]"), kCreamProbe));
+    s.move(probeOn(s.node("laserSpots[3]"), kCreamProbe));  // completes here
+    Session at0_9 = s;
+    at0_9.wait(0.9);
+    double before = worldCentre(at0_9.node("pimpleRemoverIcon")).x;
+    EXPECT_GT(before, 768) << "still off screen 0.9 s after";
+    s.wait(2.1);
+    double after = worldCentre(s.node("pimpleRemoverIcon")).x;
+    EXPECT_NEAR(after, 200, 1) << "on screen at x 200 once the slide ends";
+}
+
+TEST(FaceSurgery, TapOnAnIconWithoutMovingLeavesTheToolOffScreenAndReOffersIt) {
+    Session s({"Face_SurgeryView"});
+    s.wait(2.2);
+    Point icon = iconTap(s.node("syringeIcon"));
+    s.down(icon);
+    Trace held = s.look();
+    EXPECT_GT(held.get("syringeInUse")["world"][0].get<double>(), 768) << "placed at the panel point, off screen";
+    s.up(icon).wait(0.1);
+    Trace t = s.look();
+    EXPECT_EQ(t.get("syringeIcon")["opacity"], 255);
+    EXPECT_GT(t.get("syringeIcon")["actions"].get<int>(), 0) << "pulsing again";
+    EXPECT_NEAR(t.get("syringeInUse")["x"].get<double>(), 12000, 1e-3);
+}
+
+TEST(FaceSurgery, DimmedIconPicksNothingUp) {
+    Session s({"Face_SurgeryView"});
+    s.wait(2.2);
+    s.down(iconTap(s.node("laserIcon"))).move({300, 600}).wait(0.1);
+    Trace t = s.look();
+    EXPECT_FALSE(t.has("sfx_play", "file", "laser gun.mp3"));
+    EXPECT_TRUE(t.get("laserIcon")["visible"].get<bool>());
+}
+
+TEST(FaceSurgery, BackKeyIsIgnoredInTheFirstSecondAndDuringAPause) {
+    Trace early = runSim("wait 0.5\nkey back\nwait 1\n", {"Face_SurgeryView"});
+    EXPECT_EQ(early.scenes(), (std::vector<std::string>{"Face_SurgeryView"}));
+
+    Session paused({"Face_SurgeryView"});
+    paused.wait(2.2);
+    paused.down(iconTap(paused.node("syringeIcon"))).move(probeOn(paused.node("targetMarker"), kSyringeProbe));
+    paused.add("key back").wait(0.5);
+    EXPECT_EQ(paused.run().scenes(), (std::vector<std::string>{"Face_SurgeryView"}));
+
+    Trace later = runSim("wait 1.5\nkey back\nwait 1\n", {"Face_SurgeryView"});
+    EXPECT_TRUE(later.has("log", "text", "You pressed back button"));
+    auto scenes = later.of("scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1]["to"], "Level_Screen");
+    EXPECT_EQ(scenes[1]["transition"], "fade");
+    EXPECT_DOUBLE_EQ(scenes[1]["duration"].get<double>(), 0.3);
+}
+
+TEST(FaceSurgery, OneMovementTreatsAtMostTheLowerNumberedSpot) {
+    Session s = afterSyringe();
+    Trace layout = s.look();
+    // Find a probe position that overlaps two spots at once, if the artwork allows one.
+    auto box = [&](const std::string& n) { return layout.get(n)["box"]; };
+    Json probe = box("toolProbe");
+    double pw = probe[2].get<double>(), ph = probe[3].get<double>();
+    for (int a = 1; a <= 3; ++a)
+        for (int b = a + 1; b <= 3; ++b) {
+            Json A = box("laserSpots[" + std::to_string(a) + "]"), B = box("laserSpots[" + std::to_string(b) + "]");
+            double x0 = std::max(A[0].get<double>(), B[0].get<double>()) - pw;
+            double x1 = std::min(A[0].get<double>() + A[2].get<double>(), B[0].get<double>() + B[2].get<double>());
+            double y0 = std::max(A[1].get<double>(), B[1].get<double>()) - ph;
+            double y1 = std::min(A[1].get<double>() + A[3].get<double>(), B[1].get<double>() + B[3].get<double>());
+            if (x0 > x1 || y0 > y1) continue;
+            Point probeCorner{(x0 + x1) / 2, (y0 + y1) / 2};
+            Point touch{probeCorner.x + pw / 2 - kLaserProbe.x, probeCorner.y + ph / 2 - kLaserProbe.y};
+            s.down(iconTap(s.node("laserIcon"))).move(touch);
+            Trace t = s.look();
+            EXPECT_EQ(t.get("laserSpots[" + std::to_string(a) + "]")["opacity"], 254);
+            EXPECT_EQ(t.get("laserSpots[" + std::to_string(b) + "]")["opacity"], 255);
+            s.move(touch);
+            EXPECT_EQ(s.look().get("laserSpots[" + std::to_string(b) + "]")["opacity"], 254) << "the next movement";
+            return;
+        }
+    GTEST_SKIP() << "with this artwork no probe position overlaps two spots at once";
+}

@@ -1,0 +1,131 @@
+// The title screen and start-up, played through the runner.
+#include <gtest/gtest.h>
+
+#include "sim/sim_harness.h"
+
+using namespace simtest;
+
+namespace {
+// Title-screen hit tests compare the touch with boxes in the layer's own
+// space (the 0.85 squeeze is not undone), so a box centre is where to tap.
+Point hitPoint(const Json& node) { return boxCentre(node); }
+}  // namespace
+
+TEST(TitleScreen, LaunchStartsMusicOpensThePanelPlaysTheJingleAndLocksInput) {
+    Trace t = runSim("wait 3\n");
+    ASSERT_EQ(t.exitCode, 0) << t.errors;
+    auto music = t.of("music_play");
+    ASSERT_EQ(music.size(), 1u);
+    EXPECT_EQ(music[0]["file"], "mainmenu.mp3");
+    EXPECT_EQ(music[0]["loop"], true);
+    EXPECT_EQ(t.sounds(), (std::vector<std::string>{"Tap.mp3", "Kelmora.mp3"}))
+        << "the panel's open tap, then the jingle";
+    EXPECT_EQ(t.of("scene")[0]["to"], "Main_Screen");
+    EXPECT_EQ(t.of("scene")[0]["transition"], "none");
+    auto input = t.of("input");
+    ASSERT_EQ(input.size(), 2u);
+    EXPECT_EQ(input[0]["enabled"], false);
+    EXPECT_DOUBLE_EQ(input[0]["t"].get<double>(), 0.0);
+    EXPECT_EQ(input[1]["enabled"], true);
+    EXPECT_NEAR(input[1]["t"].get<double>(), 2.3, 0.02);
+    // Sound is on at every launch: the panel sets the music to 0.15 and resumes it.
+    auto volumes = t.of("music_volume");
+    ASSERT_EQ(volumes.size(), 2u);
+    EXPECT_DOUBLE_EQ(volumes[1]["value"].get<double>(), 0.15);
+    EXPECT_TRUE(t.has("platform_log", "tag", "main"));
+}
+
+TEST(TitleScreen, TapsAndBackKeyDuringTheFirstLockDoNothing) {
+    Session s;
+    Json play = s.wait(1).node("playButton");
+    Json title = s.node("titleSprite");
+    s.tap(hitPoint(play)).tap(hitPoint(title)).add("key back").wait(2);
+    Trace t = s.run();
+    EXPECT_EQ(t.sounds(), (std::vector<std::string>{"Tap.mp3", "Kelmora.mp3"}));
+    EXPECT_FALSE(t.has("host", "method", "extiDialog"));
+    EXPECT_EQ(t.scenes(), (std::vector<std::string>{"Main_Screen"}));
+}
+
+TEST(TitleScreen, PlayLeadsToTheSelectionScreenThroughARadialWipe) {
+    Session s;
+    s.wait(2.5);
+    s.tap(hitPoint(s.node("playButton"))).wait(1.5);
+    Trace t = s.run();
+    EXPECT_EQ(t.sounds(2.5), (std::vector<std::string>{"PLay_button.wav"}));
+    auto scenes = t.of("scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1]["to"], "Level_Screen");
+    EXPECT_EQ(scenes[1]["transition"], "radial_cw");
+    EXPECT_DOUBLE_EQ(scenes[1]["duration"].get<double>(), 1.0);
+    EXPECT_EQ(t.count("host", "method", "showFullAd"), 1u) << "the selection screen asks for an ad";
+    EXPECT_EQ(t.count("music_play", "file", "mainmenu.mp3"), 1u) << "the music goes on unchanged";
+}
+
+TEST(TitleScreen, TitleTapRestartsTheJingleAndLocksInputAgain) {
+    Session s;
+    s.wait(2.5);
+    s.tap(hitPoint(s.node("titleSprite"))).wait(3);
+    Trace t = s.run();
+    auto after = t.of("sfx_stop_all", 2.5);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(t.sounds(2.5), (std::vector<std::string>{"Kelmora.mp3"}));
+    auto input = t.of("input", 2.5);
+    ASSERT_EQ(input.size(), 2u);
+    EXPECT_EQ(input[0]["enabled"], false);
+    EXPECT_NEAR(input[1]["t"].get<double>() - input[0]["t"].get<double>(), 2.3, 0.02);
+}
+
+TEST(TitleScreen, PlayHitAreaIsTheUnsqueezedBox) {
+    // The button is drawn 0.85 times as tall, centred on y 349.65; its hit
+    // area is the full box centred on y 321.
+    Session s;
+    s.wait(2.5);
+    Json play = s.node("playButton");
+    auto& box = play["box"];
+    double x = box[0].get<double>() + box[2].get<double>() / 2;
+    double hitBelowDrawn = box[1].get<double>() + 1;
+    auto& drawn = play["world"];
+    double missNearDrawnTop = drawn[1].get<double>() + drawn[3].get<double>() - 1;
+    ASSERT_LT(hitBelowDrawn, drawn[1].get<double>()) << "the test point must lie below the drawn button";
+
+    Session hit = s;
+    hit.tap({x, hitBelowDrawn}).wait(0.1);
+    EXPECT_TRUE(hit.run().has("sfx_play", "file", "PLay_button.wav"));
+    Session miss = s;
+    miss.tap({x, missNearDrawnTop}).wait(0.1);
+    EXPECT_FALSE(miss.run().has("sfx_play", "file", "PLay_button.wav"));
+}
+
+TEST(TitleScreen, BackKeyAsksForTheExitDialogEveryTime) {
+    Trace t = runSim("wait 2.5\nkey back\nwait 0.5\nkey back\nwait 0.5\n");
+    EXPECT_EQ(t.count("host", "method", "extiDialog"), 2u);
+    EXPECT_EQ(t.count("log", "text", "You pressed back button"), 2u);
+    EXPECT_EQ(t.scenes(), (std::vector<std::string>{"Main_Screen"})) << "the game does not quit by itself";
+}
+
+TEST(TitleScreen, TouchEndIsLogged) {
+    Trace t = runSim("wait 2.5\ndown 10 20\nup 10 20\n");
+    EXPECT_TRUE(t.has("log", "text", "x= 10.000000  y = 20.000000"));
+}
+
+TEST(StartUp, BackgroundPausesMusicAndForegroundResumesItOnlyWithSoundOn) {
+    Trace on = runSim("wait 2.5\nbackground\nwait 1\nforeground\nwait 1\n");
+    EXPECT_EQ(on.of("music_pause").size(), 1u);
+    EXPECT_EQ(on.of("music_resume", 2.5).size(), 1u);
+
+    // Switch sound off with the title panel's sound button first.
+    Session s;
+    s.wait(2.5);
+    s.tap(worldCentre(s.node("soundButton"))).wait(1.5).add("background").wait(1).add("foreground").wait(1);
+    Trace off = s.run();
+    ASSERT_TRUE(off.has("sfx_volume", "value", 0.0)) << "the sound button must have switched sound off";
+    EXPECT_EQ(off.of("music_pause").size(), 1u);
+    EXPECT_TRUE(off.of("music_resume", 2.5).empty()) << "with sound off the music stays paused";
+}
+
+TEST(StartUp, NoFrameRunsWhileInTheBackground) {
+    Trace t = runSim("wait 1\nbackground\nwait 5\nforeground\nwait 2\n");
+    auto input = t.of("input");
+    ASSERT_EQ(input.size(), 2u);
+    EXPECT_NEAR(input[1]["t"].get<double>(), 7.3, 0.02) << "the 2.3 s lock waits while the frame loop is stopped";
+}
