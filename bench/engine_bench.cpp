@@ -1,0 +1,91 @@
+// Per-frame engine update: a scene of 300 sprites with running actions and
+// five particle effects of 200 particles each; and the face surgery at its
+// busiest (every spot particle and burst alive).
+#include <benchmark/benchmark.h>
+
+#include "app/game_state.h"
+#include "app/screen_registry.h"
+#include "engine/engine.h"
+
+namespace {
+
+kel::ParticleConfig burstConfig() {
+    kel::ParticleConfig c;
+    c.maxParticles = 200;
+    c.duration = -1;
+    c.life = 1.0f;
+    c.lifeVar = 0.2f;
+    c.angleVar = 180;
+    c.speed = 120;
+    c.speedVar = 40;
+    c.gravity = {0, -100};
+    c.startSize = 12;
+    c.endSize = 2;
+    c.textureFileName = "bench_particle.png";
+    return c;
+}
+
+void tick(int frames) {
+    for (int i = 0; i < frames; ++i) kel::Director::instance().tick(1.0f / 60.0f);
+}
+
+void BM_EngineUpdate_300Sprites_5Effects(benchmark::State& state) {
+    kel::Director::instance().reset();
+    auto scene = kel::Scene::create();
+    auto* layer = scene->addChild(std::make_unique<kel::Layer>());
+    for (int i = 0; i < 300; ++i) {
+        auto* s = layer->addChild(kel::Sprite::create("bench_sprite.png"), i % 7);
+        s->setPosition(static_cast<float>(i % 20) * 38, static_cast<float>(i / 20) * 68);
+        s->runAction(kel::repeatForever(kel::sequence(kel::scaleTo(0.5, 0.9f), kel::scaleTo(0.5, 1.0f))));
+        s->runAction(kel::repeatForever(kel::rotateBy(0.2, 10)));
+        s->runAction(kel::repeatForever(
+            kel::sequence(kel::easeBackInOut(kel::moveBy(1, {10, 0})), kel::easeBackInOut(kel::moveBy(1, {-10, 0})))));
+    }
+    for (int i = 0; i < 5; ++i) {
+        auto* p = layer->addChild(kel::ParticleSystem::createWithConfig(burstConfig(), "bench"), 100);
+        p->setPosition(100 + 120 * i, 500);
+    }
+    kel::Director::instance().runWithScene(std::move(scene));
+    tick(120);  // every effect at its full 200 particles
+    for (auto _ : state) tick(1);
+    kel::Director::instance().reset();
+}
+BENCHMARK(BM_EngineUpdate_300Sprites_5Effects)->Unit(benchmark::kMicrosecond);
+
+void BM_FaceSurgery_Busiest(benchmark::State& state) {
+    kelmora::isiphone5 = true;
+    kelmora::i5_height = 66;
+    kel::Director::instance().reset();
+    auto scene = kelmora::createScreenByName("Face_SurgeryView");
+    kel::Layer* layer = static_cast<kel::Layer*>(scene->children().front().get());
+    // Twelve spot particles (three per tool step) and five celebration
+    // bursts: every effect the surgery can have alive at once.
+    for (int i = 0; i < 12; ++i) {
+        auto* p = layer->addChild(kel::ParticleSystem::create("Tool_Completion.plist"), 1000);
+        p->setPosition(250 + 20 * i, 450 + 25 * (i % 4));
+    }
+    for (int i = 0; i < 5; ++i) {
+        auto* p = layer->addChild(kel::ParticleSystem::create("yanhua.plist"), 100);
+        p->setPosition(384, 512);
+    }
+    kel::Director::instance().runWithScene(std::move(scene));
+    tick(30);
+    size_t particles = 0;
+    for (auto& c : layer->children())
+        if (auto* p = dynamic_cast<kel::ParticleSystem*>(c.get())) particles += p->particles().size();
+    for (auto _ : state) tick(1);
+    state.counters["particles"] = static_cast<double>(particles);
+    kel::Director::instance().reset();
+}
+BENCHMARK(BM_FaceSurgery_Busiest)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    kel::setAssetRoot(KELMORA_PACK);
+    kel::setLogSink([](const std::string&) {});  // missing-asset lines would swamp the report
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
