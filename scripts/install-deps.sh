@@ -11,6 +11,7 @@ packages=(
   openjdk-17-jdk-headless
   librsvg2-bin ffmpeg espeak-ng
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
