@@ -22,4 +22,7 @@ void setShotFunction(ShotFunction fn);
 // Exit status: 0 done, 2 bad script or arguments.
 int run(const Options& options, std::istream& script, std::ostream& trace, std::ostream& errors);
 
+// False (with a message naming the known screens) for an unknown --scene.
+bool checkFirstScene(const Options& options, std::ostream& errors);
+
 }  // namespace kelmora::sim
