@@ -19,3 +19,8 @@ if [ "${KELMORA_SKIP_SANITIZERS:-0}" != "1" ]; then
   cmake --build build-asan -j"$jobs"
   (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$jobs" -E '^asset_pack')
 fi
+
+if [ "${KELMORA_SKIP_FUZZ:-0}" != "1" ]; then
+  # A short fuzzing run of the particle reader and the image decoder.
+  bash scripts/fuzz.sh "${KELMORA_FUZZ_SECONDS:-15}"
+fi

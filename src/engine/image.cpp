@@ -11,6 +11,31 @@
 #include <stb_image.h>
 
 namespace kel {
+namespace {
+// The largest artwork is a 768 x 1024 background; anything much larger is a
+// broken or hostile file, refused before its pixels are allocated.
+constexpr int kMaxImageSide = 4096;
+
+uint32_t bigEndian32(const unsigned char* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// The decoder trusts a PNG chunk's stated length and allocates for it before
+// reading; a truncated or hostile file could make it ask for a gigabyte.
+// Every chunk must fit in the bytes actually there.
+bool pngChunksFit(const unsigned char* data, size_t size) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return false;
+    size_t at = 8;
+    while (at + 12 <= size) {
+        uint32_t length = bigEndian32(data + at);
+        if (length > size - at - 12) return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + length;
+    }
+    return false;
+}
+}  // namespace
 
 ImageCache& ImageCache::instance() {
     static ImageCache cache;
@@ -18,11 +43,11 @@ ImageCache& ImageCache::instance() {
 }
 
 bool decodeImage(const unsigned char* data, size_t size, Image& out) {
-    if (!data || size == 0 || size > 0x7fffffff) return false;
+    if (!data || size == 0 || size > 0x7fffffff || !pngChunksFit(data, size)) return false;
     int w = 0, h = 0, comp = 0;
     // Refuse absurd dimensions before allocating for them.
     if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &comp)) return false;
-    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return false;
+    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) return false;
     unsigned char* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &comp, 4);
     if (!pixels) return false;
     out.width = w;
