@@ -1,0 +1,20 @@
+#pragma once
+// Command line of the desktop game.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kel::sdl {
+
+struct DesktopOptions {
+    std::string assets;             // asset folder
+    std::string scene;              // empty: the title screen
+    std::optional<uint64_t> seed;   // empty: a fresh seed each launch
+    double quitAfter = 0;           // seconds of running before a clean exit; 0: never (CI)
+};
+
+// False with a message naming the bad argument.
+bool parseDesktopOptions(int argc, char** argv, DesktopOptions& out, std::string& error);
+const char* desktopUsage();
+
+}  // namespace kel::sdl

@@ -1,0 +1,164 @@
+#include "platform/sdl/mixer_audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets.h"
+#include "engine/log.h"
+#include "platform/sdl/ffmpeg_decode.h"
+
+namespace kel::sdl {
+namespace {
+int mixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+bool endsWith(const std::string& s, const char* tail) {
+    std::string t = tail;
+    if (s.size() < t.size()) return false;
+    return std::equal(t.rbegin(), t.rend(), s.rbegin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+}
+}  // namespace
+
+MixerAudio::~MixerAudio() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
+    for (auto& [name, sound] : sounds_)
+        if (sound->chunk) Mix_FreeChunk(sound->chunk);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool MixerAudio::open() {
+    if (triedOpen_) return open_;
+    triedOpen_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        kel::platformLog("audio", std::string("no audio device, the game runs silent: ") + SDL_GetError());
+        return false;
+    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        kel::platformLog("audio", std::string("no audio device, the game runs silent: ") + Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(kChannels);
+    open_ = true;
+    return true;
+}
+
+// --- music -------------------------------------------------------------------
+
+void MixerAudio::playMusic(const std::string& file, bool loop, bool exists) {
+    if (!open_) return;
+    Mix_HaltMusic();
+    if (music_ && musicFile_ != file) {
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+    }
+    if (!exists) return;  // the engine has reported the missing file
+    if (!music_) {
+        music_ = Mix_LoadMUS(kel::assetPath(file).c_str());
+        if (!music_) {
+            reportAssetProblemOnce("music", file, std::string("cannot be played: ") + Mix_GetError());
+            return;
+        }
+        musicFile_ = file;
+    }
+    Mix_PlayMusic(music_, loop ? -1 : 1);
+}
+
+void MixerAudio::pauseMusic() {
+    if (open_) Mix_PauseMusic();
+}
+
+void MixerAudio::resumeMusic() {
+    if (open_) Mix_ResumeMusic();
+}
+
+void MixerAudio::setMusicVolume(float v) {
+    if (open_) Mix_VolumeMusic(mixerVolume(v));
+}
+
+// --- effects -----------------------------------------------------------------
+
+Mix_Chunk* MixerAudio::chunkFor(const std::string& file) {
+    auto it = sounds_.find(file);
+    if (it != sounds_.end()) return it->second->chunk;
+    auto sound = std::make_unique<Sound>();
+    std::string path = kel::assetPath(file);
+    // SDL2_mixer reads wav, mp3 and ogg itself; AAC (m4a) goes through FFmpeg.
+    if (!endsWith(file, ".m4a") && !endsWith(file, ".aac") && !endsWith(file, ".mp4"))
+        sound->chunk = Mix_LoadWAV(path.c_str());
+    if (!sound->chunk && open_) {
+        PcmFormat format;
+        int channels = 2;
+        Mix_QuerySpec(&format.rate, &format.format, &channels);
+        format.channels = channels;
+        std::string why;
+        if (auto pcm = decodeAudioFile(path, format, why)) {
+            sound->pcm = std::move(*pcm);
+            sound->chunk = Mix_QuickLoad_RAW(sound->pcm.data(), static_cast<Uint32>(sound->pcm.size()));
+        } else {
+            reportAssetProblemOnce("sound", file, "cannot be decoded (" + why + "); playing silence");
+        }
+    }
+    Mix_Chunk* chunk = sound->chunk;
+    sounds_[file] = std::move(sound);
+    return chunk;
+}
+
+void MixerAudio::applyVolume(int channel) {
+    Mix_Volume(channel, mixerVolume(effectsVolume_ * channelGain_[static_cast<size_t>(channel)]));
+}
+
+void MixerAudio::playEffect(unsigned id, const std::string& file, bool loop, float /*pitch*/, float pan, float gain,
+                            bool exists) {
+    // The mixer cannot change pitch; the game only ever asks for 1.
+    if (!open_ || !exists) return;
+    Mix_Chunk* chunk = chunkFor(file);
+    if (!chunk) return;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0 || channel >= kChannels) return;  // every channel busy: this one is dropped
+    if (unsigned previous = channelOwner_[static_cast<size_t>(channel)]) channelOfId_.erase(previous);
+    channelOwner_[static_cast<size_t>(channel)] = id;
+    channelOfId_[id] = channel;
+    channelGain_[static_cast<size_t>(channel)] = gain;
+    applyVolume(channel);
+    float p = std::clamp(pan, -1.0f, 1.0f);
+    if (p == 0) Mix_SetPanning(channel, 255, 255);
+    else Mix_SetPanning(channel, static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 - p))),
+                        static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 + p))));
+}
+
+int MixerAudio::channelOf(unsigned id) const {
+    auto it = channelOfId_.find(id);
+    if (it == channelOfId_.end() || !Mix_Playing(it->second)) return -1;
+    return it->second;
+}
+
+void MixerAudio::stopEffect(unsigned id) {
+    auto it = channelOfId_.find(id);
+    if (it == channelOfId_.end()) return;
+    // The channel has only been ours while the id still owns it.
+    if (channelOwner_[static_cast<size_t>(it->second)] == id) Mix_HaltChannel(it->second);
+    channelOwner_[static_cast<size_t>(it->second)] = 0;
+    channelOfId_.erase(it);
+}
+
+void MixerAudio::stopAllEffects() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    std::fill(channelOwner_.begin(), channelOwner_.end(), 0u);
+    channelOfId_.clear();
+}
+
+void MixerAudio::setEffectsVolume(float v) {
+    effectsVolume_ = std::clamp(v, 0.0f, 1.0f);
+    if (!open_) return;
+    for (int c = 0; c < kChannels; ++c) applyVolume(c);
+}
+
+}  // namespace kel::sdl

@@ -1,0 +1,61 @@
+#pragma once
+// The engine's audio service on SDL2_mixer: one streamed background music
+// and effects on mixer channels, addressed by the engine's effect ids.
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+
+namespace kel::sdl {
+
+class MixerAudio : public AudioBackend {
+public:
+    // A burst (glitter, praise voice, taps) must never take the channel of a
+    // looping tool sound, so there are far more channels than sounds at once.
+    static constexpr int kChannels = 32;
+
+    MixerAudio() = default;
+    ~MixerAudio() override;
+    // Opens the audio device. Without one, says so once and stays silent.
+    bool open();
+    bool isOpen() const { return open_; }
+
+    void playMusic(const std::string& file, bool loop, bool exists) override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    void setMusicVolume(float v) override;
+    void playEffect(unsigned id, const std::string& file, bool loop, float pitch, float pan, float gain,
+                    bool exists) override;
+    void stopEffect(unsigned id) override;
+    void stopAllEffects() override;
+    void setEffectsVolume(float v) override;
+
+    // The channel an effect is playing on, or -1 (tests).
+    int channelOf(unsigned id) const;
+    // The decoded sound of a file, cached by name; null if it cannot be read.
+    Mix_Chunk* chunkFor(const std::string& file);
+
+private:
+    struct Sound {
+        Mix_Chunk* chunk = nullptr;
+        std::vector<uint8_t> pcm;  // owns the samples of a chunk decoded here
+    };
+    void applyVolume(int channel);
+
+    bool open_ = false;
+    bool triedOpen_ = false;
+    std::map<std::string, std::unique_ptr<Sound>> sounds_;  // a failed file stays as a null chunk: logged once
+    Mix_Music* music_ = nullptr;
+    std::string musicFile_;
+    float effectsVolume_ = 1;
+    std::vector<unsigned> channelOwner_ = std::vector<unsigned>(kChannels, 0);
+    std::vector<float> channelGain_ = std::vector<float>(kChannels, 1);
+    std::map<unsigned, int> channelOfId_;
+};
+
+}  // namespace kel::sdl

@@ -1,0 +1,245 @@
+#include "platform/sdl/scene_renderer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "engine/director.h"
+#include "engine/image.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "platform/sdl/quad_geometry.h"
+
+namespace kel::sdl {
+
+// Lives in an engine image's texture slot. `owner` tells which renderer made
+// the texture, so a second renderer (or one made after the first is gone)
+// makes its own instead of using a stale one.
+struct TextureSlot {
+    SDL_Texture* texture = nullptr;
+    uint64_t owner = 0;
+    ~TextureSlot() {
+        if (texture) SDL_DestroyTexture(texture);
+    }
+};
+
+namespace {
+std::atomic<uint64_t> g_nextSerial{1};
+
+SDL_Color vertexColor(const DrawQuad& q) { return {q.r, q.g, q.b, q.a}; }
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), serial_(g_nextSerial++) {}
+
+SceneRenderer::~SceneRenderer() {
+    // The images outlive us in the engine's cache; take our textures back
+    // while the SDL renderer that owns them still exists.
+    for (auto& weak : made_)
+        if (auto slot = weak.lock()) {
+            if (slot->texture) SDL_DestroyTexture(slot->texture);
+            slot->texture = nullptr;
+        }
+    for (SDL_Texture*& t : sceneTextures_)
+        if (t) SDL_DestroyTexture(t);
+}
+
+SDL_Texture* SceneRenderer::textureFor(const Image& image) {
+    if (auto* slot = static_cast<TextureSlot*>(image.texture.get()); slot && slot->owner == serial_ && slot->texture)
+        return slot->texture;
+    if (image.width <= 0 || image.height <= 0 || image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4)
+        return nullptr;
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (!tex) {
+        kel::log("renderer: cannot make a texture for \"%s\": %s", image.name.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(tex, nullptr, image.rgba.data(), image.width * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    auto slot = std::make_shared<TextureSlot>();
+    slot->texture = tex;
+    slot->owner = serial_;
+    made_.push_back(slot);
+    image.texture = slot;
+    return tex;
+}
+
+void SceneRenderer::updateOutputSize() {
+    SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+    Size design = Director::instance().winSize();
+    designW_ = design.width > 0 ? design.width : 768;
+    designH_ = design.height > 0 ? design.height : 1024;
+}
+
+void SceneRenderer::flushBatch(const Batch& b) {
+    int vertexCount = static_cast<int>(vertices_.size()) - b.firstVertex;
+    int indexCount = static_cast<int>(indices_.size()) - b.firstIndex;
+    if (indexCount == 0) return;
+    SDL_BlendMode mode = b.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (b.texture) SDL_SetTextureBlendMode(b.texture, mode);
+    else SDL_SetRenderDrawBlendMode(renderer_, mode);
+    SDL_RenderGeometry(renderer_, b.texture, &vertices_[static_cast<size_t>(b.firstVertex)], vertexCount,
+                       &indices_[static_cast<size_t>(b.firstIndex)], indexCount);
+    ++stats_.drawCalls;
+}
+
+void SceneRenderer::drawQuads(const std::vector<DrawQuad>& quads, Vec2 offset) {
+    updateOutputSize();
+    const float sx = static_cast<float>(outW_) / designW_, sy = static_cast<float>(outH_) / designH_;
+    vertices_.clear();
+    indices_.clear();
+    // Runs of quads with one texture and blend mode become one call.
+    Batch batch;
+    bool open = false;
+    for (const DrawQuad& q : quads) {
+        if (q.a == 0) continue;  // leaves no trace
+        SDL_Vertex corners[4];
+        SDL_Color c = vertexColor(q);
+        for (int k = 0; k < 4; ++k) {
+            corners[k].position = {(q.corners[k].x + offset.x) * sx, (designH_ - (q.corners[k].y + offset.y)) * sy};
+            corners[k].color = c;
+            corners[k].tex_coord = {q.u[k], q.v[k]};
+        }
+        if (quadOutside(corners, outW_, outH_)) continue;
+        SDL_Texture* tex = q.image ? textureFor(*q.image) : nullptr;
+        if (open && (tex != batch.texture || q.additive != batch.additive)) {
+            flushBatch(batch);
+            open = false;
+        }
+        if (!open) {
+            batch = {tex, q.additive, static_cast<int>(vertices_.size()), static_cast<int>(indices_.size())};
+            open = true;
+        }
+        appendQuad(corners, tex ? q.image->width : 0, tex ? q.image->height : 0, batch.firstVertex, vertices_,
+                   indices_);
+        ++stats_.quads;
+    }
+    if (open) flushBatch(batch);
+}
+
+void SceneRenderer::drawTree(const Node* root, Vec2 offset) {
+    if (!root) return;
+    quads_.clear();
+    appendDrawList(root, quads_);
+    drawQuads(quads_, offset);
+}
+
+void SceneRenderer::fillBlack(uint8_t alpha) {
+    if (alpha == 0) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, alpha);
+    SDL_RenderFillRect(renderer_, nullptr);
+}
+
+void SceneRenderer::drawFrame() {
+    updateOutputSize();
+    stats_ = {};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    Director& director = Director::instance();
+    if (director.inTransition() && director.transition().type != Transition::None) {
+        drawTransition();
+        return;
+    }
+    drawTree(director.runningScene());
+}
+
+void SceneRenderer::drawTransition() {
+    const TransitionState& t = Director::instance().transition();
+    switch (t.type) {
+        case Transition::Fade: drawFade(t); break;
+        case Transition::RadialCW: drawRadial(t); break;
+        case Transition::PageTurn: drawPageTurn(t); break;
+        case Transition::MoveInR: drawMoveIn(t); break;
+        case Transition::None: drawTree(t.incoming); break;
+    }
+}
+
+void SceneRenderer::drawFade(const TransitionState& t) {
+    FadeLook look = fadeLook(t.progress);
+    drawTree(look.showIncoming ? t.incoming : t.outgoing);
+    fillBlack(static_cast<uint8_t>(std::lround(look.blackAlpha * 255)));
+}
+
+void SceneRenderer::drawMoveIn(const TransitionState& t) {
+    drawTree(t.outgoing);
+    drawTree(t.incoming, {moveInShift(t.progress) * designW_, 0});
+}
+
+SDL_Texture* SceneRenderer::sceneTexture(int slot) {
+    if (sceneTexW_ != outW_ || sceneTexH_ != outH_) {
+        for (SDL_Texture*& tex : sceneTextures_) {
+            if (tex) SDL_DestroyTexture(tex);
+            tex = nullptr;
+        }
+        sceneTexW_ = outW_;
+        sceneTexH_ = outH_;
+    }
+    SDL_Texture*& tex = sceneTextures_[slot];
+    if (!tex && SDL_RenderTargetSupported(renderer_)) {
+        tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+        if (!tex) kel::log("renderer: no off-screen scene texture: %s", SDL_GetError());
+        else SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    }
+    return tex;
+}
+
+void SceneRenderer::renderTreeToTexture(const Node* root, int slot) {
+    SDL_Texture* target = sceneTexture(slot);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    drawTree(root);
+    SDL_SetRenderTarget(renderer_, previous);
+}
+
+void SceneRenderer::drawRadial(const TransitionState& t) {
+    radialRemainder(t.progress, static_cast<float>(outW_), static_cast<float>(outH_), fan_);
+    SDL_Texture* old = fan_.empty() ? nullptr : sceneTexture(0);
+    if (!old) {  // no off-screen textures: cut over half way
+        drawTree(t.progress < 0.5f ? t.outgoing : t.incoming);
+        return;
+    }
+    renderTreeToTexture(t.outgoing, 0);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    drawTree(t.incoming);
+    // The old scene stays on the part of the dial the sweep has not reached.
+    vertices_.clear();
+    indices_.clear();
+    auto vertexAt = [&](Vec2 p) {
+        SDL_Vertex v;
+        v.position = {p.x, p.y};
+        v.color = {255, 255, 255, 255};
+        v.tex_coord = {p.x / outW_, p.y / outH_};
+        return v;
+    };
+    for (size_t i = 1; i + 1 < fan_.size(); ++i)
+        appendTriangle(vertexAt(fan_[0]), vertexAt(fan_[i]), vertexAt(fan_[i + 1]), outW_, outH_, 0, vertices_,
+                       indices_);
+    SDL_RenderGeometry(renderer_, old, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    ++stats_.drawCalls;
+}
+
+void SceneRenderer::drawPageTurn(const TransitionState& t) {
+    SDL_Texture* old = sceneTexture(0);
+    if (!old) {
+        drawTree(t.progress < 0.5f ? t.outgoing : t.incoming);
+        return;
+    }
+    renderTreeToTexture(t.outgoing, 0);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    drawTree(t.incoming);
+    curl_.build(outW_, outH_);
+    curl_.update(t.progress, vertices_);
+    const std::vector<int>& idx = curl_.indices();
+    SDL_RenderGeometry(renderer_, old, vertices_.data(), static_cast<int>(vertices_.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+    ++stats_.drawCalls;
+}
+
+}  // namespace kel::sdl

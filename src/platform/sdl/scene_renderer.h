@@ -1,0 +1,92 @@
+#pragma once
+// Draws the engine's scenes with SDL_RenderGeometry: the running scene, or
+// both scenes of a transition as users know it. Works on any SDL renderer,
+// including the software renderer on a plain RGBA surface with no display
+// (the runner's screenshots).
+//
+// The renderer is owned by its caller and must outlive this object; the
+// textures made for engine images are destroyed with this object.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/director.h"
+#include "engine/draw_list.h"
+#include "platform/sdl/transition_geometry.h"
+
+namespace kel {
+class Node;
+struct Image;
+}  // namespace kel
+
+namespace kel::sdl {
+
+struct TextureSlot;
+
+// What the last frame cost: for tests and benchmarks.
+struct FrameStats {
+    int quads = 0;      // quads handed to SDL (fully transparent ones are skipped)
+    int drawCalls = 0;  // SDL_RenderGeometry calls
+};
+
+class SceneRenderer {
+public:
+    explicit SceneRenderer(SDL_Renderer* renderer);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Clears the output and draws what the director shows now. Does not present.
+    void drawFrame();
+    // Draws one tree over the current target, shifted by `offset` design points.
+    void drawTree(const Node* root, Vec2 offset = {});
+    // Draws prepared quads (design space, y up) over the current target.
+    void drawQuads(const std::vector<DrawQuad>& quads, Vec2 offset = {});
+
+    const FrameStats& stats() const { return stats_; }
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    // The texture of an engine image on this renderer, made on first use.
+    SDL_Texture* textureFor(const Image& image);
+
+private:
+    struct Batch {
+        SDL_Texture* texture = nullptr;
+        bool additive = false;
+        int firstVertex = 0;
+        int firstIndex = 0;
+    };
+    void updateOutputSize();
+    void flushBatch(const Batch& b);
+    SDL_Texture* sceneTexture(int slot);
+    void renderTreeToTexture(const Node* root, int slot);
+    void drawTransition();
+    void drawFade(const TransitionState& t);
+    void drawRadial(const TransitionState& t);
+    void drawPageTurn(const TransitionState& t);
+    void drawMoveIn(const TransitionState& t);
+    void fillBlack(uint8_t alpha);
+
+    SDL_Renderer* renderer_;
+    uint64_t serial_;
+    int outW_ = 0, outH_ = 0;
+    float designW_ = 768, designH_ = 1024;
+    FrameStats stats_;
+
+    // Reused every frame: steady scenes draw without allocating.
+    std::vector<DrawQuad> quads_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;  // per batch, counted from the batch's first vertex
+    std::vector<Vec2> fan_;
+    PageCurlMesh curl_;
+
+    // Off-screen copies of the two scenes for the wipe and the page turn.
+    SDL_Texture* sceneTextures_[2] = {nullptr, nullptr};
+    int sceneTexW_ = 0, sceneTexH_ = 0;
+
+    // Textures this renderer made, so they can be destroyed before it goes.
+    std::vector<std::weak_ptr<TextureSlot>> made_;
+};
+
+}  // namespace kel::sdl
