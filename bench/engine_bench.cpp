@@ -59,22 +59,33 @@ void BM_FaceSurgery_Busiest(benchmark::State& state) {
     auto scene = kelmora::createScreenByName("Face_SurgeryView");
     kel::Layer* layer = static_cast<kel::Layer*>(scene->children().front().get());
     // Twelve spot particles (three per tool step) and five celebration
-    // bursts: every effect the surgery can have alive at once.
+    // bursts: every effect the surgery can have alive at once, each kept
+    // emitting so that every timed iteration sees the same busy frame.
+    auto endless = [](const char* file) {
+        auto bytes = kel::readAsset(file);
+        auto config = bytes ? kel::parseParticleDescription(*bytes, nullptr) : std::nullopt;
+        if (!config) return kel::ParticleSystem::create(file);
+        config->duration = -1;
+        return kel::ParticleSystem::createWithConfig(*config, file);
+    };
     for (int i = 0; i < 12; ++i) {
-        auto* p = layer->addChild(kel::ParticleSystem::create("Tool_Completion.plist"), 1000);
+        auto* p = layer->addChild(endless("Tool_Completion.plist"), 1000);
         p->setPosition(250 + 20 * i, 450 + 25 * (i % 4));
     }
     for (int i = 0; i < 5; ++i) {
-        auto* p = layer->addChild(kel::ParticleSystem::create("yanhua.plist"), 100);
+        auto* p = layer->addChild(endless("yanhua.plist"), 100);
         p->setPosition(384, 512);
     }
     kel::Director::instance().runWithScene(std::move(scene));
     tick(30);
-    size_t particles = 0;
-    for (auto& c : layer->children())
-        if (auto* p = dynamic_cast<kel::ParticleSystem*>(c.get())) particles += p->particles().size();
+    auto alive = [layer] {
+        size_t n = 0;
+        for (auto& c : layer->children())
+            if (auto* p = dynamic_cast<kel::ParticleSystem*>(c.get())) n += p->particles().size();
+        return n;
+    };
     for (auto _ : state) tick(1);
-    state.counters["particles"] = static_cast<double>(particles);
+    state.counters["particles"] = static_cast<double>(alive());
     kel::Director::instance().reset();
 }
 BENCHMARK(BM_FaceSurgery_Busiest)->Unit(benchmark::kMicrosecond);
