@@ -128,8 +128,12 @@ public:
 
 class Animate : public IntervalAction {
 public:
-    Animate(std::vector<std::string> frames, double perFrame)
-        : IntervalAction(perFrame * static_cast<double>(frames.size())), frames_(std::move(frames)) {}
+    // The frames are decoded now, not in the middle of the animation, and
+    // held for as long as the action exists.
+    Animate(const std::vector<std::string>& files, double perFrame)
+        : IntervalAction(perFrame * static_cast<double>(files.size())) {
+        for (auto& f : files) frames_.push_back(ImageCache::instance().acquire(f));
+    }
     void update(double t) override {
         auto* sprite = dynamic_cast<Sprite*>(target_);
         if (!sprite || frames_.empty()) return;
@@ -144,7 +148,7 @@ public:
 
 protected:
     void onStart() override { shown_ = -1; }
-    std::vector<std::string> frames_;
+    std::vector<std::shared_ptr<const Image>> frames_;
     long shown_ = -1;
 };
 
@@ -242,7 +246,7 @@ IntervalPtr fadeOut(double d) { return std::make_unique<FadeTo>(d, 0); }
 IntervalPtr fadeTo(double d, int opacity) { return std::make_unique<FadeTo>(d, opacity); }
 IntervalPtr delay(double d) { return std::make_unique<Delay>(d); }
 IntervalPtr animate(std::vector<std::string> frames, double perFrame) {
-    return std::make_unique<Animate>(std::move(frames), perFrame);
+    return std::make_unique<Animate>(frames, perFrame);
 }
 
 double easeBackInOutCurve(double t) {

@@ -1,6 +1,7 @@
 #include "engine/director.h"
 
 #include "engine/events.h"
+#include "engine/image.h"
 #include "engine/node.h"
 
 namespace kel {
@@ -84,6 +85,7 @@ void Director::beginReplace(std::unique_ptr<Scene> scene, Transition t, float du
     if (observer_.sceneReplaced) observer_.sceneReplaced(scene->layerName(), t, t == Transition::None ? 0 : duration);
     if (t == Transition::None || duration <= 0) {
         running_ = std::move(scene);
+        ImageCache::instance().releaseUnused();
         return;
     }
     // The leaving scene keeps animating but gets no input and no timers.
@@ -98,6 +100,7 @@ void Director::beginReplace(std::unique_ptr<Scene> scene, Transition t, float du
 
 void Director::finishTransition() {
     outgoing_.reset();
+    ImageCache::instance().releaseUnused();
     transitionState_ = {};
     EventDispatcher::instance().setEnabled(true);
 }

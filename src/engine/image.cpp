@@ -73,9 +73,9 @@ std::unique_ptr<Image> makePlaceholderImage(const std::string& name) {
     return img;
 }
 
-const Image* ImageCache::get(const std::string& fileName) {
+std::shared_ptr<const Image> ImageCache::acquire(const std::string& fileName) {
     auto it = images_.find(fileName);
-    if (it != images_.end()) return it->second.get();
+    if (it != images_.end()) return it->second;
     auto img = std::make_unique<Image>();
     img->name = fileName;
     auto bytes = readAsset(fileName);
@@ -86,9 +86,13 @@ const Image* ImageCache::get(const std::string& fileName) {
         reportAssetProblemOnce("image", fileName, "cannot be decoded; drawing a placeholder");
         img = makePlaceholderImage(fileName);
     }
-    const Image* raw = img.get();
-    images_[fileName] = std::move(img);
-    return raw;
+    std::shared_ptr<Image> shared = std::move(img);
+    images_[fileName] = shared;
+    return shared;
+}
+
+void ImageCache::releaseUnused() {
+    std::erase_if(images_, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
 const Image* ImageCache::addFromMemory(const std::string& key, const std::vector<unsigned char>& bytes) {

@@ -197,11 +197,11 @@ std::unique_ptr<ParticleSystem> ParticleSystem::createWithConfig(const ParticleC
     if (!config.textureImageData.empty() && !cache.contains(key)) {
         auto packed = decodeBase64(config.textureImageData);
         auto png = packed ? inflateAny(*packed, kMaxTextureBytes) : std::nullopt;
-        if (png) ps->texture_ = cache.addFromMemory(key, *png);
+        if (png && cache.addFromMemory(key, *png)) ps->texture_ = cache.acquire(key);
         if (!ps->texture_)
             reportAssetProblemOnce("particle texture", name, "has embedded image data that cannot be decoded");
     }
-    if (!ps->texture_) ps->texture_ = cache.get(key);
+    if (!ps->texture_) ps->texture_ = cache.acquire(key);
     return ps;
 }
 

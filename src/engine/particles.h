@@ -65,7 +65,7 @@ public:
     void update(float dt) override;
     const std::string& fileName() const { return fileName_; }
     const std::vector<Particle>& particles() const { return particles_; }
-    const Image* texture() const { return texture_; }
+    const Image* texture() const { return texture_.get(); }
     const ParticleConfig& config() const { return config_; }
     bool isActive() const { return active_; }
     // An effect with a finite duration removes itself once its last
@@ -85,7 +85,7 @@ private:
 
     std::string fileName_;
     ParticleConfig config_;
-    const Image* texture_ = nullptr;
+    std::shared_ptr<const Image> texture_;
     std::vector<Particle> particles_;
     float emitRate_ = 0;
     float emitCounter_ = 0;

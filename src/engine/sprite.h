@@ -18,8 +18,9 @@ public:
     void setTexture(const std::string& fileName);
     // Shows another whole image, taking its size (frame animations do this).
     void setSpriteFrame(const std::string& fileName);
+    void setSpriteFrame(std::shared_ptr<const Image> image);
 
-    const Image* image() const { return image_; }
+    const Image* image() const { return image_.get(); }
     const std::string* imageName() const override { return image_ ? &image_->name : nullptr; }
     // The part of the image drawn, in image pixels (origin top-left).
     const Rect& textureRect() const { return rect_; }
@@ -27,7 +28,7 @@ public:
     void setFlippedY(bool f) { flippedY_ = f; }
 
 private:
-    const Image* image_ = nullptr;
+    std::shared_ptr<const Image> image_;
     Rect rect_;
     bool flippedY_ = false;
 };

@@ -112,3 +112,23 @@ TEST_F(AssetsTest, EffectIdsAreUniqueAndStoppingZeroOrUnknownDoesNothing) {
                                                        "stop 1"}));
     EXPECT_EQ(logs.size(), 1u) << "a missing sound is logged once";
 }
+
+TEST_F(AssetsTest, ImagesNoRunningSceneUsesAreReleasedWhenTheSceneGoes) {
+    auto sceneWith = [](const char* file) {
+        auto scene = Scene::create();
+        scene->addChild(std::make_unique<Layer>())->addChild(Sprite::create(file));
+        return scene;
+    };
+    auto& cache = ImageCache::instance();
+    auto& director = Director::instance();
+    director.runWithScene(sceneWith("box_40x20.png"));
+    // An animation holds its frames from the start, so they are decoded
+    // before it runs and kept while it exists.
+    director.runningScene()->runAction(repeatForever(animate({"frame_30x30.png"}, 0.1)));
+    director.replaceScene(sceneWith("frame_30x30.png"), Transition::Fade, 0.5f);
+    director.applyPendingSceneChange();
+    EXPECT_TRUE(cache.contains("box_40x20.png")) << "both scenes live during the transition";
+    frames(31);
+    EXPECT_FALSE(cache.contains("box_40x20.png")) << "released with the scene that used it";
+    EXPECT_TRUE(cache.contains("frame_30x30.png"));
+}
