@@ -25,17 +25,27 @@ int push(const SDL_Vertex& v, int base, std::vector<SDL_Vertex>& vertices) {
     return static_cast<int>(vertices.size()) - 1 - base;
 }
 
-// The corner nearest the output's top-left, if the quad is an axis-aligned
-// rectangle whose image runs along the same axes (not turned a quarter).
-int rectangleTopLeft(const SDL_Vertex c[4]) {
+// Whether the quad's edges run along the output's axes.
+bool axisAligned(const SDL_Vertex c[4]) {
+    for (int i = 0; i < 4; ++i) {
+        const SDL_FPoint &p = c[i].position, &q = c[(i + 1) % 4].position;
+        if (p.y != q.y && p.x != q.x) return false;
+    }
+    return true;
+}
+
+// Whether the image runs along the same axes as the quad (not turned a quarter).
+bool imageAlongAxes(const SDL_Vertex c[4]) {
     for (int i = 0; i < 4; ++i) {
         const SDL_Vertex &p = c[i], &q = c[(i + 1) % 4];
-        bool horizontal = p.position.y == q.position.y, vertical = p.position.x == q.position.x;
-        if (!horizontal && !vertical) return -1;
+        bool horizontal = p.position.y == q.position.y;
         // Along a horizontal edge only u may change, along a vertical one only v.
-        if (horizontal && p.tex_coord.y != q.tex_coord.y) return -1;
-        if (vertical && !horizontal && p.tex_coord.x != q.tex_coord.x) return -1;
+        if (horizontal ? p.tex_coord.y != q.tex_coord.y : p.tex_coord.x != q.tex_coord.x) return false;
     }
+    return true;
+}
+
+int topLeftCorner(const SDL_Vertex c[4]) {
     int best = 0;
     for (int i = 1; i < 4; ++i)
         if (c[i].position.x + c[i].position.y < c[best].position.x + c[best].position.y) best = i;
@@ -72,39 +82,52 @@ void appendTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& 
     appendTriangle(ab, bc, ca, texW, texH, base, vertices, indices);
 }
 
-void appendQuad(const SDL_Vertex c[4], int texW, int texH, int base, std::vector<SDL_Vertex>& vertices,
-                std::vector<int>& indices) {
+namespace {
+// A quad small enough for the software renderer's arithmetic.
+void appendSmallQuad(const SDL_Vertex c[4], int base, std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
     int first = static_cast<int>(vertices.size()) - base;
-    int t = rectangleTopLeft(c);
-    if (t >= 0) {
-        // Split along the top-left to bottom-right diagonal: the software
-        // renderer then copies the rectangle instead of filling triangles.
-        vertices.insert(vertices.end(), c, c + 4);
-        int i0 = first + t, i1 = first + (t + 1) % 4, i2 = first + (t + 2) % 4, i3 = first + (t + 3) % 4;
-        indices.insert(indices.end(), {i0, i1, i2, i0, i2, i3});
-        return;
-    }
-    double area2 = doubleArea(c[0].position, c[1].position, c[2].position);
-    if (!tooBig(area2, texW, texH)) {
-        vertices.insert(vertices.end(), c, c + 4);
+    vertices.insert(vertices.end(), c, c + 4);
+    if (!axisAligned(c)) {
         indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
         return;
     }
+    int t = topLeftCorner(c);
+    int i0 = first + t, i1 = first + (t + 1) % 4, i2 = first + (t + 2) % 4, i3 = first + (t + 3) % 4;
+    if (imageAlongAxes(c)) {
+        // Split along the top-left to bottom-right diagonal: the software
+        // renderer then copies the rectangle instead of filling triangles.
+        indices.insert(indices.end(), {i0, i1, i2, i0, i2, i3});
+    } else {
+        // Turned a quarter: that copy would flip the image instead of turning
+        // it, so split along the other diagonal, which it leaves to the triangles.
+        indices.insert(indices.end(), {i1, i2, i3, i1, i3, i0});
+    }
+}
+}  // namespace
+
+void appendQuad(const SDL_Vertex c[4], int texW, int texH, int base, std::vector<SDL_Vertex>& vertices,
+                std::vector<int>& indices) {
+    double area2 = doubleArea(c[0].position, c[1].position, c[2].position);
+    // A rectangle copy has no size limit; triangles do.
+    bool copied = axisAligned(c) && imageAlongAxes(c);
+    if (copied || !tooBig(area2, texW, texH)) {
+        appendSmallQuad(c, base, vertices, indices);
+        return;
+    }
     // A big turned image: a grid of smaller quads, mapped exactly as the
-    // whole (corners interpolated, the quad is a parallelogram).
+    // whole (corners interpolated; the quad is a parallelogram).
     int n = static_cast<int>(std::ceil(std::sqrt(area2 * std::max({texW, texH, 1}) / kSafeAreaTimesTexel * 2)));
     n = std::clamp(n, 2, 64);
-    const int stride = n + 1;
-    for (int row = 0; row <= n; ++row) {
-        float tv = static_cast<float>(row) / n;
-        SDL_Vertex left = lerp(c[0], c[3], tv), right = lerp(c[1], c[2], tv);
-        for (int col = 0; col <= n; ++col) vertices.push_back(lerp(left, right, static_cast<float>(col) / n));
-    }
-    for (int row = 0; row < n; ++row)
+    for (int row = 0; row < n; ++row) {
+        float v0 = static_cast<float>(row) / n, v1 = static_cast<float>(row + 1) / n;
+        SDL_Vertex l0 = lerp(c[0], c[3], v0), r0 = lerp(c[1], c[2], v0);
+        SDL_Vertex l1 = lerp(c[0], c[3], v1), r1 = lerp(c[1], c[2], v1);
         for (int col = 0; col < n; ++col) {
-            int p = first + row * stride + col;
-            indices.insert(indices.end(), {p, p + 1, p + stride + 1, p, p + stride + 1, p + stride});
+            float u0 = static_cast<float>(col) / n, u1 = static_cast<float>(col + 1) / n;
+            SDL_Vertex cell[4] = {lerp(l0, r0, u0), lerp(l0, r0, u1), lerp(l1, r1, u1), lerp(l1, r1, u0)};
+            appendSmallQuad(cell, base, vertices, indices);
         }
+    }
 }
 
 }  // namespace kel::sdl

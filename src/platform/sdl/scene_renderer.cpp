@@ -41,6 +41,17 @@ SceneRenderer::~SceneRenderer() {
         }
     for (SDL_Texture*& t : sceneTextures_)
         if (t) SDL_DestroyTexture(t);
+    if (white_) SDL_DestroyTexture(white_);
+}
+
+SDL_Texture* SceneRenderer::whiteTexture() {
+    if (white_) return white_;
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (white_) {
+        const uint32_t pixel = 0xffffffffu;
+        SDL_UpdateTexture(white_, nullptr, &pixel, 4);
+    }
+    return white_;
 }
 
 SDL_Texture* SceneRenderer::textureFor(const Image& image) {
@@ -60,6 +71,11 @@ SDL_Texture* SceneRenderer::textureFor(const Image& image) {
     auto slot = std::make_shared<TextureSlot>();
     slot->texture = tex;
     slot->owner = serial_;
+    // Images come and go with scenes; forget the textures that went with them.
+    if (made_.size() >= pruneAt_) {
+        std::erase_if(made_, [](const std::weak_ptr<TextureSlot>& w) { return w.expired(); });
+        pruneAt_ = std::max<size_t>(64, made_.size() * 2);
+    }
     made_.push_back(slot);
     image.texture = slot;
     return tex;
@@ -102,7 +118,11 @@ void SceneRenderer::drawQuads(const std::vector<DrawQuad>& quads, Vec2 offset) {
             corners[k].tex_coord = {q.u[k], q.v[k]};
         }
         if (quadOutside(corners, outW_, outH_)) continue;
+        // Solid quads use a white texture: every path then honours the blend
+        // mode (SDL's software rectangle fill would always blend normally).
         SDL_Texture* tex = q.image ? textureFor(*q.image) : nullptr;
+        bool textured = tex != nullptr;
+        if (!tex) tex = whiteTexture();
         if (open && (tex != batch.texture || q.additive != batch.additive)) {
             flushBatch(batch);
             open = false;
@@ -111,8 +131,8 @@ void SceneRenderer::drawQuads(const std::vector<DrawQuad>& quads, Vec2 offset) {
             batch = {tex, q.additive, static_cast<int>(vertices_.size()), static_cast<int>(indices_.size())};
             open = true;
         }
-        appendQuad(corners, tex ? q.image->width : 0, tex ? q.image->height : 0, batch.firstVertex, vertices_,
-                   indices_);
+        appendQuad(corners, textured ? q.image->width : 1, textured ? q.image->height : 1, batch.firstVertex,
+                   vertices_, indices_);
         ++stats_.quads;
     }
     if (open) flushBatch(batch);

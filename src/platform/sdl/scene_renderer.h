@@ -60,6 +60,7 @@ private:
     void updateOutputSize();
     void flushBatch(const Batch& b);
     SDL_Texture* sceneTexture(int slot);
+    SDL_Texture* whiteTexture();
     void renderTreeToTexture(const Node* root, int slot);
     void drawTransition();
     void drawFade(const TransitionState& t);
@@ -84,9 +85,11 @@ private:
     // Off-screen copies of the two scenes for the wipe and the page turn.
     SDL_Texture* sceneTextures_[2] = {nullptr, nullptr};
     int sceneTexW_ = 0, sceneTexH_ = 0;
+    SDL_Texture* white_ = nullptr;  // stands in for the image of solid quads
 
     // Textures this renderer made, so they can be destroyed before it goes.
     std::vector<std::weak_ptr<TextureSlot>> made_;
+    size_t pruneAt_ = 64;
 };
 
 }  // namespace kel::sdl

@@ -1,0 +1,147 @@
+// Sound on SDL2_mixer (dummy audio driver): effects by id, looping sounds
+// that bursts never take over, m4a through FFmpeg, and silence without a device.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/assets.h"
+#include "engine/log.h"
+#include "platform/sdl/ffmpeg_decode.h"
+#include "platform/sdl/mixer_audio.h"
+
+namespace {
+using kel::sdl::MixerAudio;
+
+// Made by the build with ffmpeg: one second of tone in each format.
+const std::string kSounds = KELMORA_TEST_SOUNDS;
+
+class MixerAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kel::setAssetRoot(kSounds);
+        kel::forgetReportedAssetProblems();
+        ASSERT_TRUE(audio.open()) << "the dummy audio driver should open";
+    }
+    MixerAudio audio;
+};
+
+TEST_F(MixerAudioTest, EveryFormatTheGameShipsDecodes) {
+    for (const char* file : {"tone.mp3", "tone.wav", "tone.m4a"}) {
+        Mix_Chunk* chunk = audio.chunkFor(file);
+        ASSERT_NE(chunk, nullptr) << file;
+        // One second of 44.1 kHz stereo 16-bit, give or take the codec's padding.
+        EXPECT_NEAR(static_cast<double>(chunk->alen), 44100.0 * 4, 44100.0 * 4 * 0.08) << file;
+        EXPECT_EQ(audio.chunkFor(file), chunk) << file << " is decoded once and cached";
+    }
+}
+
+TEST_F(MixerAudioTest, ABurstNeverTakesTheLoopingSoundsChannel) {
+    audio.playEffect(1, "tone.m4a", true, 1, 0, 1, true);
+    int loopChannel = audio.channelOf(1);
+    ASSERT_GE(loopChannel, 0);
+    Mix_Chunk* loopChunk = Mix_GetChunk(loopChannel);
+    for (unsigned id = 2; id < 2 + 3 * MixerAudio::kChannels; ++id) audio.playEffect(id, "tone.wav", false, 1, 0, 1, true);
+    EXPECT_EQ(audio.channelOf(1), loopChannel);
+    EXPECT_TRUE(Mix_Playing(loopChannel));
+    EXPECT_EQ(Mix_GetChunk(loopChannel), loopChunk);
+}
+
+TEST_F(MixerAudioTest, StoppingByIdStopsThatEffectOnly) {
+    audio.playEffect(1, "tone.mp3", true, 1, 0, 1, true);
+    audio.playEffect(2, "tone.wav", true, 1, 0, 1, true);
+    int first = audio.channelOf(1), second = audio.channelOf(2);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    audio.stopEffect(1);
+    EXPECT_FALSE(Mix_Playing(first));
+    EXPECT_TRUE(Mix_Playing(second));
+    // The freed channel goes to a new effect; the old id must not stop it.
+    audio.playEffect(3, "tone.wav", true, 1, 0, 1, true);
+    int third = audio.channelOf(3);
+    ASSERT_GE(third, 0);
+    audio.stopEffect(1);
+    EXPECT_TRUE(Mix_Playing(third));
+    audio.stopAllEffects();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(audio.channelOf(2), -1);
+}
+
+TEST_F(MixerAudioTest, EffectVolumeScalesEveryChannel) {
+    audio.playEffect(1, "tone.wav", true, 1, 0, 0.5f, true);
+    int c = audio.channelOf(1);
+    ASSERT_GE(c, 0);
+    EXPECT_EQ(Mix_Volume(c, -1), MIX_MAX_VOLUME / 2);
+    audio.setEffectsVolume(0);
+    EXPECT_EQ(Mix_Volume(c, -1), 0);
+    audio.setEffectsVolume(1);
+    EXPECT_EQ(Mix_Volume(c, -1), MIX_MAX_VOLUME / 2);
+}
+
+TEST_F(MixerAudioTest, MusicLoopsPausesResumesAndFollowsItsVolume) {
+    audio.playMusic("tone.mp3", true, true);
+    EXPECT_TRUE(Mix_PlayingMusic());
+    audio.pauseMusic();
+    EXPECT_TRUE(Mix_PausedMusic());
+    audio.resumeMusic();
+    EXPECT_FALSE(Mix_PausedMusic());
+    audio.setMusicVolume(0);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    audio.setMusicVolume(1);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+}
+
+TEST_F(MixerAudioTest, MissingAndBrokenSoundsPlaySilenceAndAreReportedOnce) {
+    std::ofstream(kSounds + "/broken.m4a") << "this is not a sound";
+    std::vector<std::string> lines;
+    kel::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    for (int i = 0; i < 3; ++i) {
+        audio.playEffect(10 + i, "broken.m4a", false, 1, 0, 1, true);
+        audio.playEffect(20 + i, "absent.mp3", false, 1, 0, 1, false);
+    }
+    kel::setLogSink(nullptr);
+    EXPECT_EQ(audio.channelOf(10), -1);
+    EXPECT_EQ(audio.channelOf(20), -1);
+    ASSERT_EQ(lines.size(), 1u) << "the broken file is named once";
+    EXPECT_NE(lines[0].find("broken.m4a"), std::string::npos) << lines[0];
+}
+
+TEST(FfmpegDecode, ConvertsToTheMixersFormat) {
+    struct Case {
+        kel::sdl::PcmFormat format;
+        size_t bytesPerSecond;
+    } cases[] = {{{44100, AUDIO_S16SYS, 2}, 44100 * 4}, {{22050, AUDIO_S16SYS, 1}, 22050 * 2},
+                 {{48000, AUDIO_F32SYS, 2}, 48000 * 8}};
+    for (const Case& c : cases) {
+        std::string error;
+        auto pcm = kel::sdl::decodeAudioFile(kSounds + "/tone.m4a", c.format, error);
+        ASSERT_TRUE(pcm) << error;
+        EXPECT_NEAR(static_cast<double>(pcm->size()), c.bytesPerSecond, c.bytesPerSecond * 0.08) << c.format.rate;
+    }
+    std::string error;
+    EXPECT_FALSE(kel::sdl::decodeAudioFile(kSounds + "/no-such.m4a", {}, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(kel::sdl::decodeAudioFile(kSounds + "/tone.m4a", {}, error, 1000)) << "over the size limit";
+}
+
+TEST(NoAudioDevice, TheGameRunsSilent) {
+    SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::vector<std::string> lines;
+    kel::setPlatformLogSink([&](const std::string& tag, const std::string& text) { lines.push_back(tag + ": " + text); });
+    {
+        MixerAudio audio;
+        EXPECT_FALSE(audio.open());
+        EXPECT_FALSE(audio.open()) << "a second try neither opens nor logs again";
+        audio.playMusic("tone.mp3", true, true);
+        audio.playEffect(1, "tone.wav", true, 1, 0, 1, true);
+        audio.stopEffect(1);
+        audio.stopAllEffects();
+        audio.setEffectsVolume(0.5f);
+        EXPECT_EQ(audio.channelOf(1), -1);
+    }
+    kel::setPlatformLogSink(nullptr);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("silent"), std::string::npos) << lines[0];
+}
+
+}  // namespace
