@@ -1,6 +1,8 @@
 #include "engine/draw_list.h"
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "engine/layer.h"
 #include "engine/node.h"
@@ -66,16 +68,34 @@ void appendParticles(const ParticleSystem& ps, const Affine& world, std::vector<
     }
 }
 
-void walk(const Node* n, const Affine& parentWorld, std::vector<DrawQuad>& list) {
+// Children in draw order (as Node::sortedChildren) into one kept buffer per
+// tree depth, so that drawing a steady scene allocates nothing. A deque keeps
+// the shallower buffers in place while deeper ones are added.
+std::vector<const Node*>& sortedChildrenAt(const Node* n, size_t depth) {
+    thread_local std::deque<std::vector<const Node*>> buffers;
+    if (buffers.size() <= depth) buffers.resize(depth + 1);
+    std::vector<const Node*>& out = buffers[depth];
+    out.clear();
+    for (auto& c : n->children())
+        if (!c->isRemoved()) out.push_back(c.get());
+    // Arrival order is unique, so a plain (non-allocating) sort is stable enough.
+    std::sort(out.begin(), out.end(), [](const Node* a, const Node* b) {
+        if (a->localZOrder() != b->localZOrder()) return a->localZOrder() < b->localZOrder();
+        return a->arrivalOrder() < b->arrivalOrder();
+    });
+    return out;
+}
+
+void walk(const Node* n, const Affine& parentWorld, std::vector<DrawQuad>& list, size_t depth = 0) {
     if (!n->isVisible() || n->isRemoved()) return;
     Affine world = parentWorld * n->nodeToParentTransform();
-    auto kids = n->sortedChildren();
+    const std::vector<const Node*>& kids = sortedChildrenAt(n, depth);
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) walk(kids[i], world, list);
+    for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) walk(kids[i], world, list, depth + 1);
     if (auto* s = dynamic_cast<const Sprite*>(n)) appendSprite(*s, world, list);
     else if (auto* c = dynamic_cast<const LayerColor*>(n)) appendColor(*c, world, list);
     else if (auto* ps = dynamic_cast<const ParticleSystem*>(n)) appendParticles(*ps, world, list);
-    for (; i < kids.size(); ++i) walk(kids[i], world, list);
+    for (; i < kids.size(); ++i) walk(kids[i], world, list, depth + 1);
 }
 
 void walkAll(const Node* n, const std::function<void(const Node*)>& fn) {
