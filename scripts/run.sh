@@ -1,14 +1,11 @@
 #!/usr/bin/env bash
-# Runs the game. Installs what is missing, generates the asset pack and builds first.
-# Until the desktop window is built, it plays the title screen in the headless
-# runner and prints the trace.
+# Runs the game in a desktop window: installs what is missing, generates the
+# asset pack, builds build/ in Release and starts build/kelmora with the
+# arguments given (--scene NAME, --seed N, --assets DIR, --quit-after SECONDS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc 2>/dev/null || echo 2)"
-if [ -x build/kelmora ]; then
-  exec build/kelmora "$@"
-fi
-echo "(no desktop build yet: playing the title screen headless)" >&2
-exec build/kelmora-sim --script tools/sim/demo-title.script "$@"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+# Only the game and what it needs (the asset pack), not the tests.
+cmake --build build -j"$(nproc 2>/dev/null || echo 2)" --target kelmora
+exec build/kelmora "$@"

@@ -95,9 +95,11 @@ void SceneRenderer::flushBatch(const Batch& b) {
     SDL_BlendMode mode = b.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     if (b.texture) SDL_SetTextureBlendMode(b.texture, mode);
     else SDL_SetRenderDrawBlendMode(renderer_, mode);
-    SDL_RenderGeometry(renderer_, b.texture, &vertices_[static_cast<size_t>(b.firstVertex)], vertexCount,
-                       &indices_[static_cast<size_t>(b.firstIndex)], indexCount);
+    const SDL_Vertex* v = &vertices_[static_cast<size_t>(b.firstVertex)];
+    const int* i = &indices_[static_cast<size_t>(b.firstIndex)];
+    SDL_RenderGeometry(renderer_, b.texture, v, vertexCount, i, indexCount);
     ++stats_.drawCalls;
+    if (recording_) recording_->push_back({b.texture, mode, {v, v + vertexCount}, {i, i + indexCount}});
 }
 
 void SceneRenderer::drawQuads(const std::vector<DrawQuad>& quads, Vec2 offset) {

@@ -31,6 +31,14 @@ struct FrameStats {
     int drawCalls = 0;  // SDL_RenderGeometry calls
 };
 
+// One SDL_RenderGeometry call as the renderer made it (benchmarks replay them).
+struct RecordedCall {
+    SDL_Texture* texture = nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+};
+
 class SceneRenderer {
 public:
     explicit SceneRenderer(SDL_Renderer* renderer);
@@ -46,6 +54,8 @@ public:
     void drawQuads(const std::vector<DrawQuad>& quads, Vec2 offset = {});
 
     const FrameStats& stats() const { return stats_; }
+    // While set, every scene draw call is also copied into `out` (null: off).
+    void recordCalls(std::vector<RecordedCall>* out) { recording_ = out; }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // The texture of an engine image on this renderer, made on first use.
     SDL_Texture* textureFor(const Image& image);
@@ -74,6 +84,7 @@ private:
     int outW_ = 0, outH_ = 0;
     float designW_ = 768, designH_ = 1024;
     FrameStats stats_;
+    std::vector<RecordedCall>* recording_ = nullptr;
 
     // Reused every frame: steady scenes draw without allocating.
     std::vector<DrawQuad> quads_;
