@@ -15,6 +15,8 @@ const std::map<std::string, Factory>& registry() {
         {"Main_Screen", &Main_Screen::createScene},
         {"Level_Screen", &Level_Screen::createScene},
         {"Face_SurgeryView", &Face_SurgeryView::createScene},
+        {"Lips_SurgeryView", &Lips_SurgeryView::createScene},
+        {"Lips_SurgeryView_ZOOM", &Lips_SurgeryView_ZOOM::createScene},
     };
     return screens;
 }

@@ -1,3 +1,5 @@
 #pragma once
 // Every surgery scene class, for the screens that lead into them.
 #include "surgery/face/Face_SurgeryView.h"
+#include "surgery/lips/Lips_SurgeryView.h"
+#include "surgery/lips/Lips_SurgeryView_ZOOM.h"

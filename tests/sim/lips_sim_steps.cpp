@@ -1,99 +1,72 @@
 #include "sim/lips_sim_steps.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <sstream>
 
 namespace lipstest {
 
-Pt operator+(Pt a, Pt b) { return {a.x + b.x, a.y + b.y}; }
-Pt operator-(Pt a, Pt b) { return {a.x - b.x, a.y - b.y}; }
-
 namespace {
 Box fromArray(const Json& a) { return {a[0].get<double>(), a[1].get<double>(), a[2].get<double>(), a[3].get<double>()}; }
-std::string num(double v) {
-    std::ostringstream s;
-    s.precision(4);
-    s << std::fixed << v;
-    return s.str();
-}
 }  // namespace
 
 Box box(const Json& node) { return fromArray(node["box"]); }
 Box world(const Json& node) { return fromArray(node["world"]); }
 
-Session::Session(std::string firstScene) : scene_(std::move(firstScene)) {}
-
-Session& Session::add(const std::string& lines) {
-    script_ += lines;
-    if (!script_.empty() && script_.back() != '\n') script_ += '\n';
-    return *this;
+Session startAt(const char* scene) {
+    simtest::RunOptions options;
+    options.scene = scene;
+    return Session(options);
 }
 
-Session& Session::wait(double s) {
-    frames_ += std::llround(s * 60);
-    return add("wait " + num(s));
-}
-Session& Session::down(Pt p) { return add("down " + num(p.x) + " " + num(p.y)); }
-Session& Session::move(Pt p) { return add("move " + num(p.x) + " " + num(p.y)); }
-Session& Session::up(Pt p) { return add("up " + num(p.x) + " " + num(p.y)); }
-
-simtest::Trace Session::run() const { return simtest::runSim(script_, {scene_}); }
-
-Json Session::node(const std::string& name) {
-    simtest::Trace t = simtest::runSim(script_ + "dump\n", {scene_});
-    const Json* n = t.node(name);
-    if (!n) {
-        ADD_FAILURE() << "no node '" << name << "' in the dump at the end of:\n" << script_;
-        return Json::object({{"box", {0, 0, 0, 0}}, {"world", {0, 0, 0, 0}}, {"x", 0}, {"y", 0}});
+double now(const Session& s) {
+    std::istringstream lines(s.script());
+    std::string op;
+    long long frames = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        double n = 0;
+        if (!(words >> op >> n)) continue;
+        if (op == "wait") frames += std::llround(n * 60);
+        if (op == "frames") frames += static_cast<long long>(n);
     }
-    return *n;
+    return static_cast<double>(frames) / 60;
 }
 
-// The layer is squeezed about the screen centre: screen = origin + layer * scale.
-Pt Session::onLayer(const std::string& layerName, Pt at) {
-    Json layer = node(layerName);
-    Box w = world(layer);
-    return {w.x + at.x * layer["sx"].get<double>(), w.y + at.y * layer["sy"].get<double>()};
+Point onLayer(const Session& s, const char* layer, Point at) {
+    Json l = s.node(layer);
+    Box w = world(l);
+    return {w.x + at.x * l["sx"].get<double>(), w.y + at.y * l["sy"].get<double>()};
 }
 
-Pt Session::centreOf(const std::string& name) { return world(node(name)).centre(); }
-
-Pt Session::onIcon(const std::string& layerName, const std::string& icon) {
-    // The handler adds 44 to the layer point and takes it as a screen point.
-    Pt target = world(node(icon)).centre();
-    return onLayer(layerName, {target.x, target.y - 44});
+Point onIcon(const Session& s, const char* layer, const char* icon) {
+    Point c = world(s.node(icon)).centre();
+    return onLayer(s, layer, {c.x, c.y - 44});
 }
 
-Pt touchingFrom(int side, Pt target, const Box& t, const Box& p, double overlap) {
-    double dx = (t.w + p.w) / 2 - overlap;
-    return {target.x + side * dx, target.y};
+Point touchingFrom(int side, Point target, const Box& t, const Box& p, double overlap) {
+    return {target.x + side * ((t.w + p.w) / 2 - overlap), target.y};
 }
 
-double timeOf(const simtest::Trace& t, const std::string& ev, const std::string& field, const Json& value,
-              double fromT) {
+double timeOf(const Trace& t, const std::string& ev, const std::string& field, const Json& value, double fromT) {
     for (auto& e : t.of(ev, fromT))
         if (e.contains(field) && e[field] == value) return e["t"].get<double>();
     return -1;
 }
 
-}  // namespace lipstest
+// --- steps ------------------------------------------------------------------
 
-namespace lipstest {
+void pickUp(Session& s, const char* layer, const char* icon) { s.down(onIcon(s, layer, icon)); }
 
-void pickUp(Session& s, const char* layer, const char* icon) { s.down(s.onIcon(layer, icon)); }
-
-void dragOnto(Session& s, const char* target, Pt probeOffset) {
-    s.move(Session::dragProbeTo(box(s.node(target)).centre(), probeOffset));
+void dragOnto(Session& s, const char* target, Point probeOffset) {
+    s.move(fingerFor(box(s.node(target)).centre(), probeOffset));
 }
 
-void press(Session& s, const char* node) { s.tap(s.centreOf(node)); }
+void press(Session& s, const char* node) { s.tap(world(s.node(node)).centre()); }
 
 namespace {
 // A drag that completes on contact: input goes off at once, so the release
 // that follows is dropped, as a real finger's would be.
-void dragAndLift(Session& s, const char* layer, const char* icon, const char* target, Pt probe) {
+void dragAndLift(Session& s, const char* layer, const char* icon, const char* target, Point probe) {
     pickUp(s, layer, icon);
     dragOnto(s, target, probe);
     s.up({10, 10});
@@ -126,7 +99,7 @@ void lipsLayTowel(Session& s) {
 }
 void lipsLampOn(Session& s) {
     press(s, "lampSprite");
-    // Lamp lit at 1 s, fade at 2 s for 0.5 s, then the close-up's panel slides in.
+    // Lamp lit at 1 s, fade from 2 s for 0.5 s, then the close-up's panel slides in.
     s.wait(2.0 + 0.5 + 2.3);
 }
 
@@ -141,9 +114,9 @@ void playLipsScene(Session& s) {
 }
 
 void zoomRub(Session& s, int rubs) {
-    Pt c = box(s.node("medicineSprite")).centre();
+    Point c = box(s.node("medicineSprite")).centre();
     // Alternate between two points so that every move really moves.
-    for (int i = 0; i < rubs; ++i) s.move(Session::dragProbeTo({c.x + (i % 2), c.y}, kCottonProbe));
+    for (int i = 0; i < rubs; ++i) s.move(fingerFor({c.x + (i % 2), c.y}, kCottonProbe));
 }
 
 void zoomRubIn(Session& s) {
@@ -155,7 +128,7 @@ void zoomRubIn(Session& s) {
 
 void zoomPlaceKnife(Session& s) {
     pickUp(s, kZoom, "knifeIcon");
-    // The first move takes the target to where the knife cuts; aim at it there.
+    // The first move takes the target to where the knife cuts; then aim at it there.
     s.move({700, 1000});
     dragOnto(s, "targetMarker", kKnifeProbe);
     s.up({10, 10});

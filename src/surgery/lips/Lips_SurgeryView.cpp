@@ -1,0 +1,91 @@
+// Lips surgery, first scene: what the scene puts on screen (the patient, the
+// four tools and the lamp).
+#include "surgery/lips/Lips_SurgeryView.h"
+
+#include "surgery/lips/Lips_SurgeryView_ZOOM.h"
+
+namespace kelmora {
+
+const SurgeryTable<Lips_SurgeryView>& Lips_SurgeryView::table() {
+    using L = Lips_SurgeryView;
+    static const SurgeryTable<L> t{
+        "Lips_SurgeryView",
+        &Setting_Lips_surgery,
+        "Eye_surgery_BG_I-Pad-Size.png",
+        {&L::tissueBoxIcon, &L::syringeIcon, &L::pencilIcon, &L::towelIcon, &L::lampSprite},
+        &L::tissueBoxIcon,
+        &L::loopSoundId,
+        &Lips_SurgeryView_ZOOM::createScene,
+    };
+    return t;
+}
+
+// loopSoundId is non-zero only while the wiping loop may still be playing.
+Lips_SurgeryView::~Lips_SurgeryView() { stop_sound(1); }
+
+void Lips_SurgeryView::create_Character(float) {
+    float sx = designScaleX(), sy = designScaleY();
+    auto layer = kel::LayerColor::create({0, 0, 0}, 0, {768 * sx, 1024 * sy});
+    layer->setName("patientLayer");
+    layer->setPosition(0, 0);
+    patientLayer = addChild(std::move(layer), 0);
+
+    eyeWhiteSprite = addSprite(patientLayer, "eyeWhiteSprite", "Eye_surgery_CHAR_Eye-White-Part.png", {381, 621});
+    leftEyeBallSprite = addSprite(patientLayer, "leftEyeBallSprite", "Eye_surgery_CHAR_Left-Eye-Ball.png", {277, 621});
+    rightEyeBallSprite = addSprite(patientLayer, "rightEyeBallSprite", "Eye_surgery_CHAR_Right-Eye-Ball.png", {489, 622});
+    targetMarker = addSprite(patientLayer, "targetMarker", "CloseNormal.png", {390, 440}, 202);
+    targetMarker->setVisible(false);
+
+    hintSprite = addSprite(this, "hintSprite", "Surgery_hint.png", {0, 0}, 202);
+    hintSprite->setPosition(targetMarker->position());
+    hintSprite->runAction(kel::repeatForever(kel::rotateBy(0.2, 10)));
+    hintSprite->runAction(kel::repeatForever(kel::sequence(kel::scaleTo(0.5, 0.7f), kel::scaleTo(0.5, 1.0f))));
+
+    characterSprite = addSprite(patientLayer, "characterSprite", "Eye_surgery_CHAR_Character.png", {390, 468});
+    capSprite = addSprite(patientLayer, "capSprite", "Eye_surgery_CHAR_Cap.png", {382, 712});
+    eyeBrowSprite = addSprite(patientLayer, "eyeBrowSprite", "Eye_surgery_CHAR_Eye-Brow.png", {382, 688});
+    // The patient keeps the eyes closed for the whole scene.
+    eyeCloseSprite = addSprite(patientLayer, "eyeCloseSprite", "Eye_surgery_CHAR_Eye-Close.png", {383, 618});
+    lipsSprite = addSprite(patientLayer, "lipsSprite", "Eye_surgery_CHAR_Lips.png", {386, 454});
+
+    // The marking line waits, invisible, over the lips until the pencil
+    // draws it; it is narrower than the artwork. Its position is the
+    // marker's, scaled once more (the same point while the scale is 1).
+    pencilLineSprite = addSprite(patientLayer, "pencilLineSprite", "Lips_View_Pencil_Line.png", {0, 0});
+    kel::Vec2 marker = targetMarker->position();
+    pencilLineSprite->setPosition(marker.x * sx, marker.y * sy);
+    pencilLineSprite->setScale(0.6f * sx, sy);
+    pencilLineSprite->setOpacity(0);
+
+    faceTowelSprite = addSprite(patientLayer, "faceTowelSprite", "Lips_view_Char_Towel-Use.png", {382, 640});
+    faceTowelSprite->setVisible(false);
+}
+
+void Lips_SurgeryView::create_tool(float) {
+    makeToolPanel();
+    float sx = designScaleX(), sy = designScaleY();
+    const kel::Vec2 parked{1200, 481};
+    // Icons sit on the strip's second screen width (768 + x, x unscaled),
+    // which the slide brings onto the screen.
+    auto icon = [&](const char* field, const char* artwork, float x) {
+        kel::Sprite* s = addSprite(toolPanel, field, artwork, {0, 0});
+        s->setPosition(768 * sx + x, 204 * sy);
+        return s;
+    };
+
+    toolProbe = addSprite(patientLayer, "toolProbe", "CloseNormal.png", parked, 202);
+    toolProbe->setVisible(false);
+    tissueBoxIcon = icon("tissueBoxIcon", "Eye_surgery_Tissue-Box-Penal.png", 133);
+    tissueInUse = addSprite(patientLayer, "tissueInUse", "Eye_surgery_Tissue-use.png", parked);
+    syringeIcon = icon("syringeIcon", "Eye_surgery_Syring_Penal.png", 300);
+    // Over the patient layer, so the syringe draws above the patient.
+    syringeInUse = addSprite(this, "syringeInUse", "Eye_surgery_Syring-1_Use.png", parked, 0);
+    pencilIcon = icon("pencilIcon", "Eye_surgery_Pencil-Penal.png", 450);
+    pencilInUse = addSprite(patientLayer, "pencilInUse", "Eye_surgery_Pencil-use.png", parked);
+    pencilInUse->setFlippedY(true);
+    towelIcon = icon("towelIcon", "Eye_surgery_Towel-Penal.png", 620);
+    towelInUse = addSprite(patientLayer, "towelInUse", "Eye_surgery_Towel-Penal.png", parked);
+    lampSprite = addSprite(patientLayer, "lampSprite", "Eye_surgery_Light-Off.png", {678, 838});
+}
+
+}  // namespace kelmora

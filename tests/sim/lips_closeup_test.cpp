@@ -1,0 +1,263 @@
+// The lips close-up, played through kelmora-sim: cotton, knife, syringe and
+// the four stitches, up to the settings panel opening.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "sim/lips_sim_steps.h"
+
+using namespace lipstest;
+
+namespace {
+// The close-up with its tool panel at rest.
+Session closeUp() {
+    Session s = startAt(kZoom);
+    s.wait(2.2);
+    return s;
+}
+
+Session knifeOffered() {
+    Session s = closeUp();
+    zoomRubIn(s);
+    return s;
+}
+
+Session threadOffered() {
+    Session s = knifeOffered();
+    zoomPlaceKnife(s);
+    zoomCut(s);
+    zoomPlaceSyringe(s);
+    zoomInject(s);
+    return s;
+}
+
+int opacity(const Session& s, const char* name) { return s.node(name)["opacity"].get<int>(); }
+}  // namespace
+
+TEST(LipsCloseUp, StartsWithTheCottonOfferedAndTheWoundHidden) {
+    Session s = closeUp();
+    Trace t = s.look();
+    EXPECT_EQ(t.get("cottonIcon")["opacity"], 255);
+    for (const char* icon : {"knifeIcon", "syringeIcon", "threadIcon"}) EXPECT_EQ(t.get(icon)["opacity"], 150) << icon;
+    // The cotton sits higher and further left on the panel than the other three.
+    Point cotton = box(t.get("cottonIcon")).centre(), knife = box(t.get("knifeIcon")).centre();
+    EXPECT_GT(cotton.y, knife.y);
+    EXPECT_LT(cotton.x, knife.x);
+    EXPECT_EQ(t.get("medicineSprite")["opacity"], 0);
+    EXPECT_EQ(t.get("cutsSprite")["opacity"], 0);
+    Json line = t.get("pencilLineSprite");
+    EXPECT_TRUE(line["visible"].get<bool>());
+    EXPECT_EQ(line["opacity"], 255);
+    EXPECT_DOUBLE_EQ(line["sy"].get<double>(), 0.5) << "the marking shows at half height";
+    Json hint = t.get("hintSprite");
+    EXPECT_TRUE(hint["visible"].get<bool>());
+    EXPECT_DOUBLE_EQ(hint["x"].get<double>(), 382);
+    EXPECT_DOUBLE_EQ(hint["y"].get<double>(), 433);
+    // The close-up character is drawn under the background.
+    std::vector<std::string> order;
+    for (auto& n : (*t.lastDump())["nodes"]) order.push_back(n["name"]);
+    auto at = [&](const char* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+    EXPECT_LT(at("closeUpCharacterSprite"), at("backgroundSprite"));
+}
+
+TEST(LipsCloseUp, DimmedIconsPickNothingUp) {
+    Session s = closeUp();
+    for (const char* icon : {"knifeIcon", "syringeIcon", "threadIcon"}) s.tap(onIcon(s, kZoom, icon));
+    s.wait(0.1);
+    EXPECT_FALSE(s.run().has("sfx_play", "file", "tap_sound.mp3")) << "a tool not yet offered was taken";
+    zoomRubIn(s);
+    double after = now(s);
+    s.tap(onIcon(s, kZoom, "cottonIcon")).wait(0.1);
+    EXPECT_LT(timeOf(s.run(), "sfx_play", "file", "tap_sound.mp3", after), 0) << "the used cotton was taken again";
+}
+
+TEST(LipsCloseUp, RubbingCompletesOnTheFirstRubThatFinds245) {
+    Session s = closeUp();
+    pickUp(s, kZoom, "cottonIcon");
+    zoomRub(s, 49);
+    EXPECT_EQ(opacity(s, "medicineSprite"), 245) << "49 rubs of 5 from 0";
+    EXPECT_EQ(opacity(s, "knifeIcon"), 150) << "the rub that reaches 245 must not complete the step";
+    double last = now(s);
+    zoomRub(s, 1);
+    Trace t = s.look();
+    EXPECT_EQ(t.get("medicineSprite")["opacity"], 255);
+    EXPECT_EQ(t.get("knifeIcon")["opacity"], 255) << "the knife is offered at once";
+    EXPECT_DOUBLE_EQ(t.get("cottonInUse")["x"].get<double>(), 1200);
+    EXPECT_NEAR(timeOf(t, "sfx_play", "file", "spa_glitter.mp3", last), last, kFrame);
+    EXPECT_FALSE(t.inputEnabledAtEnd());
+    // One rubbing loop for the whole drag, stopped by the completion.
+    ASSERT_EQ(t.count("sfx_play", "file", "towel_playing.mp3"), 1u);
+    const Json* loop = t.first("sfx_play", "file", "towel_playing.mp3");
+    EXPECT_TRUE((*loop)["loop"].get<bool>());
+    EXPECT_GE(timeOf(t, "sfx_stop", "id", (*loop)["id"]), 0);
+}
+
+TEST(LipsCloseUp, RubbingOffTheMedicineDoesNothingAndReleasingKeepsTheProgress) {
+    Session s = closeUp();
+    pickUp(s, kZoom, "cottonIcon");
+    // Far from the medicine.
+    Box medicine = box(s.node("medicineSprite"));
+    Box probe = box(s.node("toolProbe"));
+    Point away = {medicine.x + medicine.w + probe.w + 40, medicine.centre().y};
+    for (int i = 0; i < 5; ++i) s.move(fingerFor({away.x + i, away.y}, kCottonProbe));
+    EXPECT_EQ(opacity(s, "medicineSprite"), 0);
+    zoomRub(s, 10);
+    s.up({10, 10});
+    Trace t = s.look();
+    EXPECT_EQ(t.get("medicineSprite")["opacity"], 50);
+    EXPECT_TRUE(t.get("hintSprite")["visible"].get<bool>()) << "the release shows the hint again";
+    EXPECT_EQ(t.get("cottonIcon")["opacity"], 255);
+    const Json* loop = t.first("sfx_play", "file", "towel_playing.mp3");
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(t.count("sfx_play", "file", "towel_playing.mp3"), 1u) << "the loop restarted on every rub";
+    EXPECT_GE(timeOf(t, "sfx_stop", "id", (*loop)["id"]), 0) << "the release did not stop the rubbing loop";
+    // The next drag carries on from 50 and starts the loop again.
+    pickUp(s, kZoom, "cottonIcon");
+    zoomRub(s, 1);
+    t = s.look();
+    EXPECT_EQ(t.get("medicineSprite")["opacity"], 55);
+    EXPECT_EQ(t.count("sfx_play", "file", "towel_playing.mp3"), 2u);
+}
+
+TEST(LipsCloseUp, LeavingWhileRubbingStopsTheRubbingLoop) {
+    Session s = closeUp();
+    pickUp(s, kZoom, "cottonIcon");
+    zoomRub(s, 3);
+    // The back key while the finger is still down: its release never arrives.
+    s.add("key back").wait(0.5);
+    Trace t = s.run();
+    ASSERT_TRUE(t.has("scene", "to", "Level_Screen"));
+    const Json* loop = t.first("sfx_play", "file", "towel_playing.mp3");
+    ASSERT_NE(loop, nullptr);
+    EXPECT_GE(timeOf(t, "sfx_stop", "id", (*loop)["id"]), 0) << "the rubbing loop kept playing after leaving";
+}
+
+// The knife's target jumps to (314, 435) while the knife is dragged; the
+// marker's start position (385, 435) no longer counts.
+TEST(LipsCloseUp, KnifeCutsAt314NotAtTheMarkersStart) {
+    struct Case {
+        const char* what;
+        double targetX;
+        int side;
+        bool placed;
+    } cases[] = {
+        {"just touching the cut point from the left", 314, -1, true},
+        {"just touching the marker's start from the right", 385, +1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s = knifeOffered();
+        Box target = box(s.node("targetMarker")), probe = box(s.node("toolProbe"));
+        pickUp(s, kZoom, "knifeIcon");
+        s.move({700, 1000});  // any move: the target goes to the cut point
+        Json marker = s.node("targetMarker");
+        EXPECT_DOUBLE_EQ(marker["x"].get<double>(), 314);
+        EXPECT_DOUBLE_EQ(marker["y"].get<double>(), 435);
+        s.move(fingerFor(touchingFrom(c.side, {c.targetX, 435}, target, probe), kKnifeProbe));
+        Json knife = s.node("knifeInUse");
+        bool placed = knife["x"].get<double>() == 237 && knife["y"].get<double>() == 588;
+        EXPECT_EQ(placed, c.placed);
+        EXPECT_EQ(s.look().inputEnabledAtEnd(), !c.placed);
+    }
+}
+
+TEST(LipsCloseUp, CutShowsTheWoundAndOffersTheSyringe) {
+    Session s = knifeOffered();
+    zoomPlaceKnife(s);
+    double pressAt = now(s);
+    press(s, "knifeInUse");
+    s.wait(0.55);
+    Trace t = s.look();
+    EXPECT_EQ(t.get("cutsSprite")["opacity"], 255);
+    EXPECT_EQ(t.get("medicineSprite")["opacity"], 0);
+    EXPECT_EQ(t.get("pencilLineSprite")["opacity"], 0);
+    s.wait(0.85);
+    EXPECT_EQ(opacity(s, "syringeIcon"), 150) << "offered before the knife has left";
+    s.wait(0.15);
+    EXPECT_EQ(opacity(s, "syringeIcon"), 255);
+    EXPECT_NEAR(timeOf(s.run(), "sfx_play", "file", "spa_glitter.mp3", pressAt), pressAt + 1.2, 2 * kFrame);
+}
+
+TEST(LipsCloseUp, InjectionReshapesTheLipsTwiceAndLowersTheWound) {
+    Session s = knifeOffered();
+    zoomPlaceKnife(s);
+    zoomCut(s);
+    pickUp(s, kZoom, "syringeIcon");
+    Json wound = s.node("cutsSprite");
+    Json marker = s.node("targetMarker");
+    EXPECT_DOUBLE_EQ(marker["x"].get<double>(), wound["x"].get<double>()) << "the syringe aims at the wound";
+    EXPECT_DOUBLE_EQ(marker["y"].get<double>(), wound["y"].get<double>());
+    dragOnto(s, "targetMarker", kZoomSyringeProbe);
+    s.up({10, 10}).wait(1.3);
+    double woundY = s.node("cutsSprite")["y"].get<double>();
+    press(s, "syringeInUse");
+    struct Stage {
+        double at;
+        const char* lips;
+        double woundDrop;
+    } stages[] = {{0.55, "Lips_ZoomView_Lip-1.png", 0},
+                  {0.65, "Lips_ZoomView_Lip-2.png", 5},
+                  {1.05, "Lips_ZoomView_Lip-3.png", 10}};
+    double waited = 0;
+    for (const Stage& st : stages) {
+        s.wait(st.at - waited);
+        waited = st.at;
+        Trace t = s.look();
+        EXPECT_EQ(t.get("lipsSprite")["image"], st.lips) << "at " << st.at << " s";
+        EXPECT_NEAR(t.get("cutsSprite")["y"].get<double>(), woundY - st.woundDrop, 1e-3) << "at " << st.at << " s";
+    }
+    s.wait(2.3 - waited);
+    EXPECT_EQ(opacity(s, "threadIcon"), 150);
+    s.wait(0.15);
+    EXPECT_EQ(opacity(s, "threadIcon"), 255) << "the thread is offered 2.4 s after the press";
+}
+
+TEST(LipsCloseUp, FourStitchesWithTheirVoicesThenThePanelOpens) {
+    Session s = threadOffered();
+    pickUp(s, kZoom, "threadIcon");
+    EXPECT_DOUBLE_EQ(s.node("targetMarker")["x"].get<double>(), 444);
+    dragOnto(s, "targetMarker", kNeedleProbe);
+    s.up({10, 10}).wait(1.3);
+    Json needle = s.node("needleInUse");
+    EXPECT_DOUBLE_EQ(needle["x"].get<double>(), 495);
+    EXPECT_DOUBLE_EQ(needle["y"].get<double>(), 519);
+
+    double start = now(s);
+    const double dy[] = {-200, 200, -200};
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE("stitch " + std::to_string(n));
+        Json before = s.node("needleInUse");
+        press(s, "needleInUse");
+        // Within 0.8 s of a stitch a press on the needle is not delivered.
+        s.wait(0.5);
+        press(s, "needleInUse");
+        s.wait(0.6);
+        Json after = s.node("needleInUse");
+        EXPECT_EQ(s.node("cutsSprite")["image"], "Lips_ZoomView_Lips_injury" + std::to_string(n) + ".png");
+        EXPECT_NEAR(after["x"].get<double>() - before["x"].get<double>(), -30, 1e-3);
+        EXPECT_NEAR(after["y"].get<double>() - before["y"].get<double>(), dy[n - 1], 1e-3);
+    }
+    double fourth = now(s);
+    press(s, "needleInUse");
+    s.wait(0.9);
+    // A press after the last stitch sews nothing and locks input only briefly.
+    press(s, "needleInUse");
+    s.wait(1.7);
+    Trace t = s.look();
+
+    std::vector<std::string> voices;
+    for (auto& f : t.sounds(start))
+        if (f == "Girl.m4a" || f == "Girl1.m4a") voices.push_back(f);
+    EXPECT_EQ(voices, (std::vector<std::string>{"Girl.m4a", "Girl1.m4a", "Girl.m4a", "Girl1.m4a"}));
+    size_t taps = 0;
+    for (auto& f : t.sounds(start))
+        if (f == "tap_sound.mp3") ++taps;
+    EXPECT_EQ(taps, 5u) << "four stitches and the press after them; the presses inside 0.8 s were not delivered";
+    EXPECT_EQ(t.get("cutsSprite")["image"], "Lips_ZoomView_Lips_injury4.png");
+    EXPECT_NEAR(timeOf(t, "sfx_play", "file", "Tap.mp3", fourth), fourth + 1.2, 2 * kFrame)
+        << "the settings panel opens 1.2 s after the fourth stitch";
+    EXPECT_DOUBLE_EQ(t.get("settingButton")["rot"].get<double>(), 180.0);
+    EXPECT_EQ(t.get("cutsSprite")["opacity"], 0) << "the wound has faded out 2.5 s after the last stitch";
+    EXPECT_GT(t.get("needleInUse")["world"][0].get<double>(), 768) << "the needle has left the screen";
+    EXPECT_TRUE(t.inputEnabledAtEnd());
+}

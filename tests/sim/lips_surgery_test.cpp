@@ -1,0 +1,229 @@
+// The lips surgery's first scene, played through kelmora-sim: from the
+// selection screen, the five steps, the lamp and the fade into the close-up.
+#include <gtest/gtest.h>
+
+#include "sim/lips_sim_steps.h"
+
+using namespace lipstest;
+
+namespace {
+// The lips scene with its tool panel at rest.
+Session lipsScene() {
+    Session s = startAt(kLips);
+    s.wait(2.2);
+    return s;
+}
+
+int opacity(const Session& s, const char* name) { return s.node(name)["opacity"].get<int>(); }
+
+// The input switch's changes after `from`, as (time, enabled).
+std::vector<std::pair<double, bool>> inputChanges(const Trace& t, double from) {
+    std::vector<std::pair<double, bool>> out;
+    for (auto& e : t.of("input", from)) out.emplace_back(e["t"].get<double>(), e["enabled"].get<bool>());
+    return out;
+}
+}  // namespace
+
+TEST(LipsSurgery, LipsIconOfTheSelectionScreenSlidesTheLipsSceneInASecondLater) {
+    Session s = startAt("Level_Screen");
+    s.wait(1.1);
+    // The selection screen tests the point 44 above the touch.
+    Point icon = world(s.node("lipsSurgeryIcon")).centre();
+    double tapAt = now(s);
+    s.tap({icon.x, icon.y - 44}).wait(2.5);
+    Trace t = s.run();
+    const Json* change = t.first("scene", "to", kLips);
+    ASSERT_NE(change, nullptr) << "the lips icon did not lead to the lips scene";
+    EXPECT_EQ((*change)["transition"], "move_in_r");
+    EXPECT_DOUBLE_EQ((*change)["duration"].get<double>(), 1.0);
+    EXPECT_NEAR((*change)["t"].get<double>(), tapAt + 1.0, 2 * kFrame);
+}
+
+TEST(LipsSurgery, FullPlaythroughFromTheSelectionScreenToTheOpenPanel) {
+    Session s = startAt("Level_Screen");
+    s.wait(1.1);
+    Point icon = world(s.node("lipsSurgeryIcon")).centre();
+    s.tap({icon.x, icon.y - 44});
+    s.wait(1.0 + 1.0 + 2.2);  // the switch, the slide-in, the tool panel
+    playLipsScene(s);
+    playCloseUp(s);
+    double lastStitch = now(s);
+    s.wait(2.0);
+    Json setting = s.node("settingButton");
+    Trace t = s.run();
+
+    ASSERT_EQ(t.exitCode, 0) << t.errors;
+    std::vector<std::string> scenes = t.scenes();
+    std::vector<std::string> expected = {"Level_Screen", kLips, kZoom};
+    ASSERT_GE(scenes.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(scenes.end() - 3, scenes.end()), expected);
+    // The panel opens 1.2 s after the last stitch: its cog turns half a turn.
+    EXPECT_NEAR(timeOf(t, "sfx_play", "file", "Tap.mp3", lastStitch), lastStitch + 1.2, 2 * kFrame);
+    EXPECT_DOUBLE_EQ(setting["rot"].get<double>(), 180.0);
+    EXPECT_TRUE(t.inputEnabledAtEnd());
+    size_t bursts = t.count("sfx_play", "file", "spa_glitter.mp3");
+    // Tissue, syringe, pencil, lamp; cotton, knife, syringe.
+    EXPECT_EQ(bursts, 1u + 7u) << "one burst on the selection screen and one per completed step";
+}
+
+TEST(LipsSurgery, ToolsCannotBeTakenBeforeThePanelHasSlidIn) {
+    Session later = lipsScene();
+    Point tissue = onIcon(later, kLips, "tissueBoxIcon");
+    Session early = startAt(kLips);
+    early.wait(0.5).tap(tissue).wait(0.1);
+    Trace t = early.run();
+    EXPECT_FALSE(t.has("sfx_play", "file", "tap_sound.mp3")) << "a touch where the icon will be picked it up early";
+}
+
+TEST(LipsSurgery, DimmedIconsAndTheUnarmedLampIgnoreTouches) {
+    Session s = lipsScene();
+    for (const char* icon : {"syringeIcon", "pencilIcon", "towelIcon"}) {
+        EXPECT_EQ(opacity(s, icon), 150) << icon;
+        s.tap(onIcon(s, kLips, icon));
+    }
+    EXPECT_EQ(opacity(s, "lampSprite"), 150);
+    press(s, "lampSprite");
+    s.wait(0.1);
+    Json hint = s.node("hintSprite");
+    Trace t = s.run();
+    EXPECT_FALSE(t.has("sfx_play", "file", "tap_sound.mp3"));
+    EXPECT_TRUE(t.of("input").empty()) << "input was switched by a touch that should do nothing";
+    EXPECT_FALSE(hint["visible"].get<bool>()) << "a release hides the hint";
+    EXPECT_EQ(opacity(s, "tissueBoxIcon"), 255);
+    // Once used, the tissue is dimmed and stays on the panel for nothing.
+    lipsWipe(s);
+    double after = now(s);
+    s.tap(onIcon(s, kLips, "tissueBoxIcon")).wait(0.1);
+    EXPECT_LT(timeOf(s.run(), "sfx_play", "file", "tap_sound.mp3", after), 0) << "the used tissue was taken again";
+}
+
+TEST(LipsSurgery, ToolReleasedAwayFromTheLipsGoesBackAndCanBeTakenAgain) {
+    Session s = lipsScene();
+    pickUp(s, kLips, "tissueBoxIcon");
+    EXPECT_EQ(opacity(s, "tissueBoxIcon"), 150) << "picking up dims every icon";
+    s.move({100, 950}).up({100, 950});
+    Json tissue = s.node("tissueInUse");
+    EXPECT_DOUBLE_EQ(tissue["x"].get<double>(), 12000);
+    EXPECT_DOUBLE_EQ(tissue["y"].get<double>(), 12000);
+    Json icon = s.node("tissueBoxIcon");
+    EXPECT_EQ(icon["opacity"], 255);
+    EXPECT_GT(icon["actions"].get<int>(), 0) << "the icon pulses again";
+    lipsWipe(s);
+    EXPECT_EQ(opacity(s, "syringeIcon"), 255) << "the tissue, taken again, wiped";
+}
+
+TEST(LipsSurgery, WipingSoundLoopsUntilTheWipeEnds) {
+    Session s = lipsScene();
+    double contact = now(s);
+    lipsWipe(s);
+    Trace t = s.run();
+    const Json* loop = t.first("sfx_play", "file", "towel_playing.mp3");
+    ASSERT_NE(loop, nullptr);
+    EXPECT_TRUE((*loop)["loop"].get<bool>());
+    EXPECT_NEAR((*loop)["t"].get<double>(), contact, kFrame);
+    double stopped = timeOf(t, "sfx_stop", "id", (*loop)["id"], contact);
+    EXPECT_NEAR(stopped, contact + 2.5, 2 * kFrame) << "the loop must end with the wipe";
+    auto input = inputChanges(t, contact);
+    ASSERT_EQ(input.size(), 2u);
+    EXPECT_FALSE(input[0].second);
+    EXPECT_NEAR(input[1].first - input[0].first, 1.2, 2 * kFrame);
+}
+
+TEST(LipsSurgery, LeavingDuringTheWipeStopsTheWipingLoop) {
+    Session s = lipsScene();
+    double contact = now(s);
+    pickUp(s, kLips, "tissueBoxIcon");
+    dragOnto(s, "targetMarker", kTissueProbe);
+    s.wait(1.3).add("key back").wait(0.5);
+    Trace t = s.run();
+    ASSERT_TRUE(t.has("scene", "to", "Level_Screen")) << "the back key did not leave";
+    const Json* loop = t.first("sfx_play", "file", "towel_playing.mp3");
+    ASSERT_NE(loop, nullptr);
+    double stopped = timeOf(t, "sfx_stop", "id", (*loop)["id"], contact);
+    EXPECT_GT(stopped, 0) << "the wiping loop kept playing after the scene was left";
+    EXPECT_LT(stopped, contact + 1.3 + 0.3 + 2 * kFrame);
+}
+
+TEST(LipsSurgery, RestingSyringeAnswersOnlyAPressOnItself) {
+    Session s = lipsScene();
+    lipsWipe(s);
+    lipsPlaceSyringe(s);
+    Json syringe = s.node("syringeInUse");
+    EXPECT_DOUBLE_EQ(syringe["x"].get<double>(), 245);
+    EXPECT_DOUBLE_EQ(syringe["y"].get<double>(), 493);
+    Box w = world(syringe);
+    double missAt = now(s);
+    s.tap({w.x + w.w + 20, w.y + w.h / 2}).tap({w.x - 20, w.y + w.h / 2}).wait(0.1);
+    EXPECT_LT(timeOf(s.run(), "sfx_play", "file", "tap_sound.mp3", missAt), 0)
+        << "a press beside the syringe injected";
+    double pressAt = now(s);
+    press(s, "syringeInUse");
+    s.wait(2.3);
+    EXPECT_EQ(opacity(s, "pencilIcon"), 150) << "the pencil is offered before the syringe has left";
+    EXPECT_EQ(s.node("syringeInUse")["image"], "Eye_surgery_Syring-4_Use.png");
+    s.wait(0.2);
+    EXPECT_EQ(opacity(s, "pencilIcon"), 255);
+    Trace t = s.run();
+    EXPECT_NEAR(timeOf(t, "sfx_play", "file", "spa_glitter.mp3", pressAt), pressAt + 1.2, 2 * kFrame);
+}
+
+TEST(LipsSurgery, PencilLineFadesInNarrowAndInPlace) {
+    Session s = lipsScene();
+    lipsWipe(s);
+    lipsPlaceSyringe(s);
+    lipsInject(s);
+    lipsPlacePencil(s);
+    Json pencil = s.node("pencilInUse");
+    EXPECT_DOUBLE_EQ(pencil["x"].get<double>(), 357);
+    EXPECT_DOUBLE_EQ(pencil["y"].get<double>(), 530);
+    press(s, "pencilInUse");
+    s.wait(1.05);
+    Json line = s.node("pencilLineSprite");
+    EXPECT_EQ(line["opacity"], 255);
+    EXPECT_DOUBLE_EQ(line["sx"].get<double>(), 0.6);
+    EXPECT_DOUBLE_EQ(line["x"].get<double>(), 390);
+    EXPECT_DOUBLE_EQ(line["y"].get<double>(), 440);
+    s.wait(1.5);
+    EXPECT_EQ(opacity(s, "towelIcon"), 255) << "the towel is offered when the pencil has left";
+}
+
+TEST(LipsSurgery, LampPressLocksInputUntilTheFadeIntoTheCloseUpEnds) {
+    Session s = lipsScene();
+    lipsWipe(s);
+    lipsPlaceSyringe(s);
+    lipsInject(s);
+    lipsPlacePencil(s);
+    lipsMark(s);
+    lipsLayTowel(s);
+    EXPECT_TRUE(s.node("faceTowelSprite")["visible"].get<bool>());
+    EXPECT_EQ(opacity(s, "lampSprite"), 255) << "the lamp is offered after the towel";
+    double pressAt = now(s);
+    press(s, "lampSprite");
+    s.wait(1.05);
+    Json lamp = s.node("lampSprite");
+    EXPECT_EQ(lamp["image"], "Eye_surgery_Light-On.png");
+    EXPECT_NEAR(lamp["x"].get<double>(), 593, 0.01);
+    EXPECT_NEAR(lamp["y"].get<double>(), 639, 0.01);
+    // Touches and the back key during the lock reach nobody.
+    press(s, "lampSprite");
+    s.add("key back").wait(2.0);
+    Trace t = s.run();
+
+    const Json* zoom = t.first("scene", "to", kZoom);
+    ASSERT_NE(zoom, nullptr) << "the lit lamp did not lead to the close-up";
+    EXPECT_EQ((*zoom)["transition"], "fade");
+    EXPECT_DOUBLE_EQ((*zoom)["duration"].get<double>(), 0.5);
+    EXPECT_NEAR((*zoom)["t"].get<double>(), pressAt + 2.0, 2 * kFrame);
+    EXPECT_FALSE(t.has("scene", "to", "Level_Screen")) << "the back key got through the lock";
+    EXPECT_EQ(t.count("sfx_play", "file", "tap_sound.mp3") , 7u) << "a press during the lock was delivered";
+    auto input = inputChanges(t, pressAt);
+    ASSERT_FALSE(input.empty());
+    EXPECT_FALSE(input.front().second);
+    EXPECT_NEAR(input.front().first, pressAt, kFrame);
+    for (size_t i = 1; i < input.size(); ++i)
+        if (input[i].second) {
+            EXPECT_NEAR(input[i].first, pressAt + 2.5, 2 * kFrame) << "input came back before the fade ended";
+            break;
+        }
+    EXPECT_TRUE(t.inputEnabledAtEnd());
+}
