@@ -125,8 +125,10 @@ size_t Node::numberOfRunningActions() const {
 void Node::updateActions(float dt) {
     if (actions_.empty()) return;
     updatingActions_ = true;
-    // Index loop: actions may start new actions on this node while we step.
-    for (size_t i = 0; i < actions_.size(); ++i) {
+    // Actions started while we step (by a call in a sequence) begin with
+    // the next frame, like any other action started during a frame.
+    const size_t count = actions_.size();
+    for (size_t i = 0; i < count; ++i) {
         Action* a = actions_[i].get();
         if (a->isCancelled() || a->isDone()) continue;
         a->step(dt);
@@ -159,7 +161,9 @@ void Node::unscheduleAllTimers() {
 void Node::updateTimers(float dt) {
     if (timers_.empty()) return;
     updatingTimers_ = true;
-    for (size_t i = 0; i < timers_.size(); ++i) {
+    // Timers scheduled by a callback of this pass start counting next frame.
+    const size_t count = timers_.size();
+    for (size_t i = 0; i < count; ++i) {
         if (timers_[i].cancelled) continue;
         timers_[i].remaining -= dt;
         if (timers_[i].remaining > kTimeEpsilon) continue;

@@ -121,3 +121,21 @@ TEST_F(GeometryTest, DrawOrderIsZThenArrival) {
     auto sorted = layer->sortedChildren();
     EXPECT_EQ(sorted, (std::vector<Node*>{b, a, c}));
 }
+
+namespace {
+struct Chain : Layer {
+    std::vector<int> firedAt;
+    int frame = 0;
+    void first(float) { scheduleOnce(&Chain::second, 0.5f); }
+    void second(float) { firedAt.push_back(frame); }
+};
+}  // namespace
+
+TEST_F(TimersTest, TimerScheduledFromATimerCountsFromTheNextFrame) {
+    auto scene = Scene::create();
+    auto* c = scene->addChild(std::make_unique<Chain>());
+    Director::instance().runWithScene(std::move(scene));
+    c->scheduleOnce(&Chain::first, 0.5f);
+    for (c->frame = 1; c->frame <= 70; ++c->frame) frames(1);
+    EXPECT_EQ(c->firedAt, (std::vector<int>{60})) << "0.5 s after the first timer fired at frame 30";
+}
