@@ -18,6 +18,7 @@
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_lifecycle.h"
 #include "platform/sdl/sdl_view.h"
 
 namespace kel::sdl {
@@ -31,7 +32,7 @@ double secondsSince(Uint64 start) {
 class DesktopLoop {
 public:
     DesktopLoop(kelmora::AppDelegate& app, SdlView& view, DesktopHost& host, double quitAfter)
-        : app_(app), view_(view), host_(host), quitAfter_(quitAfter) {
+        : lifecycle_(app), view_(view), host_(host), quitAfter_(quitAfter) {
         renderer_ = std::make_unique<SceneRenderer>(view.renderer());
     }
 
@@ -43,12 +44,12 @@ public:
             const Uint64 frameStart = SDL_GetPerformanceCounter();
             SDL_Event e;
             // Nothing to animate: sleep until something happens.
-            if ((background_ || !director.isAnimating()) && SDL_WaitEventTimeout(&e, 100)) handle(e);
+            if ((lifecycle_.inBackground() || !director.isAnimating()) && SDL_WaitEventTimeout(&e, 100)) handle(e);
             while (SDL_PollEvent(&e)) handle(e);
             host_.runPending();
             if (quitAfter_ > 0 && secondsSince(launched) >= quitAfter_) break;
             if (!running_) break;
-            if (background_ || !director.isAnimating()) {
+            if (lifecycle_.inBackground() || !director.isAnimating()) {
                 lastTick = SDL_GetPerformanceCounter();
                 continue;
             }
@@ -66,52 +67,33 @@ public:
     }
 
 private:
-    void toBackground() {
-        if (background_) return;
-        background_ = true;
-        input_.cancel();
-        app_.applicationDidEnterBackground();
-    }
-
-    void toForeground() {
-        if (!background_) return;
-        background_ = false;
-        app_.applicationWillEnterForeground();
-    }
-
     void handle(const SDL_Event& e) {
-        switch (e.type) {
-            case SDL_QUIT: running_ = false; return;
-            case SDL_APP_DIDENTERBACKGROUND: toBackground(); return;
-            case SDL_APP_WILLENTERFOREGROUND: toForeground(); return;
-            case SDL_RENDER_DEVICE_RESET:
-                // Every texture is gone with the device; start the renderer afresh.
-                renderer_ = std::make_unique<SceneRenderer>(view_.renderer());
-                return;
-            case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: view_.syncFrameSize(); break;
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN: toBackground(); break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SHOWN:
-                    case SDL_WINDOWEVENT_MAXIMIZED: toForeground(); break;
-                    default: break;
-                }
-                return;
-            default:
-                if (!background_) input_.handle(e, view_);
+        if (e.type == SDL_QUIT) {
+            running_ = false;
+            return;
         }
+        if (e.type == SDL_RENDER_DEVICE_RESET) {
+            // Every texture is gone with the device; start the renderer afresh.
+            renderer_ = std::make_unique<SceneRenderer>(view_.renderer());
+            return;
+        }
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) view_.syncFrameSize();
+        bool wasBackground = lifecycle_.inBackground();
+        if (lifecycle_.handle(e)) {
+            // A touch held when the window went away never gets its release.
+            if (!wasBackground && lifecycle_.inBackground()) input_.cancel();
+            return;
+        }
+        if (!lifecycle_.inBackground()) input_.handle(e, view_);
     }
 
-    kelmora::AppDelegate& app_;
+    Lifecycle lifecycle_;
     SdlView& view_;
     DesktopHost& host_;
     double quitAfter_;
     std::unique_ptr<SceneRenderer> renderer_;
     InputRouter input_;
     bool running_ = true;
-    bool background_ = false;
 };
 
 void releaseEngine() {
