@@ -17,7 +17,10 @@ if [ "${KELMORA_SKIP_SANITIZERS:-0}" != "1" ]; then
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKELMORA_SANITIZE=ON -DKELMORA_BUILD_BENCH=OFF \
         -DKELMORA_NO_ASSETS=ON -DKELMORA_PACK_DIR="$PWD/build/pack"
   cmake --build build-asan -j"$jobs"
-  (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$jobs" -E '^asset_pack')
+  (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$jobs" -E '^asset_')
+  # The monkey: seeded random events across every screen, under the sanitizers.
+  ASAN_OPTIONS=detect_leaks=1 build-asan/kelmora-sim --monkey "${KELMORA_MONKEY_EVENTS:-100000}" --seed 1 \
+    --assets "$PWD/build/pack"
 fi
 
 if [ "${KELMORA_SKIP_FUZZ:-0}" != "1" ]; then

@@ -1,5 +1,6 @@
 #include "engine/image.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/assets.h"
@@ -75,7 +76,10 @@ std::unique_ptr<Image> makePlaceholderImage(const std::string& name) {
 
 std::shared_ptr<const Image> ImageCache::acquire(const std::string& fileName) {
     auto it = images_.find(fileName);
-    if (it != images_.end()) return it->second;
+    if (it != images_.end()) {
+        it->second.lastUsed = ++useCounter_;
+        return it->second.image;
+    }
     auto img = std::make_unique<Image>();
     img->name = fileName;
     auto bytes = readAsset(fileName);
@@ -87,28 +91,35 @@ std::shared_ptr<const Image> ImageCache::acquire(const std::string& fileName) {
         img = makePlaceholderImage(fileName);
     }
     std::shared_ptr<Image> shared = std::move(img);
-    images_[fileName] = shared;
+    images_[fileName] = {shared, ++useCounter_};
     return shared;
 }
 
 void ImageCache::releaseUnused() {
-    std::erase_if(images_, [](const auto& entry) { return entry.second.use_count() == 1; });
+    std::vector<std::map<std::string, Entry>::iterator> idle;
+    for (auto it = images_.begin(); it != images_.end(); ++it)
+        if (it->second.image.use_count() == 1) idle.push_back(it);
+    std::sort(idle.begin(), idle.end(), [](auto a, auto b) { return a->second.lastUsed > b->second.lastUsed; });
+    size_t kept = 0;
+    for (auto it : idle) {
+        kept += it->second.image->rgba.size();
+        if (kept > idleBudget_) images_.erase(it);
+    }
 }
 
 const Image* ImageCache::addFromMemory(const std::string& key, const std::vector<unsigned char>& bytes) {
     auto it = images_.find(key);
-    if (it != images_.end()) return it->second.get();
-    auto img = std::make_unique<Image>();
+    if (it != images_.end()) return it->second.image.get();
+    auto img = std::make_shared<Image>();
     img->name = key;
     if (!decodeImage(bytes.data(), bytes.size(), *img)) return nullptr;
-    const Image* raw = img.get();
-    images_[key] = std::move(img);
-    return raw;
+    images_[key] = {img, ++useCounter_};
+    return img.get();
 }
 
 size_t ImageCache::decodedBytes() const {
     size_t n = 0;
-    for (auto& [k, v] : images_) n += v->rgba.size();
+    for (auto& [k, v] : images_) n += v.image->rgba.size();
     return n;
 }
 

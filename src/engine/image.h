@@ -21,6 +21,8 @@ struct Image {
 // Holders (sprites, animations, particle effects) keep shared references;
 // once a scene is released, images that nothing holds any more are dropped,
 // so memory follows the running scene rather than everything ever shown.
+// The most recently used of them are kept up to a small budget, so that
+// going back and forth between two screens does not decode them again.
 class ImageCache {
 public:
     static ImageCache& instance();
@@ -34,15 +36,23 @@ public:
     const Image* addFromMemory(const std::string& key, const std::vector<unsigned char>& bytes);
     bool contains(const std::string& fileName) const { return images_.count(fileName) != 0; }
     void clear() { images_.clear(); }
-    // Drops every image that only the cache holds.
+    // Drops the images that only the cache holds, keeping the most recently
+    // used ones up to idleBudget bytes.
     void releaseUnused();
+    void setIdleBudget(size_t bytes) { idleBudget_ = bytes; }
     size_t decodedBytes() const;
     size_t size() const { return images_.size(); }
 
     static constexpr int kPlaceholderSize = 64;
 
 private:
-    std::map<std::string, std::shared_ptr<Image>> images_;
+    struct Entry {
+        std::shared_ptr<Image> image;
+        uint64_t lastUsed = 0;
+    };
+    std::map<std::string, Entry> images_;
+    uint64_t useCounter_ = 0;
+    size_t idleBudget_ = 16u << 20;
 };
 
 // Decodes PNG (or any format stb_image reads) into RGBA; false if it fails.

@@ -120,6 +120,7 @@ TEST_F(AssetsTest, ImagesNoRunningSceneUsesAreReleasedWhenTheSceneGoes) {
         return scene;
     };
     auto& cache = ImageCache::instance();
+    cache.setIdleBudget(0);  // keep nothing that is not in use
     auto& director = Director::instance();
     director.runWithScene(sceneWith("box_40x20.png"));
     // An animation holds its frames from the start, so they are decoded
@@ -131,4 +132,5 @@ TEST_F(AssetsTest, ImagesNoRunningSceneUsesAreReleasedWhenTheSceneGoes) {
     frames(31);
     EXPECT_FALSE(cache.contains("box_40x20.png")) << "released with the scene that used it";
     EXPECT_TRUE(cache.contains("frame_30x30.png"));
+    cache.setIdleBudget(16u << 20);
 }
