@@ -26,6 +26,17 @@ void cancelTimers(Node* n) {
     n->unscheduleAllTimers();
     for (auto& c : n->children()) cancelTimers(c.get());
 }
+
+void exitTree(Node* n) {
+    n->onExit();
+    for (auto& c : n->children()) exitTree(c.get());
+}
+
+void release(std::unique_ptr<Scene>& scene) {
+    if (!scene) return;
+    exitTree(scene.get());
+    scene.reset();
+}
 }  // namespace
 
 const char* transitionName(Transition t) {
@@ -84,6 +95,7 @@ void Director::applyPendingSceneChange() {
 void Director::beginReplace(std::unique_ptr<Scene> scene, Transition t, float duration) {
     if (observer_.sceneReplaced) observer_.sceneReplaced(scene->layerName(), t, t == Transition::None ? 0 : duration);
     if (t == Transition::None || duration <= 0) {
+        release(running_);
         running_ = std::move(scene);
         ImageCache::instance().releaseUnused();
         return;
@@ -99,7 +111,7 @@ void Director::beginReplace(std::unique_ptr<Scene> scene, Transition t, float du
 }
 
 void Director::finishTransition() {
-    outgoing_.reset();
+    release(outgoing_);
     ImageCache::instance().releaseUnused();
     transitionState_ = {};
     EventDispatcher::instance().setEnabled(true);

@@ -121,6 +121,9 @@ public:
     // --- per-frame hook ---------------------------------------------------
     // Called once per frame for nodes in an active scene (particles use it).
     virtual void update(float) {}
+    // Called on every node of a scene just before the director releases it:
+    // the place to stop what would outlive the screen (a looping sound).
+    virtual void onExit() {}
     // Image file shown by the node, for the trace's dumps; null if none.
     virtual const std::string* imageName() const { return nullptr; }
 

@@ -131,6 +131,11 @@ public:
 
     void view_complete_SettingOPEN(float) { openSettingsPanel(*D::table().panelGlobal); }
 
+    // Leaving while a tool's loop plays (the back key while the finger still
+    // holds the laser: its release is dropped by the fade) must not leave the
+    // loop playing on the next screen.
+    void onExit() override { stop_sound(1); }
+
 protected:
     // Hooks a scene may provide: content set before anything else, and
     // artwork created just before the background.

@@ -265,3 +265,15 @@ TEST(FaceSurgery, OneMovementTreatsAtMostTheLowerNumberedSpot) {
         }
     GTEST_SKIP() << "with this artwork no probe position overlaps two spots at once";
 }
+
+TEST(FaceSurgery, LeavingWhileHoldingTheLaserStopsItsLoop) {
+    // The back key while the finger still holds the laser: the release is
+    // dropped by the fade, so the scene itself must stop the loop as it goes.
+    Session s = afterSyringe();
+    s.down(iconTap(s.node("laserIcon"))).move({300, 600}).add("key back").wait(0.5).up({300, 600}).wait(0.5);
+    Trace t = s.run();
+    const Json* laser = t.first("sfx_play", "file", "laser gun.mp3");
+    ASSERT_NE(laser, nullptr);
+    EXPECT_TRUE(t.has("sfx_stop", "id", (*laser)["id"]));
+    EXPECT_EQ(t.scenes().back(), "Level_Screen");
+}

@@ -20,9 +20,6 @@ const SurgeryTable<Lips_SurgeryView>& Lips_SurgeryView::table() {
     return t;
 }
 
-// loopSoundId is non-zero only while the wiping loop may still be playing.
-Lips_SurgeryView::~Lips_SurgeryView() { stop_sound(1); }
-
 void Lips_SurgeryView::create_Character(float) {
     float sx = designScaleX(), sy = designScaleY();
     auto layer = kel::LayerColor::create({0, 0, 0}, 0, {768 * sx, 1024 * sy});

@@ -10,7 +10,6 @@ class Lips_SurgeryView : public SurgeryScene<Lips_SurgeryView> {
 public:
     static const SurgeryTable<Lips_SurgeryView>& table();
     // A wipe cut short by leaving the scene must not leave its loop playing.
-    ~Lips_SurgeryView() override;
 
     void create_Character(float);
     void create_tool(float);

@@ -11,7 +11,7 @@ public:
     static const SurgeryTable<Lips_SurgeryView_ZOOM>& table();
     // A rub cut short by leaving the scene (its release never arrives) must
     // not leave the rubbing loop playing.
-    ~Lips_SurgeryView_ZOOM() override;
+    void onExit() override;
 
     // Frame hooks: the start values, and the close-up character drawn
     // under the background.
