@@ -1,49 +1,11 @@
 // The face surgery, played through the runner.
 #include <gtest/gtest.h>
 
-#include "sim/sim_harness.h"
+#include "sim/face_steps.h"
 
 using namespace simtest;
 
-namespace {
-constexpr double kSqueeze = 0.8;  // the surgery layer's vertical scale
-
-// Icons are tested with the layer point (the touch with the layer's squeeze
-// undone), raised by 44 and then taken as a screen point into the tool
-// panel: the touch that hits an icon's centre W lies where the layer puts
-// the point W - 44.
-Point iconTap(const Json& icon) {
-    Point c = worldCentre(icon);
-    return {c.x, 512 + (c.y - 44 - 512) * kSqueeze};
-}
-// Moves place the held tool and its probe at the touch point plus an offset,
-// in the patient layer's space: this touch puts the probe's centre on the target's.
-Point probeOn(const Json& target, Point probeOffset) {
-    Point c = boxCentre(target);
-    return {c.x - probeOffset.x, c.y - probeOffset.y};
-}
-
-const Point kSyringeProbe{270, -50}, kLaserProbe{-130, 150}, kCreamProbe{60, 130}, kRemoverProbe{20, 130},
-    kBudsProbe{-20, 130};
-
-// Plays one tool over three targets, one movement each, and waits out the
-// completion's input pause.
-void treatAll(Session& s, const char* icon, const char* targets, Point probe) {
-    s.down(iconTap(s.node(icon)));
-    for (int i = 1; i <= 3; ++i) s.move(probeOn(s.node(std::string(targets) + "[" + std::to_string(i) + "]"), probe));
-    s.wait(1.3);
-}
-
-// From scene start to the laser being offered (syringe done).
-Session afterSyringe() {
-    Session s({"Face_SurgeryView"});
-    s.wait(2.2);
-    s.down(iconTap(s.node("syringeIcon"))).move(probeOn(s.node("targetMarker"), kSyringeProbe));
-    s.wait(1.3);
-    s.tap(worldCentre(s.node("syringeInUse"))).wait(2.5);
-    return s;
-}
-}  // namespace
+using namespace facetest;
 
 TEST(FaceSurgery, StartsWithOnlyTheSyringeOfferedAndTheSecondPageOffScreen) {
     Session s({"Face_SurgeryView"});
@@ -69,14 +31,7 @@ TEST(FaceSurgery, FullPlaythroughFromLaunch) {
     Json face = s.node("faceSurgeryIcon");
     Point faceTap = worldCentre(face);
     s.tap({faceTap.x, faceTap.y - 44}).wait(1 + 1 + 2.2);  // burst, 1 s, page turn 1 s, panel slide
-    s.down(iconTap(s.node("syringeIcon"))).move(probeOn(s.node("targetMarker"), kSyringeProbe)).wait(1.3);
-    s.tap(worldCentre(s.node("syringeInUse"))).wait(2.5);
-    treatAll(s, "laserIcon", "laserSpots", kLaserProbe);
-    treatAll(s, "creamIcon", "laserSpots", kCreamProbe);
-    s.wait(1.0);  // the second page slides in
-    treatAll(s, "pimpleRemoverIcon", "pimples", kRemoverProbe);
-    treatAll(s, "budsIcon", "pimples", kBudsProbe);
-    s.wait(1.5);
+    playFace(s);
     Trace end = s.look();
     ASSERT_EQ(end.exitCode, 0) << end.errors;
     EXPECT_EQ(end.scenes(), (std::vector<std::string>{"Main_Screen", "Level_Screen", "Face_SurgeryView"}));

@@ -1,0 +1,35 @@
+#pragma once
+// The steps of the face surgery as runner scripts, shared by the face tests
+// and the bad-asset sweep. Every touch point comes from the dumps of the
+// run so far, so the scripts hold for any artwork size.
+#include <string>
+
+#include "sim/sim_harness.h"
+
+namespace facetest {
+
+using simtest::Json;
+using simtest::Point;
+using simtest::Session;
+using simtest::Trace;
+
+// The touch that hits an icon on the tool panel: icons are tested with the
+// layer point (the touch with the layer's 0.8 squeeze undone), raised by 44
+// and then taken as a screen point into the tool panel.
+Point iconTap(const Json& icon);
+// The finger position that puts the held tool's probe (at `probeOffset`
+// from the finger, in the patient layer's space) on the target's centre.
+Point probeOn(const Json& target, Point probeOffset);
+
+constexpr Point kSyringeProbe{270, -50}, kLaserProbe{-130, 150}, kCreamProbe{60, 130}, kRemoverProbe{20, 130},
+    kBudsProbe{-20, 130};
+
+// One tool over three targets, one movement each, then the completion's pause.
+void treatAll(Session& s, const char* icon, const char* targets, Point probe);
+// From scene start to the laser being offered (the syringe step done).
+Session afterSyringe();
+// The whole surgery from its panel at rest (or from scene start) to the open
+// settings panel.
+void playFace(Session& s);
+
+}  // namespace facetest
