@@ -14,6 +14,8 @@ const std::map<std::string, Factory>& registry() {
     static const std::map<std::string, Factory> screens = {
         {"Main_Screen", &Main_Screen::createScene},
         {"Level_Screen", &Level_Screen::createScene},
+        {"Eye_SurgeryView", &Eye_SurgeryView::createScene},
+        {"Eye_SurgeryView_ZOOM", &Eye_SurgeryView_ZOOM::createScene},
         {"Face_SurgeryView", &Face_SurgeryView::createScene},
         {"Lips_SurgeryView", &Lips_SurgeryView::createScene},
         {"Lips_SurgeryView_ZOOM", &Lips_SurgeryView_ZOOM::createScene},

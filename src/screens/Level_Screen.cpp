@@ -95,7 +95,7 @@ void Level_Screen::partice(float) {
 void Level_Screen::GoTo_PlayArea(float) {
     auto& director = kel::Director::instance();
     switch (selectedSurgery) {
-        // Eye (1, radial wipe) enters its scene once that surgery is playable.
+        case 1: director.replaceScene(Eye_SurgeryView::createScene(), kel::Transition::RadialCW, 1.0f); break;
         case 2: director.replaceScene(Face_SurgeryView::createScene(), kel::Transition::PageTurn, 1.0f); break;
         case 3: director.replaceScene(Lips_SurgeryView::createScene(), kel::Transition::MoveInR, 1.0f); break;
         default: break;

@@ -5,7 +5,6 @@
 // for any artwork size: every tap aims at the centre of a box.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -24,12 +23,24 @@ constexpr double kFrame = 1.0 / 60.0;
 // Timings in the trace are whole frames; allow a frame and a bit.
 constexpr double kSlack = 0.025;
 
-// The first node of that name in the first dump taken at or after time t.
-inline const Json* nodeAt(const Trace& trace, double t, const std::string& name) {
-    for (const Json& d : trace.of("dump", t))
+// Stands in for a node a dump lacks, so that a failing test reports instead of crashing.
+inline const Json& missingNode() {
+    static const Json empty = {{"x", 0.0}, {"y", 0.0}, {"sx", 1.0}, {"sy", 1.0}, {"opacity", -1},
+                               {"visible", false}, {"image", nullptr}, {"actions", 0}, {"parent", nullptr},
+                               {"box", {0, 0, 0, 0}}, {"world", {0, 0, 0, 0}}};
+    return empty;
+}
+
+// The node of that name in the first dump taken at or after time t.
+inline const Json& nodeAt(const Trace& trace, double t, const std::string& name) {
+    // The trace's own events: Trace::of hands out copies.
+    for (const Json& d : trace.events) {
+        if (d["ev"] != "dump" || d["t"].get<double>() < t - 1e-9) continue;
         for (const Json& n : d["nodes"])
-            if (n["name"] == name) return &n;
-    return nullptr;
+            if (n["name"] == name) return n;
+    }
+    ADD_FAILURE() << "no dump with a node named " << name << " at or after " << t << " s";
+    return missingNode();
 }
 
 inline Pt centreOf(const Json& box) {
@@ -44,6 +55,9 @@ inline double firstTime(const Trace& trace, const std::string& ev, double from, 
     return -1;
 }
 
+// Like simtest::Session, but keeps the replay of the script so far until
+// the next command, since these tests look at the scene many times between
+// touches. A reference into now() is only good until that next command.
 class Session {
 public:
     explicit Session(std::string scene) { options_.scene = std::move(scene); }
@@ -80,8 +94,7 @@ public:
         const Json* n = now().node(name);
         if (!n) {
             ADD_FAILURE() << "no node named " << name << " in the dump at " << time() << " s";
-            static const Json empty = Json::object({{"box", {0, 0, 0, 0}}, {"world", {0, 0, 0, 0}}});
-            return empty;
+            return missingNode();
         }
         return *n;
     }

@@ -1,0 +1,391 @@
+// The eye surgery's close-up, end to end through kelmora-sim: the cotton's
+// rubbing, the laser, cream and scissors sweeps, the plate and the settings
+// panel that closes the surgery.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "sim/eye_script.h"
+
+namespace eyetest {
+namespace {
+
+void expectAt(const Json& node, double x, double y, const std::string& what) {
+    EXPECT_NEAR(node["x"].get<double>(), x, 0.01) << what;
+    EXPECT_NEAR(node["y"].get<double>(), y, 0.01) << what;
+}
+
+bool offered(const Json& icon) { return icon["opacity"] == 255 && icon["actions"].get<int>() > 0; }
+
+size_t playsOf(const Trace& t, const std::string& file, double from) {
+    size_t n = 0;
+    for (const std::string& f : t.sounds(from)) n += f == file;
+    return n;
+}
+
+// Whether the sound with this id was stopped (by id or with all others) in [from, to].
+bool stoppedBetween(const Trace& t, const Json& id, double from, double to) {
+    for (const Json& e : t.events) {
+        double at = e["t"].get<double>();
+        if (at < from - 1e-9 || at > to + 1e-9) continue;
+        if (e["ev"] == "sfx_stop_all" || (e["ev"] == "sfx_stop" && e["id"] == id)) return true;
+    }
+    return false;
+}
+
+Session closeUp() {
+    Session s("Eye_SurgeryView_ZOOM");
+    s.wait(2.1);
+    return s;
+}
+
+// --- start state --------------------------------------------------------------
+
+TEST(EyeCloseUp, StartsWithTheOverlaysClearAndOnlyTheCottonOffered) {
+    Session s = closeUp();
+    for (const char* overlay : {"medicineSprite", "injurySprite", "creamSprite"})
+        EXPECT_EQ(s.node(overlay)["opacity"], 0) << overlay << " should start clear";
+    EXPECT_EQ(s.node("closeUpLineSprite")["opacity"], 255);
+    EXPECT_EQ(s.node("eyeLashSprite")["image"], "Eye_surgery_Zoom_Eye-Lash-1.png");
+    EXPECT_FALSE(s.node("hintSprite")["visible"].get<bool>()) << "no hint before the laser";
+    EXPECT_TRUE(offered(s.node("cottonIcon")));
+    for (const char* dimmed : {"laserIcon", "creamTubeIcon", "scissorsIcon", "plateIcon"})
+        EXPECT_EQ(s.node(dimmed)["opacity"], 150) << dimmed;
+    EXPECT_EQ(s.node("laserBeamSprite")["parent"], "laserInUse") << "the beam should ride on the laser";
+}
+
+TEST(EyeCloseUp, ScissorsOpenAndCloseWhileTheyWaitOffScreen) {
+    Session s = closeUp();
+    std::vector<std::string> seen;
+    for (int i = 0; i < 4; ++i) {
+        s.snapshot().frames(12);  // 0.2 s a frame of the animation
+    }
+    const Trace& t = s.now();
+    for (const Json& d : t.of("dump"))
+        for (const Json& n : d["nodes"])
+            if (n["name"] == "scissorsInUse") seen.push_back(n["image"]);
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_NE(seen[0], seen[1]);
+    EXPECT_EQ(seen[0], seen[2]);
+    EXPECT_NE(seen[2], seen[3]);
+    EXPECT_GT(s.node("scissorsInUse")["x"].get<double>(), 768) << "the scissors should wait off screen";
+}
+
+// --- the cotton ---------------------------------------------------------------
+
+struct RubCase {
+    const char* name;
+    int beforeRelease;  // moves before the finger is lifted and the cotton picked up again; 0: none
+};
+void PrintTo(const RubCase& c, std::ostream* os) { *os << c.name; }
+
+class EyeCloseUpRub : public ::testing::TestWithParam<RubCase> {};
+
+TEST_P(EyeCloseUpRub, CottonNeedsExactlyFiftyMovesInContact) {
+    const RubCase& c = GetParam();
+    Session s = closeUp();
+    Pt icon = s.panelTouch("cottonIcon");
+    s.down(icon);
+    int done = 0;
+    if (c.beforeRelease > 0) {
+        rubCotton(s, c.beforeRelease);
+        done = c.beforeRelease;
+        s.up(s.dragOnto("medicineSprite", probe::cotton));
+        EXPECT_EQ(s.node("medicineSprite")["opacity"], 5 * done) << "the release should keep the medicine";
+        EXPECT_TRUE(offered(s.node("cottonIcon"))) << "the cotton should be offered again";
+        s.down(icon);
+    }
+    rubCotton(s, 49 - done);
+    EXPECT_EQ(s.node("medicineSprite")["opacity"], 245) << "49 moves should raise the medicine to 245";
+    EXPECT_EQ(s.now().count("sfx_play", "file", "spa_glitter.mp3"), 0u) << "the step finished before the 50th move";
+    EXPECT_EQ(s.node("laserIcon")["opacity"], 150);
+
+    double t50 = s.time();
+    rubCotton(s, 1);
+    s.frames(1);
+    EXPECT_EQ(s.node("medicineSprite")["opacity"], 255);
+    EXPECT_NEAR(firstTime(s.now(), "sfx_play", t50, "file", "spa_glitter.mp3"), t50, kSlack)
+        << "the 50th move should celebrate at once";
+    EXPECT_TRUE(offered(s.node("laserIcon"))) << "the laser should be offered at once";
+    EXPECT_EQ(s.node("cottonIcon")["opacity"], 150);
+    EXPECT_TRUE(s.node("cottonIcon")["visible"].get<bool>());
+    EXPECT_NEAR(s.node("cottonInUse")["x"].get<double>(), 1200, 0.01);
+    s.wait(1.3);
+    EXPECT_NEAR(firstTime(s.now(), "input", t50, "enabled", true), t50 + 1.2, kSlack);
+}
+
+INSTANTIATE_TEST_SUITE_P(EyeCloseUp, EyeCloseUpRub,
+                         ::testing::Values(RubCase{"in_one_go", 0}, RubCase{"across_a_release", 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EyeCloseUp, RubbingSoundStartsOncePerContactRun) {
+    Session s = closeUp();
+    double t0 = s.time();
+    s.down(s.panelTouch("cottonIcon"));
+    rubCotton(s, 3);
+    const Trace& first = s.now();
+    ASSERT_EQ(playsOf(first, "towel_playing.mp3", t0), 1u) << "three moves in contact should start one rub sound";
+    Json id = (*first.first("sfx_play", "file", "towel_playing.mp3"))["id"];
+    EXPECT_TRUE((*first.first("sfx_play", "file", "towel_playing.mp3"))["loop"].get<bool>());
+    EXPECT_FALSE(s.node("hintSprite")["visible"].get<bool>()) << "the cotton step shows no hint";
+
+    double off = s.time();
+    s.move(s.dragAwayFrom("medicineSprite", probe::cotton)).frames(1);
+    EXPECT_TRUE(stoppedBetween(s.now(), id, off, s.time())) << "leaving the eye should stop the rub sound";
+    EXPECT_EQ(s.node("medicineSprite")["opacity"], 15) << "a move off the eye should not rub";
+
+    rubCotton(s, 2);
+    EXPECT_EQ(playsOf(s.now(), "towel_playing.mp3", t0), 2u) << "coming back should start the sound again";
+}
+
+// --- picking up and putting back ----------------------------------------------
+
+void toLaser(Session& s) { rubInMedicine(s); }
+void toCream(Session& s) {
+    rubInMedicine(s);
+    laserEye(s);
+}
+void toScissors(Session& s) {
+    toCream(s);
+    applyCream(s);
+}
+void toPlate(Session& s) {
+    toScissors(s);
+    cutLashes(s);
+}
+
+struct ReleaseCase {
+    const char* name;
+    std::function<void(Session&)> reach;
+    const char* icon;
+    const char* held;
+    Pt probe;
+};
+void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << c.name; }
+
+class EyeCloseUpRelease : public ::testing::TestWithParam<ReleaseCase> {};
+
+TEST_P(EyeCloseUpRelease, ReleaseAwayParksTheToolOffersItAgainAndLeavesTheHint) {
+    const ReleaseCase& c = GetParam();
+    Session s = closeUp();
+    c.reach(s);
+    ASSERT_TRUE(offered(s.node(c.icon))) << c.icon << " is not offered";
+    Pt away = s.dragAwayFrom("targetMarker", c.probe);
+    s.down(s.panelTouch(c.icon)).move(away);
+    EXPECT_FALSE(s.node(c.icon)["visible"].get<bool>()) << "the icon should leave the panel while its tool is held";
+    EXPECT_TRUE(s.node("hintSprite")["visible"].get<bool>());
+    s.up(away);
+    expectAt(s.node(c.held), 12000, 12000, c.held);
+    EXPECT_TRUE(s.node(c.icon)["visible"].get<bool>());
+    EXPECT_TRUE(offered(s.node(c.icon)));
+    EXPECT_TRUE(s.node("hintSprite")["visible"].get<bool>()) << "the release should leave the hint";
+    expectAt(s.node("hintSprite"), 169, 568, "hint");
+}
+
+INSTANTIATE_TEST_SUITE_P(EyeCloseUp, EyeCloseUpRelease,
+                         ::testing::Values(ReleaseCase{"laser", toLaser, "laserIcon", "laserInUse", probe::laser},
+                                           ReleaseCase{"cream", toCream, "creamTubeIcon", "creamTubeInUse",
+                                                       probe::cream},
+                                           ReleaseCase{"scissors", toScissors, "scissorsIcon", "scissorsInUse",
+                                                       probe::scissors}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EyeCloseUp, LaserHumsFromThePickUpUntilTheRelease) {
+    Session s = closeUp();
+    toLaser(s);
+    Pt away = s.dragAwayFrom("targetMarker", probe::laser);
+    double t0 = s.time();
+    s.down(s.panelTouch("laserIcon")).move(away).wait(0.5);
+    const Json* hum = s.now().first("sfx_play", "file", "laser gun.mp3");
+    ASSERT_NE(hum, nullptr) << "picking up the laser should start its sound";
+    EXPECT_TRUE((*hum)["loop"].get<bool>());
+    EXPECT_NEAR((*hum)["t"].get<double>(), t0, kSlack);
+    Json id = (*hum)["id"];
+    EXPECT_FALSE(stoppedBetween(s.now(), id, t0 + kFrame, s.time())) << "the laser sound stopped while held";
+
+    double released = s.time();
+    s.up(away).frames(1);
+    EXPECT_TRUE(stoppedBetween(s.now(), id, released, s.time())) << "the release should stop the laser sound";
+
+    double again = s.time();
+    s.down(s.panelTouch("laserIcon"));
+    EXPECT_EQ(playsOf(s.now(), "laser gun.mp3", again), 1u) << "a new pick-up should start the sound again";
+}
+
+class EyeCloseUpDimmed : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EyeCloseUpDimmed, TouchOnADimmedIconPicksNothingUp) {
+    Session s = closeUp();
+    double t0 = s.time();
+    Pt target = s.centre("targetMarker");
+    s.down(s.panelTouch(GetParam()));
+    for (Pt offset : {probe::laser, probe::cream, probe::scissors, probe::plate})
+        s.move(s.dragOnto("targetMarker", offset));
+    const Trace& t = s.now();
+    EXPECT_EQ(playsOf(t, "tap_sound.mp3", t0), 0u) << GetParam() << " at opacity 150 was picked up";
+    EXPECT_EQ(firstTime(t, "input", t0), -1) << "a drag from a dimmed icon locked input";
+    EXPECT_TRUE(s.node(GetParam())["visible"].get<bool>());
+    expectAt(s.node("targetMarker"), target.x, target.y, "target");
+}
+
+INSTANTIATE_TEST_SUITE_P(EyeCloseUp, EyeCloseUpDimmed,
+                         ::testing::Values("laserIcon", "creamTubeIcon", "scissorsIcon", "plateIcon"));
+
+// --- the steps' timelines -----------------------------------------------------
+
+struct TimelineCase {
+    const char* name;
+    std::function<void(Session&)> reach;
+    const char* icon;
+    const char* held;
+    Pt probe;
+    double burst;
+    double iconBack;  // when the icon shows on the panel again
+    const char* next;
+    double offered;
+    Pt sweep;  // how far the held tool travels after the contact
+};
+void PrintTo(const TimelineCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<TimelineCase> timelineCases() {
+    // Seven moves of the sweep; the scissors leave out one (80, 0).
+    const Pt seven{80 + 80 + 80 + 80 + 100 + 100 + 1200, 0 - 5 - 5 + 0 + 50 + 70 + 70};
+    const Pt six{seven.x - 80, seven.y};
+    return {
+        {"laser", toLaser, "laserIcon", "laserInUse", probe::laser, 2.0, 2.2, "creamTubeIcon", 2.4, seven},
+        {"cream", toCream, "creamTubeIcon", "creamTubeInUse", probe::cream, 2.0, 2.2, "scissorsIcon", 2.4, seven},
+        {"scissors", toScissors, "scissorsIcon", "scissorsInUse", probe::scissors, 2.0, 2.0, "plateIcon", 2.1, six},
+    };
+}
+
+class EyeCloseUpTimeline : public ::testing::TestWithParam<TimelineCase> {};
+
+TEST_P(EyeCloseUpTimeline, SweepBurstIconAndNextToolComeOnTime) {
+    const TimelineCase& c = GetParam();
+    Session s = closeUp();
+    c.reach(s);
+    double t0 = s.time();
+    Pt to = s.dragOnto("targetMarker", c.probe);
+    s.down(s.panelTouch(c.icon)).move(to).snapshot();
+    for (int i = 0; i < 30; ++i) s.wait(0.1).snapshot();
+    const Trace& t = s.now();
+
+    ASSERT_NEAR(firstTime(t, "input", t0, "enabled", false), t0, kSlack) << "no contact";
+    EXPECT_NEAR(firstTime(t, "input", t0, "enabled", true), t0 + 1.2, kSlack);
+    EXPECT_NEAR(firstTime(t, "sfx_play", t0, "file", "spa_glitter.mp3"), t0 + c.burst, kSlack);
+    EXPECT_FALSE(nodeAt(t, t0 + c.iconBack - 0.15, c.icon)["visible"].get<bool>()) << c.icon << " came back early";
+    const Json& back = nodeAt(t, t0 + c.iconBack + 0.05, c.icon);
+    EXPECT_TRUE(back["visible"].get<bool>()) << c.icon << " did not come back";
+    EXPECT_EQ(back["opacity"], 150) << c.icon << " should come back dimmed";
+    EXPECT_EQ(nodeAt(t, t0 + c.offered - 0.15, c.next)["opacity"], 150) << c.next << " was offered early";
+    EXPECT_TRUE(offered(nodeAt(t, t0 + c.offered + 0.05, c.next))) << c.next << " was not offered on time";
+
+    const Json& start = nodeAt(t, t0, c.held);
+    const Json& end = s.node(c.held);
+    EXPECT_NEAR(end["x"].get<double>() - start["x"].get<double>(), c.sweep.x, 0.01) << "sweep length";
+    EXPECT_NEAR(end["y"].get<double>() - start["y"].get<double>(), c.sweep.y, 0.01) << "sweep height";
+    EXPECT_FALSE(nodeAt(t, t0 + 0.05, "hintSprite")["visible"].get<bool>()) << "the contact should hide the hint";
+}
+
+INSTANTIATE_TEST_SUITE_P(EyeCloseUp, EyeCloseUpTimeline, ::testing::ValuesIn(timelineCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EyeCloseUp, LaserHumsThroughItsSweepUntilTheBurst) {
+    Session s = closeUp();
+    toLaser(s);
+    double t0 = s.time();
+    Pt to = s.dragOnto("targetMarker", probe::laser);
+    s.down(s.panelTouch("laserIcon")).move(to).wait(2.5);
+    const Trace& t = s.now();
+    Json id = (*t.first("sfx_play", "file", "laser gun.mp3"))["id"];
+    EXPECT_FALSE(stoppedBetween(t, id, t0 + kFrame, t0 + 2.0 - kSlack)) << "the laser went quiet before the burst";
+    EXPECT_TRUE(stoppedBetween(t, id, t0 + 2.0 - kSlack, t0 + 2.0 + kSlack)) << "the burst should silence the laser";
+    EXPECT_EQ(s.node("injurySprite")["opacity"], 255) << "the wound should be faded in";
+}
+
+TEST(EyeCloseUp, CreamPlaysTheTubeAndClearsEveryOverlay) {
+    Session s = closeUp();
+    toCream(s);
+    double t0 = s.time();
+    Pt to = s.dragOnto("targetMarker", probe::cream);
+    s.down(s.panelTouch("creamTubeIcon")).move(to).wait(2.0);
+    EXPECT_EQ(s.node("creamSprite")["opacity"], 255);
+    EXPECT_NEAR(firstTime(s.now(), "sfx_play", t0, "file", "tube.mp3"), t0, kSlack);
+    s.wait(0.8);
+    for (const char* overlay : {"medicineSprite", "closeUpLineSprite", "creamSprite", "injurySprite"})
+        EXPECT_EQ(s.node(overlay)["opacity"], 0) << overlay << " should be faded out";
+}
+
+TEST(EyeCloseUp, ScissorsCutThrowsFiveLashBurstsAndTheLashesShowCutTwoSecondsLater) {
+    Session s = closeUp();
+    toScissors(s);
+    double x0 = s.node("targetMarker")["x"].get<double>();
+    double t0 = s.time();
+    Pt to = s.dragOnto("targetMarker", probe::scissors);
+    s.down(s.panelTouch("scissorsIcon")).move(to).wait(1.9);
+    std::vector<Json> bursts;
+    for (const Json& p : s.now().of("particle", t0))
+        if (p["file"] == "eyebrow.plist") bursts.push_back(p);
+    ASSERT_EQ(bursts.size(), 5u);
+    const Pt at[5] = {{x0, 427}, {x0 + 100, 399}, {x0 + 240, 465}, {x0 + 350, 465}, {x0 + 500, 465}};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_NEAR(bursts[i]["x"].get<double>(), at[i].x, 0.01) << "lash burst " << i + 1;
+        EXPECT_NEAR(bursts[i]["y"].get<double>(), at[i].y, 0.01) << "lash burst " << i + 1;
+        EXPECT_EQ(bursts[i]["parent"], "Eye_SurgeryView_ZOOM");
+        EXPECT_NE(s.node("lashParticles[" + std::to_string(i + 1) + "]")["name"], nullptr);
+    }
+    EXPECT_EQ(s.node("eyeLashSprite")["image"], "Eye_surgery_Zoom_Eye-Lash-1.png") << "the lashes changed early";
+    ASSERT_TRUE(s.now().has("sfx_play", "file", "sissor.wav"));
+    // A copy: the next command replays the run and replaces the trace.
+    Json sound = *s.now().first("sfx_play", "file", "sissor.wav");
+    EXPECT_TRUE(sound["loop"].get<bool>());
+    s.wait(0.2);
+    EXPECT_EQ(s.node("eyeLashSprite")["image"], "Eye_surgery_Zoom_Eye-Lash-2.png");
+    EXPECT_TRUE(stoppedBetween(s.now(), sound["id"], t0 + 2.0 - kSlack, t0 + 2.0 + kSlack))
+        << "the burst should silence the scissors";
+}
+
+// --- the plate and the end of the surgery ---------------------------------------
+
+TEST(EyeCloseUp, PlatePickUpMovesTheTargetToTheLashesAndAReleaseRestoresTheIcon) {
+    Session s = closeUp();
+    toPlate(s);
+    pickUpPlate(s);
+    expectAt(s.node("targetMarker"), 448, 527, "target at the lashes");
+    expectAt(s.node("hintSprite"), 448, 527, "hint at the lashes");
+    EXPECT_TRUE(s.node("hintSprite")["visible"].get<bool>());
+    EXPECT_EQ(s.node("plateIcon")["image"], "Eye_surgery_Zoom_Plate-Penal1.png");
+    Pt away = s.dragAwayFrom("targetMarker", probe::plate);
+    s.move(away).up(away);
+    EXPECT_EQ(s.node("plateIcon")["image"], "Eye_surgery_Zoom_Plate-Penal.png");
+    EXPECT_TRUE(offered(s.node("plateIcon")));
+    expectAt(s.node("targetMarker"), 448, 527, "the target stays at the lashes");
+    expectAt(s.node("plateInUse"), 12000, 12000, "plate");
+}
+
+TEST(EyeCloseUp, PlateClearsTheLashesAndOpensThePanelWhichWorksAfterTheLock) {
+    Session s = closeUp();
+    toPlate(s);
+    double t0 = s.time();
+    clearLashes(s);
+    s.frames(2);
+    const Trace& t = s.now();
+    EXPECT_EQ(s.node("eyeLashSprite")["image"], "Eye_surgery_Zoom_Eye-Lash-3.png");
+    EXPECT_NEAR(firstTime(t, "sfx_play", t0, "file", "Tap.mp3"), t0, kSlack) << "the panel did not open at once";
+    EXPECT_NEAR(firstTime(t, "sfx_play", t0, "file", "spa_glitter.mp3"), t0 + kFrame, kSlack)
+        << "the last celebration should come on the next frame";
+    for (const char* icon : {"cottonIcon", "laserIcon", "creamTubeIcon", "scissorsIcon", "plateIcon"})
+        EXPECT_EQ(s.node(icon)["opacity"], 150) << icon << " should be dimmed at the end";
+
+    // During the lock the panel ignores the child; afterwards it closes again.
+    s.wait(0.9).tap(s.pressTouch("settingButton"));
+    EXPECT_EQ(playsOf(s.now(), "Tap.mp3", t0 + 0.5), 0u) << "the panel reacted during the input lock";
+    s.wait(0.5).tap(s.pressTouch("settingButton")).wait(0.1);
+    EXPECT_EQ(playsOf(s.now(), "Tap.mp3", t0 + 1.2), 1u) << "the panel did not react after the lock";
+}
+
+}  // namespace
+}  // namespace eyetest

@@ -1,0 +1,440 @@
+// The eye surgery's first scene, end to end through kelmora-sim: from the
+// selection screen, the five steps (tissue, syringe, pencil, towel, lamp)
+// and the fade into the close-up; and the whole surgery up to the open
+// settings panel.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "sim/eye_script.h"
+
+namespace eyetest {
+namespace {
+
+void expectAt(const Json& node, double x, double y, const std::string& what) {
+    EXPECT_NEAR(node["x"].get<double>(), x, 0.01) << what;
+    EXPECT_NEAR(node["y"].get<double>(), y, 0.01) << what;
+}
+
+bool offered(const Json& icon) { return icon["opacity"] == 255 && icon["actions"].get<int>() > 0; }
+
+size_t tapsSince(const Trace& t, double from) {
+    size_t n = 0;
+    for (const std::string& f : t.sounds(from)) n += f == "tap_sound.mp3";
+    return n;
+}
+
+// --- the whole surgery --------------------------------------------------------
+
+TEST(EyeSurgeryPlaythrough, FromTheSelectionScreenThroughTheCloseUpToTheOpenPanel) {
+    Session s("Level_Screen");
+    s.wait(1.2);
+    // The selection screen adds 44 to the touch before its hit test.
+    Pt eye = s.onScreen("eyeSurgeryIcon");
+    s.tap({eye.x, eye.y - 44});
+    double tapped = s.time();
+    s.wait(2.2);
+    ASSERT_EQ(s.now().scenes().back(), "Eye_SurgeryView") << "the eye icon did not enter the eye surgery";
+    const Json* entry = s.now().first("scene", "to", "Eye_SurgeryView");
+    EXPECT_EQ((*entry)["transition"], "radial_cw");
+    EXPECT_DOUBLE_EQ((*entry)["duration"].get<double>(), 1.0);
+    EXPECT_NEAR((*entry)["t"].get<double>(), tapped + 1.0, kSlack) << "the eye scene should start 1 s after the tap";
+
+    s.wait(1.0);  // the panel slides in from the scene's own start
+    playEyeSceneUpToLamp(s);
+    ASSERT_EQ(s.node("lampSprite")["opacity"], 255) << "the towel did not offer the lamp";
+    s.tap(s.pressTouch("lampSprite")).wait(4.0);
+    ASSERT_EQ(s.now().scenes().back(), "Eye_SurgeryView_ZOOM") << "the lamp did not lead into the close-up";
+
+    playCloseUpUpToPlate(s);
+    ASSERT_TRUE(offered(s.node("plateIcon"))) << "the scissors did not offer the plate";
+    clearLashes(s);
+    s.wait(2.0);
+    EXPECT_EQ(s.node("eyeLashSprite")["image"], "Eye_surgery_Zoom_Eye-Lash-3.png");
+    EXPECT_GT(s.node("buttonMenus[5]")["x"].get<double>(), 300) << "the settings panel did not open";
+    EXPECT_TRUE(s.now().inputEnabledAtEnd()) << "input is still off at the end of the surgery";
+
+    // Every step ended in a celebration: the selection burst, four in the
+    // eye scene (the syringe and pencil rests are not steps) and five in the close-up.
+    EXPECT_EQ(s.now().count("sfx_play", "file", "spa_glitter.mp3"), 10u);
+
+    // The open panel works: home leads back to the selection screen.
+    s.tap(s.pressTouch("homeButton")).wait(1.5);
+    EXPECT_EQ(s.now().scenes(), (std::vector<std::string>{"Level_Screen", "Eye_SurgeryView", "Eye_SurgeryView_ZOOM",
+                                                          "Level_Screen"}));
+}
+
+// --- start state --------------------------------------------------------------
+
+TEST(EyeSurgery, StartsWithOnlyTheTissueOfferedAndTheHintOnTheEye) {
+    Session s("Eye_SurgeryView");
+    waitForPanel(s);
+    EXPECT_TRUE(offered(s.node("tissueBoxIcon")));
+    for (const char* dimmed : {"syringeIcon", "pencilIcon", "towelIcon", "lampSprite"})
+        EXPECT_EQ(s.node(dimmed)["opacity"], 150) << dimmed << " should start dimmed";
+    const Json& hint = s.node("hintSprite");
+    EXPECT_TRUE(hint["visible"].get<bool>());
+    expectAt(hint, 471, 615, "hint");
+    EXPECT_GT(hint["actions"].get<int>(), 0) << "the hint should spin and pulse";
+    const Json& line = s.node("pencilLineSprite");
+    EXPECT_EQ(line["opacity"], 0);
+    EXPECT_NEAR(line["box"][0].get<double>(), 443, 0.01) << "the eye line's left end should sit at its position";
+    EXPECT_FALSE(s.node("faceTowelSprite")["visible"].get<bool>());
+}
+
+TEST(EyeSurgery, ToolIconsCannotBeReachedDuringTheFirstSecond) {
+    Session later("Eye_SurgeryView");
+    waitForPanel(later);
+    Pt tissue = later.panelTouch("tissueBoxIcon");
+    Session s("Eye_SurgeryView");
+    s.wait(0.5).tap(tissue);
+    EXPECT_EQ(tapsSince(s.finish(), 0), 0u) << "the tissue icon was picked up before the panel slid in";
+}
+
+// --- picking up -------------------------------------------------------------
+
+struct DimmedCase {
+    const char* name;
+    bool onPanel;  // an icon on the tool panel, else a sprite pressed where it hangs
+};
+void PrintTo(const DimmedCase& c, std::ostream* os) { *os << c.name; }
+
+class EyeSurgeryDimmed : public ::testing::TestWithParam<DimmedCase> {};
+
+TEST_P(EyeSurgeryDimmed, TouchPicksNothingUpAndItsReleaseOnlyHidesTheHint) {
+    const DimmedCase& c = GetParam();
+    Session s("Eye_SurgeryView");
+    waitForPanel(s);
+    double t0 = s.time();
+    Pt at = c.onPanel ? s.panelTouch(c.name) : s.pressTouch(c.name);
+    // Whatever could have been picked up, drag to where every tool would touch the eye.
+    s.down(at);
+    for (Pt offset : {probe::syringe, probe::pencil, probe::towel}) s.move(s.dragOnto("targetMarker", offset));
+    s.up(at);
+    const Trace& t = s.now();
+    EXPECT_EQ(tapsSince(t, t0), 0u) << c.name << " at opacity 150 reacted to a touch";
+    EXPECT_EQ(firstTime(t, "input", t0), -1) << "a drag after touching " << c.name << " locked input";
+    EXPECT_FALSE(s.node("hintSprite")["visible"].get<bool>()) << "the release should hide the hint";
+}
+
+INSTANTIATE_TEST_SUITE_P(EyeSurgery, EyeSurgeryDimmed,
+                         ::testing::Values(DimmedCase{"syringeIcon", true}, DimmedCase{"pencilIcon", true},
+                                           DimmedCase{"towelIcon", true}, DimmedCase{"lampSprite", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ToolCase {
+    const char* name;
+    std::function<void(Session&)> reachOffer;  // from the scene start until this tool is offered
+    const char* icon;
+    const char* held;
+    Pt probe;
+};
+void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<ToolCase> toolCases() {
+    return {
+        {"tissue", waitForPanel, "tissueBoxIcon", "tissueInUse", probe::tissue},
+        {"syringe", [](Session& s) { waitForPanel(s); wipeWithTissue(s); }, "syringeIcon", "syringeInUse",
+         probe::syringe},
+        {"pencil", [](Session& s) { waitForPanel(s); wipeWithTissue(s); injectWithSyringe(s); }, "pencilIcon",
+         "pencilInUse", probe::pencil},
+        {"towel",
+         [](Session& s) {
+             waitForPanel(s);
+             wipeWithTissue(s);
+             injectWithSyringe(s);
+             markWithPencil(s);
+         },
+         "towelIcon", "towelInUse", probe::towel},
+    };
+}
+
+class EyeSurgeryTool : public ::testing::TestWithParam<ToolCase> {};
+
+TEST_P(EyeSurgeryTool, ReleasedAwayFromTheEyeIsParkedAndOfferedAgain) {
+    const ToolCase& c = GetParam();
+    Session s("Eye_SurgeryView");
+    c.reachOffer(s);
+    ASSERT_TRUE(offered(s.node(c.icon))) << c.icon << " is not offered";
+    Pt away = s.dragAwayFrom("targetMarker", c.probe);
+    s.down(s.panelTouch(c.icon)).move(away).up(away);
+    expectAt(s.node(c.held), 12000, 12000, std::string(c.held) + " after the release");
+    EXPECT_TRUE(offered(s.node(c.icon))) << c.icon << " should pulse at full opacity again";
+
+    // And it can be picked up again and used.
+    s.frames(1);
+    double t0 = s.time();
+    dragToolOnto(s, c.icon, "targetMarker", c.probe);
+    EXPECT_EQ(tapsSince(s.now(), t0), 1u);
+    EXPECT_NEAR(firstTime(s.now(), "input", t0, "enabled", false), t0, kSlack) << "the second try made no contact";
+}
+
+INSTANTIATE_TEST_SUITE_P(EyeSurgery, EyeSurgeryTool, ::testing::ValuesIn(toolCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- the steps' timelines -----------------------------------------------------
+
+struct TimelineCase {
+    const char* name;
+    std::function<void(Session&)> reach;     // from the scene start to just before the action
+    std::function<void(Session&)> complete;  // the touch that completes the action
+    double inputOn;                          // seconds after the action
+    double burst;                            // -1: no celebration
+    const char* nextTool;                    // null: nothing offered
+    double offered;
+    const char* loop;                        // looping sound the action starts, or null
+    double loopEnds;                         // when that loop is stopped
+};
+void PrintTo(const TimelineCase& c, std::ostream* os) { *os << c.name; }
+
+void pressSyringe(Session& s) { s.tap(s.pressTouch("syringeInUse")); }
+void pressPencil(Session& s) { s.tap(s.pressTouch("pencilInUse")); }
+void toTheTowel(Session& s) {
+    waitForPanel(s);
+    wipeWithTissue(s);
+    injectWithSyringe(s);
+    markWithPencil(s);
+}
+
+std::vector<TimelineCase> timelineCases() {
+    auto drag = [](const char* icon, Pt probe) {
+        return [=](Session& s) {
+            Pt to = s.dragOnto("targetMarker", probe);
+            s.down(s.panelTouch(icon)).move(to);
+        };
+    };
+    return {
+        {"tissue_contact", waitForPanel, drag("tissueBoxIcon", probe::tissue), 1.2, 2.5, "syringeIcon", 2.5,
+         "towel_playing.mp3", 2.5},
+        {"syringe_placed", [](Session& s) { waitForPanel(s); wipeWithTissue(s); }, drag("syringeIcon", probe::syringe),
+         1.2, -1, nullptr, 0, nullptr, 0},
+        {"syringe_press", [](Session& s) { waitForPanel(s); wipeWithTissue(s); restSyringe(s); }, pressSyringe, 2.2,
+         1.2, "pencilIcon", 2.4, nullptr, 0},
+        {"pencil_placed", [](Session& s) { waitForPanel(s); wipeWithTissue(s); injectWithSyringe(s); },
+         drag("pencilIcon", probe::pencil), 1.2, -1, nullptr, 0, nullptr, 0},
+        // The pencil's lock has no timer: its own sequence lifts it at 2.0 s.
+        {"pencil_press",
+         [](Session& s) {
+             waitForPanel(s);
+             wipeWithTissue(s);
+             injectWithSyringe(s);
+             restPencil(s);
+         },
+         pressPencil, 2.0, 1.2, "towelIcon", 2.0, "laser gun.mp3", 1.2},
+        {"towel_contact", toTheTowel, drag("towelIcon", probe::towel), 1.2, -1, "lampSprite", 0, nullptr, 0},
+        {"lamp_press", [](Session& s) { toTheTowel(s); layTowel(s); },
+         [](Session& s) { s.tap(s.pressTouch("lampSprite")); }, 1.2, 0.2, nullptr, 0, nullptr, 0},
+    };
+}
+
+class EyeSurgeryTimeline : public ::testing::TestWithParam<TimelineCase> {};
+
+TEST_P(EyeSurgeryTimeline, InputBurstNextToolAndSoundComeOnTime) {
+    const TimelineCase& c = GetParam();
+    Session s("Eye_SurgeryView");
+    c.reach(s);
+    double t0 = s.time();
+    c.complete(s);
+    for (int i = 0; i < 30; ++i) s.wait(0.1).snapshot();
+    const Trace& t = s.now();
+
+    ASSERT_NEAR(firstTime(t, "input", t0, "enabled", false), t0, kSlack) << "the action did not lock input";
+    if (std::string(c.name) == "lamp_press") {
+        // The lamp's lock ends with the fade into the close-up, which brings input back.
+        EXPECT_TRUE(t.inputEnabledAtEnd());
+    } else {
+        EXPECT_NEAR(firstTime(t, "input", t0, "enabled", true), t0 + c.inputOn, kSlack) << "input came back late or early";
+    }
+    double burst = firstTime(t, "sfx_play", t0, "file", "spa_glitter.mp3");
+    if (c.burst < 0)
+        EXPECT_EQ(burst, -1) << "no celebration was expected";
+    else
+        EXPECT_NEAR(burst, t0 + c.burst, kSlack) << "the celebration came at the wrong time";
+    if (c.nextTool) {
+        if (c.offered > 0.15) {
+            EXPECT_EQ(nodeAt(t, t0 + c.offered - 0.15, c.nextTool)["opacity"], 150)
+                << c.nextTool << " was offered too early";
+        }
+        EXPECT_TRUE(offered(nodeAt(t, t0 + c.offered + 0.05, c.nextTool))) << c.nextTool << " was not offered " << c.offered << " s after the action";
+    }
+    if (c.loop) {
+        const Json* play = t.first("sfx_play", "file", c.loop);
+        ASSERT_NE(play, nullptr) << c.loop << " did not play";
+        EXPECT_TRUE((*play)["loop"].get<bool>());
+        EXPECT_NEAR((*play)["t"].get<double>(), t0, kSlack);
+        double stop = -1;
+        for (const Json& e : t.events) {
+            double at = e["t"].get<double>();
+            if (at < t0 || (e["ev"] != "sfx_stop_all" && !(e["ev"] == "sfx_stop" && e["id"] == (*play)["id"])))
+                continue;
+            stop = at;
+            break;
+        }
+        EXPECT_NEAR(stop, t0 + c.loopEnds, kSlack) << c.loop << " was not stopped on time";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EyeSurgery, EyeSurgeryTimeline, ::testing::ValuesIn(timelineCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- resting tools and the lamp -----------------------------------------------
+
+struct RestCase {
+    const char* name;
+    std::function<void(Session&)> reach;  // until the sprite waits for its press
+    const char* sprite;
+    double x, y;
+};
+void PrintTo(const RestCase& c, std::ostream* os) { *os << c.name; }
+
+class EyeSurgeryRest : public ::testing::TestWithParam<RestCase> {};
+
+TEST_P(EyeSurgeryRest, IsPressedOnItselfAndNowhereElse) {
+    const RestCase& c = GetParam();
+    Session s("Eye_SurgeryView");
+    c.reach(s);
+    expectAt(s.node(c.sprite), c.x, c.y, c.sprite);
+    double t0 = s.time();
+    // Well away from the sprite: the other side of the face.
+    Pt at = s.pressTouch(c.sprite);
+    s.tap({at.x > 384 ? at.x - 300 : at.x + 300, at.y}).wait(0.1);
+    EXPECT_EQ(tapsSince(s.now(), t0), 0u) << "a touch away from " << c.sprite << " pressed it";
+    double t1 = s.time();
+    s.tap(s.pressTouch(c.sprite));
+    EXPECT_EQ(tapsSince(s.now(), t1), 1u) << c.sprite << " did not react to its press";
+    EXPECT_NEAR(firstTime(s.now(), "input", t1, "enabled", false), t1, kSlack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EyeSurgery, EyeSurgeryRest,
+    ::testing::Values(RestCase{"syringe",
+                               [](Session& s) {
+                                   waitForPanel(s);
+                                   wipeWithTissue(s);
+                                   restSyringe(s);
+                               },
+                               "syringeInUse", 322, 665},
+                      RestCase{"pencil",
+                               [](Session& s) {
+                                   waitForPanel(s);
+                                   wipeWithTissue(s);
+                                   injectWithSyringe(s);
+                                   restPencil(s);
+                               },
+                               "pencilInUse", 440, 510},
+                      RestCase{"lamp", [](Session& s) { toTheTowel(s); layTowel(s); }, "lampSprite", 678, 838}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RepickCase {
+    const char* name;
+    std::function<void(Session&)> reach;
+    const char* icon;
+    const char* held;
+    Pt probe, spriteOffset;
+    double restX, restY;
+};
+void PrintTo(const RepickCase& c, std::ostream* os) { *os << c.name; }
+
+class EyeSurgeryRepick : public ::testing::TestWithParam<RepickCase> {};
+
+// The resting tool's icon keeps full opacity, so the child can take the tool
+// off the eye again; nothing gets stuck and it can be laid down once more.
+TEST_P(EyeSurgeryRepick, IconPickedUpAgainTakesTheRestingToolAwayAndItCanRestAgain) {
+    const RepickCase& c = GetParam();
+    Session s("Eye_SurgeryView");
+    c.reach(s);
+    EXPECT_EQ(s.node(c.icon)["opacity"], 255) << c.icon << " should stay at full opacity while its tool rests";
+    double t0 = s.time();
+    Pt away = s.dragAwayFrom("targetMarker", c.probe);
+    s.down(s.panelTouch(c.icon)).move(away);
+    EXPECT_EQ(tapsSince(s.now(), t0), 1u) << c.icon << " could not be picked up again";
+    expectAt(s.node(c.held), away.x + c.spriteOffset.x, away.y + c.spriteOffset.y,
+             std::string(c.held) + " should follow the finger");
+    s.up(away);
+    expectAt(s.node(c.held), 12000, 12000, std::string(c.held) + " after the release");
+    EXPECT_TRUE(offered(s.node(c.icon)));
+
+    dragToolOnto(s, c.icon, "targetMarker", c.probe);
+    s.wait(1.3);
+    expectAt(s.node(c.held), c.restX, c.restY, std::string(c.held) + " resting again");
+    s.tap(s.pressTouch(c.held)).wait(2.6);
+    EXPECT_EQ(s.node(c.icon)["opacity"], 150) << "the press after a second rest did not complete the step";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EyeSurgery, EyeSurgeryRepick,
+    ::testing::Values(RepickCase{"syringe",
+                                 [](Session& s) {
+                                     waitForPanel(s);
+                                     wipeWithTissue(s);
+                                     restSyringe(s);
+                                 },
+                                 "syringeIcon", "syringeInUse", probe::syringe, {120, -20}, 322, 665},
+                      RepickCase{"pencil",
+                                 [](Session& s) {
+                                     waitForPanel(s);
+                                     wipeWithTissue(s);
+                                     injectWithSyringe(s);
+                                     restPencil(s);
+                                 },
+                                 "pencilIcon", "pencilInUse", probe::pencil, {20, 50}, 440, 510}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EyeSurgery, SyringePressPlaysItsFourFramesAndSendsItOff) {
+    Session s("Eye_SurgeryView");
+    waitForPanel(s);
+    wipeWithTissue(s);
+    restSyringe(s);
+    s.tap(s.pressTouch("syringeInUse")).wait(1.3);
+    EXPECT_EQ(s.node("syringeInUse")["image"], "Eye_surgery_Syring-4_Use.png") << "the last frame should stay shown";
+    EXPECT_FALSE(s.node("hintSprite")["visible"].get<bool>());
+    s.wait(1.2);
+    EXPECT_NEAR(s.node("syringeInUse")["x"].get<double>(), 1200, 0.01) << "the syringe should leave to x 1200";
+}
+
+TEST(EyeSurgery, PencilPressDrawsTheLineAndLeaves) {
+    Session s("Eye_SurgeryView");
+    waitForPanel(s);
+    wipeWithTissue(s);
+    injectWithSyringe(s);
+    restPencil(s);
+    s.tap(s.pressTouch("pencilInUse")).wait(1.1);
+    EXPECT_EQ(s.node("pencilLineSprite")["opacity"], 255) << "the eye line should be faded in after 1 s";
+    s.wait(1.0);
+    expectAt(s.node("pencilInUse"), 1200, 540, "pencil after its moves");
+}
+
+TEST(EyeSurgery, TowelLiesOnThePatientAndOffersTheLamp) {
+    Session s("Eye_SurgeryView");
+    toTheTowel(s);
+    layTowel(s);
+    EXPECT_TRUE(s.node("faceTowelSprite")["visible"].get<bool>());
+    EXPECT_TRUE(offered(s.node("lampSprite"))) << "the lamp should pulse at full opacity";
+    EXPECT_EQ(s.node("towelIcon")["opacity"], 150);
+    const Json& hint = s.node("hintSprite");
+    expectAt(hint, 678, 838, "hint on the lamp");
+    EXPECT_TRUE(hint["visible"].get<bool>());
+    expectAt(s.node("towelInUse"), 1200, 473, "towel sprite");
+}
+
+TEST(EyeSurgery, LampPressLightsTheLampAndFadesIntoTheCloseUp) {
+    Session s("Eye_SurgeryView");
+    toTheTowel(s);
+    layTowel(s);
+    double t0 = s.time();
+    s.tap(s.pressTouch("lampSprite")).wait(0.1);
+    EXPECT_EQ(s.node("lampSprite")["image"], "Eye_surgery_Light-On.png");
+    s.wait(2.0);
+    const Json* zoom = s.now().first("scene", "to", "Eye_SurgeryView_ZOOM");
+    ASSERT_NE(zoom, nullptr) << "no scene change into the close-up";
+    EXPECT_NEAR((*zoom)["t"].get<double>(), t0 + 1.0, kSlack);
+    EXPECT_EQ((*zoom)["transition"], "fade");
+    EXPECT_DOUBLE_EQ((*zoom)["duration"].get<double>(), 0.5);
+    EXPECT_TRUE(s.now().inputEnabledAtEnd()) << "the close-up started with input off";
+}
+
+}  // namespace
+}  // namespace eyetest
