@@ -87,6 +87,7 @@ public:
     }
     // The run as scripted, without an extra dump.
     Trace finish() const { return simtest::runSim(script_.str(), options_); }
+    std::string script() const { return script_.str(); }
 
     double time() { return (*now().lastDump())["t"].get<double>(); }
 

@@ -1,0 +1,177 @@
+// The bad-asset sweep: every file of the pack in turn, first missing and then
+// cut to half its size. Each time the game must launch, log one clear line
+// naming the file (where the engine can tell), and the scripted playthrough
+// of every surgery must still reach its open settings panel.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "sim/sim_harness.h"
+#include "sweep/playthroughs.h"
+
+namespace fs = std::filesystem;
+using simtest::Json;
+using simtest::RunOptions;
+using simtest::Trace;
+
+namespace {
+
+using sweep::Playthrough;
+
+// Made once against the real pack. Touch points are box centres, which do not
+// move when an image is replaced by a placeholder of another size.
+const std::vector<Playthrough>& playthroughs() {
+    static const std::vector<Playthrough> all = sweep::makePlaythroughs();
+    return all;
+}
+
+bool panelOpen(const Trace& t) {
+    const Json* share = t.node("buttonMenus[5]");
+    return share && std::abs((*share)["x"].get<double>() - (100 + 4 * 140)) < 1e-3;
+}
+
+size_t linesNaming(const Trace& t, const std::string& file) {
+    size_t n = 0;
+    for (auto& e : t.of("log"))
+        if (e["text"].get<std::string>().find("\"" + file + "\"") != std::string::npos) ++n;
+    return n;
+}
+
+
+// Files the game never asks for on a tall screen: the short bottom panel.
+const std::set<std::string> kNeverAskedFor = {"Bottom-Penall.png"};
+
+bool endsWith(const std::string& s, const char* ext) {
+    size_t n = std::strlen(ext);
+    return s.size() > n && s.compare(s.size() - n, n, ext) == 0;
+}
+
+bool isSound(const std::string& f) { return endsWith(f, ".mp3") || endsWith(f, ".wav") || endsWith(f, ".m4a"); }
+
+// The texture a particle description names, if any.
+std::string textureOf(const fs::path& plist) {
+    std::ifstream in(plist);
+    std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto key = xml.find("<key>textureFileName</key>");
+    if (key == std::string::npos) return {};
+    auto open = xml.find("<string>", key), close = xml.find("</string>", key);
+    if (open == std::string::npos || close == std::string::npos || close < open) return {};
+    return xml.substr(open + 8, close - open - 8);
+}
+
+class AssetSweep : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = fs::temp_directory_path() / ("kelmora-sweep-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        for (auto& entry : fs::directory_iterator(KELMORA_PACK)) {
+            if (!entry.is_regular_file()) continue;
+            files_.push_back(entry.path().filename().string());
+            fs::create_symlink(entry.path(), dir_ / entry.path().filename());
+        }
+        std::sort(files_.begin(), files_.end());
+    }
+    static void TearDownTestSuite() { fs::remove_all(dir_); }
+
+    // Sounds, bursts and their textures are asked for only when their moment
+    // comes (a praise voice, a selection burst, by chance): the trace says
+    // whether a run asked for them. Every other image is part of a layout.
+    static bool byChance(const std::string& file) {
+        return isSound(file) || endsWith(file, ".plist") || textureUsers().count(file);
+    }
+    static bool alwaysAskedFor(const std::string& file) { return !byChance(file) && !kNeverAskedFor.count(file); }
+    static bool askedFor(const Trace& t, const std::string& file) {
+        if (isSound(file)) return t.has("sfx_play", "file", file) || t.has("music_play", "file", file);
+        if (endsWith(file, ".plist")) return t.has("particle", "file", file);
+        auto users = textureUsers().equal_range(file);
+        for (auto it = users.first; it != users.second; ++it)
+            if (t.has("particle", "file", it->second)) return true;
+        return false;
+    }
+    // texture file -> the descriptions that name it
+    static const std::multimap<std::string, std::string>& textureUsers() {
+        static const std::multimap<std::string, std::string> users = [] {
+            std::multimap<std::string, std::string> m;
+            for (auto& f : files_)
+                if (endsWith(f, ".plist"))
+                    if (auto tex = textureOf(fs::path(KELMORA_PACK) / f); !tex.empty()) m.insert({tex, f});
+            return m;
+        }();
+        return users;
+    }
+
+    // Runs every playthrough on the damaged pack and checks it.
+    void checkAll(const std::string& file, const std::string& mode, bool expectLine) {
+        size_t named = 0;
+        for (const Playthrough& p : playthroughs()) {
+            RunOptions o;
+            o.scene = p.scene;
+            o.assets = dir_.string();
+            Trace t = simtest::runSim(p.script + "dump\n", o);
+            ASSERT_EQ(t.exitCode, 0) << file << " " << mode << ", " << p.name << ": " << t.errors;
+            EXPECT_FALSE(t.events.empty()) << file << " " << mode << ", " << p.name << ": the game did not launch";
+            if (p.endsWithOpenPanel)
+                EXPECT_TRUE(panelOpen(t)) << file << " " << mode << ": the " << p.name << " playthrough did not finish";
+            size_t lines = linesNaming(t, file);
+            EXPECT_LE(lines, 1u) << file << " " << mode << ", " << p.name << ": logged more than once";
+            if (expectLine && askedFor(t, file))
+                EXPECT_EQ(lines, 1u) << file << " " << mode << ", " << p.name << ": asked for but not reported";
+            named += lines;
+        }
+        if (expectLine && alwaysAskedFor(file))
+            EXPECT_GE(named, 1u) << file << " " << mode << ": no log line names it";
+    }
+
+    static inline fs::path dir_;
+    static inline std::vector<std::string> files_;
+};
+
+TEST_F(AssetSweep, PlaythroughsFinishWithTheWholePack) {
+    ASSERT_FALSE(files_.empty()) << "no pack at " << KELMORA_PACK;
+    for (const Playthrough& p : playthroughs()) {
+        RunOptions o;
+        o.scene = p.scene;
+        o.assets = dir_.string();
+        Trace t = simtest::runSim(p.script + "dump\n", o);
+        if (p.endsWithOpenPanel) EXPECT_TRUE(panelOpen(t)) << p.name;
+        for (auto& e : t.of("log")) {
+            std::string text = e["text"];
+            EXPECT_EQ(text.find("placeholder"), std::string::npos) << p.name << ": " << text;
+            EXPECT_EQ(text.find("playing silence"), std::string::npos) << p.name << ": " << text;
+            EXPECT_EQ(text.find("stays empty"), std::string::npos) << p.name << ": " << text;
+        }
+    }
+}
+
+TEST_F(AssetSweep, EveryFileMissingAndThenCutInHalf) {
+    for (const std::string& file : files_) {
+        fs::path link = dir_ / file;
+        fs::path original = fs::read_symlink(link);
+        fs::remove(link);
+        checkAll(file, "missing", true);
+
+        auto size = fs::file_size(original);
+        {
+            std::ifstream in(original, std::ios::binary);
+            std::vector<char> half(size / 2);
+            in.read(half.data(), static_cast<std::streamsize>(half.size()));
+            std::ofstream(link, std::ios::binary).write(half.data(), static_cast<std::streamsize>(half.size()));
+        }
+        // Half an mp3 or m4a still plays its first half on the desktop; the
+        // headless runner does not decode sound, so only images and particle
+        // descriptions are required to say they are broken.
+        checkAll(file, "cut in half", !isSound(file));
+
+        fs::remove(link);
+        fs::create_symlink(original, link);
+        if (HasFailure()) break;  // one broken file is enough to look at
+    }
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#include "sweep/playthroughs.h"
+
+#include "sim/eye_script.h"
+#include "sim/face_steps.h"
+#include "sim/lips_sim_steps.h"
+
+namespace sweep {
+
+std::vector<Playthrough> makePlaythroughs() {
+    std::vector<Playthrough> out;
+
+    // Title (sound off and on again), selection screen (every icon slides
+    // in), back to the title.
+    simtest::Session launch;
+    launch.wait(2.5);
+    simtest::Point sound = simtest::worldCentre(launch.node("soundButton"));
+    launch.tap(sound).wait(1.2).tap(sound).wait(1.2);
+    launch.tap(simtest::boxCentre(launch.node("playButton"))).wait(2.5).add("key back").wait(1);
+    out.push_back({"launch", "", launch.script(), false});
+
+    simtest::Session face({"Face_SurgeryView"});
+    face.wait(2.2);
+    facetest::playFace(face);
+    out.push_back({"face", "Face_SurgeryView", face.script(), true});
+
+    eyetest::Session eye("Eye_SurgeryView");
+    eyetest::playEyeSceneUpToLamp(eye);
+    eye.tap(eye.pressTouch("lampSprite")).wait(4.0);
+    eyetest::playCloseUpUpToPlate(eye);
+    eyetest::clearLashes(eye);
+    eye.wait(2.0);
+    out.push_back({"eye", "Eye_SurgeryView", eye.script(), true});
+
+    simtest::Session lips = lipstest::startAt(lipstest::kLips);
+    lipstest::playLipsScene(lips);
+    lipstest::playCloseUp(lips);
+    lips.wait(3.0);  // the panel opens 1.2 s after the last stitch and spreads for 1.3 s
+    out.push_back({"lips", lipstest::kLips, lips.script(), true});
+    return out;
+}
+
+}  // namespace sweep
