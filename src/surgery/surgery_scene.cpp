@@ -62,6 +62,17 @@ kel::Sprite* SurgerySceneBase::addSprite(kel::Node* parent, const std::string& f
     return parent->addChild(std::move(sprite), z);
 }
 
+kel::ActionPtr SurgerySceneBase::hintPulse() {
+    return kel::repeatForever(kel::sequence(kel::scaleTo(0.5, 0.7f), kel::scaleTo(0.5, 1.0f)));
+}
+
+kel::Sprite* SurgerySceneBase::addHintSprite(kel::Vec2 p) {
+    kel::Sprite* hint = addSprite(this, "hintSprite", "Surgery_hint.png", p, 202);
+    hint->runAction(kel::repeatForever(kel::rotateBy(0.2, 10)));  // 50 degrees a second
+    hint->runAction(hintPulse());
+    return hint;
+}
+
 kel::Vec2 SurgerySceneBase::screenPoint(const kel::Touch& touch) const {
     return kel::Director::instance().convertToGL(touch.locationInView());
 }

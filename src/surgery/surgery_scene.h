@@ -30,6 +30,15 @@ public:
     void onKeyReleased(int keyCode) override;
     void partice(float);
 
+    // A sprite at a design point with the design scale, named after its field.
+    static kel::Sprite* addSprite(kel::Node* parent, const std::string& field, const std::string& artwork,
+                                  kel::Vec2 designPoint, int z = 0);
+    // The pulse of every pointer and marker: absolute scales, so once it
+    // runs it replaces the design scale.
+    static kel::ActionPtr hintPulse();
+    // The spinning, pulsing "Surgery_hint.png" pointer on the surgery layer.
+    kel::Sprite* addHintSprite(kel::Vec2 designPoint);
+
     kel::Sprite* backgroundSprite = nullptr;
     kel::Sprite* bottomPanelSprite = nullptr;
     kel::LayerColor* toolPanel = nullptr;
@@ -42,9 +51,6 @@ protected:
     // Builds toolPanel: the transparent strip that carries the icons and
     // slides in from the right. Every create_tool starts with it.
     void makeToolPanel();
-    // A sprite at a design point with the design scale, named after its field.
-    kel::Sprite* addSprite(kel::Node* parent, const std::string& field, const std::string& artwork,
-                           kel::Vec2 designPoint, int z = 0);
     // Touch points: the layer point P and the tool-panel point Q.
     kel::Vec2 layerPoint(const kel::Touch& touch) const;
     kel::Vec2 panelPoint(const kel::Touch& touch) const;

@@ -22,34 +22,13 @@ const SurgeryTable<Eye_SurgeryView>& Eye_SurgeryView::table() {
 }
 
 void Eye_SurgeryView::create_Character(float) {
-    float sx = designScaleX(), sy = designScaleY();
-    auto layer = kel::LayerColor::create({0, 0, 0}, 0, {768 * sx, 1024 * sy});
-    layer->setName("patientLayer");
-    layer->setPosition(0, 0);
-    patientLayer = addChild(std::move(layer), 0);
-
-    // The eyes first: the body artwork is drawn over them.
-    eyeWhiteSprite = addSprite(patientLayer, "eyeWhiteSprite", "Eye_surgery_CHAR_Eye-White-Part.png", {381, 621});
-    leftEyeBallSprite = addSprite(patientLayer, "leftEyeBallSprite", "Eye_surgery_CHAR_Left-Eye-Ball.png", {277, 621});
-    rightEyeBallSprite = addSprite(patientLayer, "rightEyeBallSprite", "Eye_surgery_CHAR_Right-Eye-Ball.png", {489, 622});
-    targetMarker = addSprite(patientLayer, "targetMarker", "CloseNormal.png", {471, 615}, 202);
-    targetMarker->setVisible(false);
-
-    hintSprite = addSprite(this, "hintSprite", "Surgery_hint.png", {0, 0}, 202);
-    hintSprite->setPosition(targetMarker->position());
-    hintSprite->runAction(kel::repeatForever(kel::rotateBy(0.2, 10)));
-    // Absolute scales: once the pulse runs it replaces the design scale.
-    hintSprite->runAction(kel::repeatForever(kel::sequence(kel::scaleTo(0.5, 0.7f), kel::scaleTo(0.5, 1.0f))));
-
-    characterSprite = addSprite(patientLayer, "characterSprite", "Eye_surgery_CHAR_Character.png", {390, 468});
-    capSprite = addSprite(patientLayer, "capSprite", "Eye_surgery_CHAR_Cap.png", {382, 712});
-    eyeBrowSprite = addSprite(patientLayer, "eyeBrowSprite", "Eye_surgery_CHAR_Eye-Brow.png", {382, 688});
-    eyeCloseSprite = addSprite(patientLayer, "eyeCloseSprite", "Eye_surgery_CHAR_Eye-Close.png", {383, 618});
+    addPatientLayerEyesAndTarget(*this, {471, 615});
+    addPatientHead();
     // The marking line grows to the right of its left end as the pencil step fades it in.
     pencilLineSprite = addSprite(patientLayer, "pencilLineSprite", "Eye_surgery_Eye-Line.png", {443, 624});
     pencilLineSprite->setAnchorPoint({0, 0.5f});
     pencilLineSprite->setOpacity(0);
-    lipsSprite = addSprite(patientLayer, "lipsSprite", "Eye_surgery_CHAR_Lips.png", {386, 454});
+    addPatientLips();
     faceTowelSprite = addSprite(patientLayer, "faceTowelSprite", "Eye_surgery_Towel-Use.png", {395, 624});
     faceTowelSprite->setVisible(false);
 }

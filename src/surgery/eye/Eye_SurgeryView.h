@@ -5,11 +5,12 @@
 //
 // The syringe and the pencil are two-part steps: dragged onto the eye they
 // rest there (their icons stay at full opacity) until the child presses them.
+#include "surgery/front_patient.h"
 #include "surgery/surgery_scene.h"
 
 namespace kelmora {
 
-class Eye_SurgeryView : public SurgeryScene<Eye_SurgeryView> {
+class Eye_SurgeryView : public SurgeryScene<Eye_SurgeryView>, public FrontPatient {
 public:
     static const SurgeryTable<Eye_SurgeryView>& table();
 
@@ -19,18 +20,7 @@ public:
     void onTouchesMoved(const kel::Touch& touch);
     void onTouchesEnded(const kel::Touch& touch);
 
-    kel::LayerColor* patientLayer = nullptr;
-    kel::Sprite* eyeWhiteSprite = nullptr;
-    kel::Sprite* leftEyeBallSprite = nullptr;
-    kel::Sprite* rightEyeBallSprite = nullptr;
-    kel::Sprite* targetMarker = nullptr;
-    kel::Sprite* hintSprite = nullptr;
-    kel::Sprite* characterSprite = nullptr;
-    kel::Sprite* capSprite = nullptr;
-    kel::Sprite* eyeBrowSprite = nullptr;
-    kel::Sprite* eyeCloseSprite = nullptr;
     kel::Sprite* pencilLineSprite = nullptr;
-    kel::Sprite* lipsSprite = nullptr;
     kel::Sprite* faceTowelSprite = nullptr;
     kel::Sprite* toolProbe = nullptr;
     kel::Sprite* tissueBoxIcon = nullptr;

@@ -36,10 +36,8 @@ void Eye_SurgeryView_ZOOM::create_Character(float) {
     closeUpLineSprite = addSprite(patientLayer, "closeUpLineSprite", "Eye_surgery_Zoom_Line.png", {403, 588});
 
     // Hidden until a tool other than the cotton is picked up.
-    hintSprite = addSprite(this, "hintSprite", "Surgery_hint.png", {169, 568}, 202);
+    hintSprite = addHintSprite({169, 568});
     hintSprite->setVisible(false);
-    hintSprite->runAction(kel::repeatForever(kel::rotateBy(0.2, 10)));
-    hintSprite->runAction(kel::repeatForever(kel::sequence(kel::scaleTo(0.5, 0.7f), kel::scaleTo(0.5, 1.0f))));
 
     eyeLashSprite = addSprite(patientLayer, "eyeLashSprite", "Eye_surgery_Zoom_Eye-Lash-1.png", {448, 527});
     medicineSprite = addSprite(patientLayer, "medicineSprite", "Eye_surgery_Zoom_Eye-Medicine-Applie.png", {403, 575});

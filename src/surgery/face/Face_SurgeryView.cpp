@@ -19,36 +19,13 @@ const SurgeryTable<Face_SurgeryView>& Face_SurgeryView::table() {
 }
 
 namespace {
-// The pointer pulse of the hint markers: absolute scales, replacing the design scale.
-kel::ActionPtr markerPulse() {
-    return kel::repeatForever(kel::sequence(kel::scaleTo(0.5, 0.7f), kel::scaleTo(0.5, 1.0f)));
-}
 std::string numbered(const char* field, int i) { return std::string(field) + "[" + std::to_string(i) + "]"; }
 }  // namespace
 
 void Face_SurgeryView::create_Character(float) {
-    float sx = designScaleX(), sy = designScaleY();
-    auto layer = kel::LayerColor::create({0, 0, 0}, 0, {768 * sx, 1024 * sy});
-    layer->setName("patientLayer");
-    layer->setPosition(0, 0);
-    patientLayer = addChild(std::move(layer), 0);
-
-    eyeWhiteSprite = addSprite(patientLayer, "eyeWhiteSprite", "Eye_surgery_CHAR_Eye-White-Part.png", {381, 621});
-    leftEyeBallSprite = addSprite(patientLayer, "leftEyeBallSprite", "Eye_surgery_CHAR_Left-Eye-Ball.png", {277, 621});
-    rightEyeBallSprite = addSprite(patientLayer, "rightEyeBallSprite", "Eye_surgery_CHAR_Right-Eye-Ball.png", {489, 622});
-    targetMarker = addSprite(patientLayer, "targetMarker", "CloseNormal.png", {492, 451}, 202);
-    targetMarker->setVisible(false);
-
-    hintSprite = addSprite(this, "hintSprite", "Surgery_hint.png", {0, 0}, 202);
-    hintSprite->setPosition(targetMarker->position());
-    hintSprite->runAction(kel::repeatForever(kel::rotateBy(0.2, 10)));
-    hintSprite->runAction(markerPulse());
-
-    characterSprite = addSprite(patientLayer, "characterSprite", "Eye_surgery_CHAR_Character.png", {390, 468});
-    capSprite = addSprite(patientLayer, "capSprite", "Eye_surgery_CHAR_Cap.png", {382, 712});
-    eyeBrowSprite = addSprite(patientLayer, "eyeBrowSprite", "Eye_surgery_CHAR_Eye-Brow.png", {382, 688});
-    eyeCloseSprite = addSprite(patientLayer, "eyeCloseSprite", "Eye_surgery_CHAR_Eye-Close.png", {383, 618});
-    lipsSprite = addSprite(patientLayer, "lipsSprite", "Eye_surgery_CHAR_Lips.png", {386, 454});
+    addPatientLayerEyesAndTarget(*this, {492, 451});
+    addPatientHead();
+    addPatientLips();
     leftInjurySprite = addSprite(patientLayer, "leftInjurySprite", "Face_Surgeru_sujan_Left-Face-Injurie.png", {274, 457});
     rightInjurySprite = addSprite(patientLayer, "rightInjurySprite", "Face_Surgeru_sujan_RIght-Face-Injurie.png", {488, 430});
 
@@ -57,7 +34,7 @@ void Face_SurgeryView::create_Character(float) {
         laserSpots[i] = addSprite(patientLayer, numbered("laserSpots", i + 1), "Face_View_Laser_Spot-for-Remove.png", spotAt[i]);
         laserSpots[i]->setOpacity(255);
         spotHints[i] = addSprite(patientLayer, numbered("spotHints", i + 1), "Surgery_hint.png", spotAt[i]);
-        spotHints[i]->runAction(markerPulse());
+        spotHints[i]->runAction(hintPulse());
     }
     for (auto* hint : spotHints) hint->setVisible(false);
 

@@ -6,11 +6,12 @@
 // first tool, 253 (and fading out) after the second.
 #include <array>
 
+#include "surgery/front_patient.h"
 #include "surgery/surgery_scene.h"
 
 namespace kelmora {
 
-class Face_SurgeryView : public SurgeryScene<Face_SurgeryView> {
+class Face_SurgeryView : public SurgeryScene<Face_SurgeryView>, public FrontPatient {
 public:
     static const SurgeryTable<Face_SurgeryView>& table();
 
@@ -20,17 +21,6 @@ public:
     void onTouchesMoved(const kel::Touch& touch);
     void onTouchesEnded(const kel::Touch& touch);
 
-    kel::LayerColor* patientLayer = nullptr;
-    kel::Sprite* eyeWhiteSprite = nullptr;
-    kel::Sprite* leftEyeBallSprite = nullptr;
-    kel::Sprite* rightEyeBallSprite = nullptr;
-    kel::Sprite* targetMarker = nullptr;
-    kel::Sprite* hintSprite = nullptr;
-    kel::Sprite* characterSprite = nullptr;
-    kel::Sprite* capSprite = nullptr;
-    kel::Sprite* eyeBrowSprite = nullptr;
-    kel::Sprite* eyeCloseSprite = nullptr;
-    kel::Sprite* lipsSprite = nullptr;
     kel::Sprite* leftInjurySprite = nullptr;
     kel::Sprite* rightInjurySprite = nullptr;
     std::array<kel::Sprite*, 3> laserSpots{};

@@ -22,28 +22,9 @@ const SurgeryTable<Lips_SurgeryView>& Lips_SurgeryView::table() {
 
 void Lips_SurgeryView::create_Character(float) {
     float sx = designScaleX(), sy = designScaleY();
-    auto layer = kel::LayerColor::create({0, 0, 0}, 0, {768 * sx, 1024 * sy});
-    layer->setName("patientLayer");
-    layer->setPosition(0, 0);
-    patientLayer = addChild(std::move(layer), 0);
-
-    eyeWhiteSprite = addSprite(patientLayer, "eyeWhiteSprite", "Eye_surgery_CHAR_Eye-White-Part.png", {381, 621});
-    leftEyeBallSprite = addSprite(patientLayer, "leftEyeBallSprite", "Eye_surgery_CHAR_Left-Eye-Ball.png", {277, 621});
-    rightEyeBallSprite = addSprite(patientLayer, "rightEyeBallSprite", "Eye_surgery_CHAR_Right-Eye-Ball.png", {489, 622});
-    targetMarker = addSprite(patientLayer, "targetMarker", "CloseNormal.png", {390, 440}, 202);
-    targetMarker->setVisible(false);
-
-    hintSprite = addSprite(this, "hintSprite", "Surgery_hint.png", {0, 0}, 202);
-    hintSprite->setPosition(targetMarker->position());
-    hintSprite->runAction(kel::repeatForever(kel::rotateBy(0.2, 10)));
-    hintSprite->runAction(kel::repeatForever(kel::sequence(kel::scaleTo(0.5, 0.7f), kel::scaleTo(0.5, 1.0f))));
-
-    characterSprite = addSprite(patientLayer, "characterSprite", "Eye_surgery_CHAR_Character.png", {390, 468});
-    capSprite = addSprite(patientLayer, "capSprite", "Eye_surgery_CHAR_Cap.png", {382, 712});
-    eyeBrowSprite = addSprite(patientLayer, "eyeBrowSprite", "Eye_surgery_CHAR_Eye-Brow.png", {382, 688});
-    // The patient keeps the eyes closed for the whole scene.
-    eyeCloseSprite = addSprite(patientLayer, "eyeCloseSprite", "Eye_surgery_CHAR_Eye-Close.png", {383, 618});
-    lipsSprite = addSprite(patientLayer, "lipsSprite", "Eye_surgery_CHAR_Lips.png", {386, 454});
+    addPatientLayerEyesAndTarget(*this, {390, 440});
+    addPatientHead();
+    addPatientLips();
 
     // The marking line waits, invisible, over the lips until the pencil
     // draws it; it is narrower than the artwork. Its position is the

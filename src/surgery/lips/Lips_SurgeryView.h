@@ -2,11 +2,12 @@
 // The lips surgery, first scene: the patient seen from the front. Wipe with
 // the tissue, inject, mark the lips with the pencil, lay the towel and switch
 // the lamp on; the lit lamp fades into the close-up (Lips_SurgeryView_ZOOM).
+#include "surgery/front_patient.h"
 #include "surgery/surgery_scene.h"
 
 namespace kelmora {
 
-class Lips_SurgeryView : public SurgeryScene<Lips_SurgeryView> {
+class Lips_SurgeryView : public SurgeryScene<Lips_SurgeryView>, public FrontPatient {
 public:
     static const SurgeryTable<Lips_SurgeryView>& table();
     // A wipe cut short by leaving the scene must not leave its loop playing.
@@ -19,17 +20,6 @@ public:
     // The lamp lights up, and a second later the close-up fades in.
     void light_on(float);
 
-    kel::LayerColor* patientLayer = nullptr;
-    kel::Sprite* eyeWhiteSprite = nullptr;
-    kel::Sprite* leftEyeBallSprite = nullptr;
-    kel::Sprite* rightEyeBallSprite = nullptr;
-    kel::Sprite* targetMarker = nullptr;
-    kel::Sprite* hintSprite = nullptr;
-    kel::Sprite* characterSprite = nullptr;
-    kel::Sprite* capSprite = nullptr;
-    kel::Sprite* eyeBrowSprite = nullptr;
-    kel::Sprite* eyeCloseSprite = nullptr;
-    kel::Sprite* lipsSprite = nullptr;
     kel::Sprite* pencilLineSprite = nullptr;
     kel::Sprite* faceTowelSprite = nullptr;
     kel::Sprite* toolProbe = nullptr;

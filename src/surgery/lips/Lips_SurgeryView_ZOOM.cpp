@@ -53,9 +53,7 @@ void Lips_SurgeryView_ZOOM::create_Character(float) {
     cutsSprite = addSprite(lipsLayer, "cutsSprite", "Lips_ZoomView_Cuts.png", {382, 433});
     cutsSprite->setOpacity(0);
 
-    hintSprite = addSprite(this, "hintSprite", "Surgery_hint.png", {382, 433}, 202);
-    hintSprite->runAction(kel::repeatForever(kel::rotateBy(0.2, 10)));
-    hintSprite->runAction(kel::repeatForever(kel::sequence(kel::scaleTo(0.5, 0.7f), kel::scaleTo(0.5, 1.0f))));
+    hintSprite = addHintSprite({382, 433});
 }
 
 void Lips_SurgeryView_ZOOM::create_tool(float) {

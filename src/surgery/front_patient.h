@@ -1,0 +1,34 @@
+#pragma once
+// The patient of the eye, face and lips scenes, seen from the front: the
+// same figure in the same draw order in all three, built here once. A scene
+// class inherits the fields and calls the two builders from its
+// create_Character, adding its own parts (injuries, lines, towel) around them.
+#include "engine/layer.h"
+#include "engine/sprite.h"
+
+namespace kelmora {
+
+class SurgerySceneBase;
+
+struct FrontPatient {
+    kel::LayerColor* patientLayer = nullptr;
+    kel::Sprite* eyeWhiteSprite = nullptr;
+    kel::Sprite* leftEyeBallSprite = nullptr;
+    kel::Sprite* rightEyeBallSprite = nullptr;
+    kel::Sprite* targetMarker = nullptr;
+    kel::Sprite* hintSprite = nullptr;
+    kel::Sprite* characterSprite = nullptr;
+    kel::Sprite* capSprite = nullptr;
+    kel::Sprite* eyeBrowSprite = nullptr;
+    kel::Sprite* eyeCloseSprite = nullptr;
+    kel::Sprite* lipsSprite = nullptr;
+
+    // The patient layer, the eyes (drawn behind the body, which has eye
+    // holes), the invisible target marker at `target` and the pointer over it.
+    void addPatientLayerEyesAndTarget(SurgerySceneBase& scene, kel::Vec2 target);
+    // The body, cap, brows and closed lids (the patient keeps the eyes closed).
+    void addPatientHead();
+    void addPatientLips();
+};
+
+}  // namespace kelmora
