@@ -59,7 +59,10 @@ TEST(TitlePanel, ButtonsCallTheHost) {
         Trace t = s.run();
         EXPECT_EQ(t.count("host", "method", c.method), 1u) << c.button;
         EXPECT_EQ(t.sounds(2.5), c.sounds) << c.button;
-        if (c.logLine) EXPECT_TRUE(t.has("log", "text", c.logLine)) << c.button;
+        if (c.logLine) {
+
+            EXPECT_TRUE(t.has("log", "text", c.logLine)) << c.button;
+        }
     }
 }
 

@@ -11,6 +11,7 @@ namespace simtest {
 using Json = nlohmann::json;
 
 struct RunOptions {
+    RunOptions(std::string firstScene = {}) : scene(std::move(firstScene)) {}
     std::string scene;   // --scene NAME; empty: start-up's title screen
     uint64_t seed = 1;
     std::string assets;  // empty: the generated pack

@@ -116,16 +116,19 @@ protected:
             Trace t = simtest::runSim(p.script + "dump\n", o);
             ASSERT_EQ(t.exitCode, 0) << file << " " << mode << ", " << p.name << ": " << t.errors;
             EXPECT_FALSE(t.events.empty()) << file << " " << mode << ", " << p.name << ": the game did not launch";
-            if (p.endsWithOpenPanel)
+            if (p.endsWithOpenPanel) {
                 EXPECT_TRUE(panelOpen(t)) << file << " " << mode << ": the " << p.name << " playthrough did not finish";
+            }
             size_t lines = linesNaming(t, file);
             EXPECT_LE(lines, 1u) << file << " " << mode << ", " << p.name << ": logged more than once";
-            if (expectLine && askedFor(t, file))
+            if (expectLine && askedFor(t, file)) {
                 EXPECT_EQ(lines, 1u) << file << " " << mode << ", " << p.name << ": asked for but not reported";
+            }
             named += lines;
         }
-        if (expectLine && alwaysAskedFor(file))
+        if (expectLine && alwaysAskedFor(file)) {
             EXPECT_GE(named, 1u) << file << " " << mode << ": no log line names it";
+        }
     }
 
     static inline fs::path dir_;
@@ -139,7 +142,9 @@ TEST_F(AssetSweep, PlaythroughsFinishWithTheWholePack) {
         o.scene = p.scene;
         o.assets = dir_.string();
         Trace t = simtest::runSim(p.script + "dump\n", o);
-        if (p.endsWithOpenPanel) EXPECT_TRUE(panelOpen(t)) << p.name;
+        if (p.endsWithOpenPanel) {
+            EXPECT_TRUE(panelOpen(t)) << p.name;
+        }
         for (auto& e : t.of("log")) {
             std::string text = e["text"];
             EXPECT_EQ(text.find("placeholder"), std::string::npos) << p.name << ": " << text;
