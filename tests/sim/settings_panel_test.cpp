@@ -60,7 +60,6 @@ TEST(TitlePanel, ButtonsCallTheHost) {
         EXPECT_EQ(t.count("host", "method", c.method), 1u) << c.button;
         EXPECT_EQ(t.sounds(2.5), c.sounds) << c.button;
         if (c.logLine) {
-
             EXPECT_TRUE(t.has("log", "text", c.logLine)) << c.button;
         }
     }
