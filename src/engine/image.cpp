@@ -117,6 +117,12 @@ const Image* ImageCache::addFromMemory(const std::string& key, const std::vector
     return img.get();
 }
 
+std::vector<std::string> ImageCache::names() const {
+    std::vector<std::string> out;
+    for (auto& [k, v] : images_) out.push_back(k);
+    return out;
+}
+
 size_t ImageCache::decodedBytes() const {
     size_t n = 0;
     for (auto& [k, v] : images_) n += v.image->rgba.size();

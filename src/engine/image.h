@@ -42,6 +42,7 @@ public:
     void setIdleBudget(size_t bytes) { idleBudget_ = bytes; }
     size_t decodedBytes() const;
     size_t size() const { return images_.size(); }
+    std::vector<std::string> names() const;
 
     static constexpr int kPlaceholderSize = 64;
 
