@@ -43,6 +43,7 @@ struct Target {
     std::string name;
     std::string parent;
     float x, y, w, h;
+    int opacity;
 };
 
 // Visible, named nodes of the running scene, with their boxes on screen.
@@ -54,7 +55,7 @@ std::vector<Target> targets() {
         if (n->name().empty() || !n->parent() || !n->isVisibleInTree()) return;
         kel::Rect w = n->parent()->nodeToWorldTransform().applyToRect(n->boundingBox());
         if (w.maxX() < 0 || w.minX() > 768 || w.maxY() < 0 || w.minY() > 1024 || w.size.width > 1000) return;
-        out.push_back({n->name(), n->parent()->name(), w.origin.x, w.origin.y, w.size.width, w.size.height});
+        out.push_back({n->name(), n->parent()->name(), w.origin.x, w.origin.y, w.size.width, w.size.height, n->opacity()});
     });
     return out;
 }
@@ -102,9 +103,84 @@ public:
         return {static_cast<float>(uniform(0, 768)), static_cast<float>(uniform(0, 1024))};
     }
 
+    // Plays the surgery's next step on purpose: picks the offered tool up,
+    // learns where its probe follows the finger, and brings the probe to
+    // the pointer (or a visible marker), rubbing a little; or presses the
+    // pointer when the step wants a press. Random touches alone almost
+    // never reach the close-ups.
+    bool helpSurgery(const std::vector<Target>& ts) {
+        kel::Scene* s = kel::Director::instance().runningScene();
+        if (!s || s->children().empty()) return frames(1);
+        kel::Node* layer = s->children().front().get();
+        const Target* icon = nullptr;
+        const Target* hint = nullptr;
+        std::vector<const Target*> markers;
+        for (auto& t : ts) {
+            if (t.parent == "toolPanel" && t.opacity == 255) icon = &t;
+            if (t.name == "hintSprite") hint = &t;
+            if (t.name.rfind("spotHints", 0) == 0 || t.name == "lampSprite") markers.push_back(&t);
+        }
+        auto squeezed = [&](float layerY) {
+            return 512 + (layerY - 512) * layer->scaleY();
+        };
+        if (!icon) {  // a press step: the pointer marks what to press
+            const Target* at = hint && chance(0.8) ? hint : (markers.empty() ? nullptr : markers[pick(static_cast<int>(markers.size()))]);
+            if (!at) return frames(1 + pick(20));
+            float x = at->x + at->w / 2, y = at->y + at->h / 2;
+            game_.down(x, y);
+            if (!frames(1)) return false;
+            game_.up(x, y);
+            return frames(10 + pick(60));
+        }
+        // The icon is tested 44 above the layer point, taken as a screen point.
+        float ix = icon->x + icon->w / 2, iy = squeezed(icon->y + icon->h / 2 - 44);
+        game_.down(ix, iy);
+        if (!frames(1)) return false;
+        kel::Vec2 probe0 = probePosition(layer);
+        game_.move(300, 600);
+        if (!frames(1)) return false;
+        kel::Vec2 probe1 = probePosition(layer);
+        kel::Vec2 offset = probe1 - kel::Vec2{300, 600};
+        if (probe0 == probe1) offset = {0, 0};
+        std::vector<kel::Vec2> goals;
+        for (auto& t : targets())
+            if (t.name.rfind("spotHints", 0) == 0) goals.push_back(layerPointOf(layer, t));
+        if (hint) goals.push_back(layerPointOf(layer, *hint));
+        kel::Node* marker = findChild(layer, "targetMarker");
+        if (marker) goals.push_back(marker->parent()->convertToWorldSpace(marker->position()) * 1.0f);
+        if (marker) goals.back() = layer->convertToNodeSpace(goals.back());
+        for (kel::Vec2 g : goals) {
+            for (int i = 0; i < 3 + pick(60); ++i) {
+                game_.move(g.x - offset.x + static_cast<float>(i % 2), g.y - offset.y);
+                if (!frames(chance(0.8) ? 0 : 1)) return false;
+            }
+        }
+        game_.up(300, 600);
+        return frames(30 + pick(120));
+    }
+
+    static kel::Node* findChild(kel::Node* n, const std::string& name) {
+        if (n->name() == name) return n;
+        for (auto& c : n->children())
+            if (auto* f = findChild(c.get(), name)) return f;
+        return nullptr;
+    }
+    // The held tool's probe, in the surgery layer's space (where the move
+    // handlers place it: the finger plus an offset).
+    static kel::Vec2 probePosition(kel::Node* layer) {
+        kel::Node* probe = findChild(layer, "toolProbe");
+        if (!probe || !probe->parent()) return {};
+        return layer->convertToNodeSpace(probe->parent()->convertToWorldSpace(probe->position()));
+    }
+    static kel::Vec2 layerPointOf(kel::Node* layer, const Target& t) {
+        return layer->convertToNodeSpace({t.x + t.w / 2, t.y + t.h / 2});
+    }
+
     bool event() {
         auto ts = targets();
         std::string scene = scene_ ? scene_->layerName() : "";
+        bool inSurgery = scene.find("Surgery") != std::string::npos;
+        if (inSurgery && chance(0.5)) return helpSurgery(ts);
         // Steering: the selection screen mostly picks a surgery, and a
         // surgery that has had its turn is left with the back key.
         const char* prefer = nullptr;
@@ -138,7 +214,9 @@ public:
             if (!frames(30 + pick(150))) return false;
             game_.up(x, y);
         } else if (r < 0.93) {
-            game_.backKey();
+            // Rarely inside a surgery, so that a surgery can be played far
+            // enough to reach its close-up.
+            if (!inSurgery || chance(0.1)) game_.backKey();
         } else if (r < 0.96) {
             game_.background();
             if (!frames(1 + pick(120))) return false;
