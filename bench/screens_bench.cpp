@@ -269,19 +269,9 @@ void printRatios(const RatioReporter& r) {
 // every transition, measured for peak memory against the decoded bytes of
 // the largest screen's images.
 void printPeakMemory() {
-    size_t largest = 0;
-    std::string largestName;
-    for (const char* s : kScreens) {
-        size_t bytes = 0;
-        for (const auto& f : imagesOf(s)) {
-            auto data = kel::readAsset(f);
-            kel::Image img;
-            if (data && kel::decodeImage(data->data(), data->size(), img)) bytes += img.rgba.size();
-        }
-        if (bytes > largest) largest = bytes, largestName = s;
-    }
     kel::Director::instance().reset();
     kel::ImageCache::instance().clear();
+    kel::ImageCache::instance().releaseUnused();
     size_t before = maxRssKiB();
     struct Step {
         const char* screen;
@@ -308,6 +298,19 @@ void printPeakMemory() {
     }
     size_t peak = maxRssKiB();
     kel::Director::instance().reset();
+    // Measured after the sequence, so that its decoding does not count in the peak.
+    size_t largest = 0;
+    std::string largestName;
+    for (const char* s : kScreens) {
+        size_t bytes = 0;
+        for (const auto& f : imagesOf(s)) {
+            auto data = kel::readAsset(f);
+            kel::Image img;
+            if (data && kel::decodeImage(data->data(), data->size(), img)) bytes += img.rgba.size();
+        }
+        if (bytes > largest) largest = bytes, largestName = s;
+    }
+
     double largestMiB = static_cast<double>(largest) / (1 << 20);
     double peakMiB = static_cast<double>(peak) / 1024.0;
     std::printf("\npeak memory of the playthrough sequence: %.1f MiB (process peak before it: %.1f MiB)\n", peakMiB,
@@ -336,11 +339,12 @@ int main(int argc, char** argv) {
                               std::pair{"move_in_r", kel::Transition::MoveInR}})
         benchmark::RegisterBenchmark((std::string("TransitionFrame/") + name).c_str(), BM_TransitionFrame, type)
             ->Unit(benchmark::kMillisecond);
+    // First, while the process is fresh: its peak memory is the playthrough's.
+    printPeakMemory();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatios(reporter);
-    printPeakMemory();
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/assets.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -41,6 +45,17 @@ bool pngChunksFit(const unsigned char* data, size_t size) {
 ImageCache& ImageCache::instance() {
     static ImageCache cache;
     return cache;
+}
+
+ImageCache::ImageCache() {
+#if defined(__GLIBC__)
+    // Decoded images are a few MiB each and come and go with every screen.
+    // Served from fresh mappings, every new screen pays a page fault per 4 KiB
+    // it decodes (the build of a screen took up to twice its decoding time);
+    // kept in the heap, the memory of the last screen is reused.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
 }
 
 bool decodeImage(const unsigned char* data, size_t size, Image& out) {
@@ -103,7 +118,13 @@ void ImageCache::releaseUnused() {
     size_t kept = 0;
     for (auto it : idle) {
         kept += it->second.image->rgba.size();
-        if (kept > idleBudget_) images_.erase(it);
+        if (kept > idleBudget_) {
+            images_.erase(it);
+        } else {
+            // An idle image keeps its pixels but not the backend's copy of
+            // them: uploading again is cheap, decoding is not.
+            it->second.image->texture.reset();
+        }
     }
 }
 

@@ -25,6 +25,7 @@ struct Image {
 // going back and forth between two screens does not decode them again.
 class ImageCache {
 public:
+    ImageCache();
     static ImageCache& instance();
     // Never null: a missing or undecodable file is logged once and answered
     // with a visible placeholder of kPlaceholderSize points square.
@@ -53,7 +54,7 @@ private:
     };
     std::map<std::string, Entry> images_;
     uint64_t useCounter_ = 0;
-    size_t idleBudget_ = 16u << 20;
+    size_t idleBudget_ = 8u << 20;
 };
 
 // Decodes PNG (or any format stb_image reads) into RGBA; false if it fails.
