@@ -46,4 +46,13 @@ JNIEnv* javaEnv() {
 }
 
 }  // namespace kelmora
+
+#if defined(__ANDROID__)
+// The host loads the game's library with System.loadLibrary; the VM it
+// hands over here is the one every later call into the activity uses.
+extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
+    kelmora::setJavaVM(vm);
+    return JNI_VERSION_1_6;
+}
+#endif
 #endif
