@@ -73,6 +73,29 @@ kel::Sprite* SurgerySceneBase::addHintSprite(kel::Vec2 p) {
     return hint;
 }
 
+kel::Sprite* SurgerySceneBase::addToolIcon(const std::string& field, const std::string& artwork, float page, float x) {
+    kel::Sprite* icon = addSprite(toolPanel, field, artwork, {0, 0});
+    icon->setPosition(page * designScaleX() + x, 204 * designScaleY());
+    return icon;
+}
+
+void SurgerySceneBase::stopPulse(kel::Sprite* icon) {
+    icon->stopAllActions();
+    icon->setScale(buttonScale());
+}
+
+void SurgerySceneBase::runInjection(kel::Sprite* syringe, std::function<void()> then) {
+    syringe->stopAllActions();
+    float y = syringe->position().y;
+    syringe->runAction(kel::sequence(
+        kel::animate({"Eye_surgery_Syring-1_Use.png", "Eye_surgery_Syring-2_Use.png", "Eye_surgery_Syring-3_Use.png",
+                      "Eye_surgery_Syring-4_Use.png"},
+                     0.3),
+        kel::delay(0.2),
+        // The resting y is already in points and gets the vertical design scale once more.
+        kel::moveTo(1.0, {1200 * designScaleX(), y * designScaleY()}), kel::call(std::move(then))));
+}
+
 kel::Vec2 SurgerySceneBase::screenPoint(const kel::Touch& touch) const {
     return kel::Director::instance().convertToGL(touch.locationInView());
 }

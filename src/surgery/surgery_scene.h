@@ -51,6 +51,15 @@ protected:
     // Builds toolPanel: the transparent strip that carries the icons and
     // slides in from the right. Every create_tool starts with it.
     void makeToolPanel();
+    // A tool icon on the tool panel: at the scaled page start (768 for the
+    // first page, 1536 for the second) plus an unscaled x, at panel y 204.
+    kel::Sprite* addToolIcon(const std::string& field, const std::string& artwork, float page, float x);
+    // Ends an icon's pulse as its tool is picked up.
+    static void stopPulse(kel::Sprite* icon);
+    // The press of a resting syringe: its four plunger frames (0.3 s each),
+    // a 0.2 s rest, then off to the right over 1 s; `then` runs at the end,
+    // 2.4 s after the press.
+    void runInjection(kel::Sprite* syringe, std::function<void()> then);
     // Touch points: the layer point P and the tool-panel point Q.
     kel::Vec2 layerPoint(const kel::Touch& touch) const;
     kel::Vec2 panelPoint(const kel::Touch& touch) const;

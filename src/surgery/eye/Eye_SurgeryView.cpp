@@ -35,25 +35,19 @@ void Eye_SurgeryView::create_Character(float) {
 
 void Eye_SurgeryView::create_tool(float) {
     makeToolPanel();
-    float sx = designScaleX(), sy = designScaleY();
     const kel::Vec2 waiting{1200, 481};
     // Icons stand on the strip's first page: the scaled 768 plus an unscaled x.
-    auto icon = [&](const char* field, const char* artwork, float x) {
-        kel::Sprite* s = addSprite(toolPanel, field, artwork, {0, 0});
-        s->setPosition(768 * sx + x, 204 * sy);
-        return s;
-    };
 
     toolProbe = addSprite(patientLayer, "toolProbe", "CloseNormal.png", waiting, 202);
     toolProbe->setVisible(false);
-    tissueBoxIcon = icon("tissueBoxIcon", "Eye_surgery_Tissue-Box-Penal.png", 133);
+    tissueBoxIcon = addToolIcon("tissueBoxIcon", "Eye_surgery_Tissue-Box-Penal.png", 768, 133);
     tissueInUse = addSprite(patientLayer, "tissueInUse", "Eye_surgery_Tissue-use.png", waiting);
-    syringeIcon = icon("syringeIcon", "Eye_surgery_Syring_Penal.png", 300);
+    syringeIcon = addToolIcon("syringeIcon", "Eye_surgery_Syring_Penal.png", 768, 300);
     // On the scene layer, not the patient: drawn over the patient, under the bottom panel.
     syringeInUse = addSprite(this, "syringeInUse", "Eye_surgery_Syring-1_Use.png", waiting);
-    pencilIcon = icon("pencilIcon", "Eye_surgery_Pencil-Penal.png", 450);
+    pencilIcon = addToolIcon("pencilIcon", "Eye_surgery_Pencil-Penal.png", 768, 450);
     pencilInUse = addSprite(patientLayer, "pencilInUse", "Eye_surgery_Pencil-use.png", waiting);
-    towelIcon = icon("towelIcon", "Eye_surgery_Towel-Penal.png", 620);
+    towelIcon = addToolIcon("towelIcon", "Eye_surgery_Towel-Penal.png", 768, 620);
     towelInUse = addSprite(patientLayer, "towelInUse", "Eye_surgery_Towel-Penal.png", waiting);
     lampSprite = addSprite(patientLayer, "lampSprite", "Eye_surgery_Light-Off.png", {678, 838});
 }

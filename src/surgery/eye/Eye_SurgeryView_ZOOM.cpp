@@ -50,32 +50,26 @@ void Eye_SurgeryView_ZOOM::create_Character(float) {
 
 void Eye_SurgeryView_ZOOM::create_tool(float) {
     makeToolPanel();
-    float sx = designScaleX(), sy = designScaleY();
     const kel::Vec2 waiting{1200, 481};
     // The cotton icon alone stands at a plain design point; the others add
     // an unscaled x to the scaled 768.
-    auto icon = [&](const char* field, const char* artwork, float x) {
-        kel::Sprite* s = addSprite(toolPanel, field, artwork, {0, 0});
-        s->setPosition(768 * sx + x, 204 * sy);
-        return s;
-    };
 
     toolProbe = addSprite(this, "toolProbe", "CloseNormal.png", waiting, 202);
     toolProbe->setVisible(false);
     cottonIcon = addSprite(toolPanel, "cottonIcon", "Eye_surgery_Zoom_Cotton-Use.png", {868, 230});
     cottonInUse = addSprite(patientLayer, "cottonInUse", "Eye_surgery_Zoom_Cotton-Use.png", waiting, 100);
-    laserIcon = icon("laserIcon", "Eye_surgery_Zoom_Laser-Tool_Penal.png", 250);
+    laserIcon = addToolIcon("laserIcon", "Eye_surgery_Zoom_Laser-Tool_Penal.png", 768, 250);
     laserInUse = addSprite(patientLayer, "laserInUse", "Eye_surgery_Zoom_Laser-Tool_Use.png", waiting, 100);
     // The beam rides on the laser, placed in the laser's own coordinates.
     laserBeamSprite = addSprite(laserInUse, "laserBeamSprite", "Eye_surgery_Zoom_Laser-Light.png", {20, 960});
-    creamTubeIcon = icon("creamTubeIcon", "Eye_surgery_Zoom_Cream-TUbe.png", 380);
+    creamTubeIcon = addToolIcon("creamTubeIcon", "Eye_surgery_Zoom_Cream-TUbe.png", 768, 380);
     creamTubeInUse = addSprite(patientLayer, "creamTubeInUse", "Eye_surgery_Zoom_Cream-Tube-Use.png", waiting, 100);
-    scissorsIcon = icon("scissorsIcon", "Eye_surgery_Zoom_Scissor-Penal.png", 500);
+    scissorsIcon = addToolIcon("scissorsIcon", "Eye_surgery_Zoom_Scissor-Penal.png", 768, 500);
     scissorsInUse = addSprite(patientLayer, "scissorsInUse", "Eye_surgery_Zoom_Scissor_1.png", waiting);
     // Opens and closes for the whole scene, also while it waits off screen.
     scissorsInUse->runAction(kel::repeatForever(
         kel::animate({"Eye_surgery_Zoom_Scissor_1.png", "Eye_surgery_Zoom_Scissor_2.png"}, 0.2)));
-    plateIcon = icon("plateIcon", "Eye_surgery_Zoom_Plate-Penal.png", 650);
+    plateIcon = addToolIcon("plateIcon", "Eye_surgery_Zoom_Plate-Penal.png", 768, 650);
     plateInUse = addSprite(patientLayer, "plateInUse", "Eye_surgery_Zoom_Eye-Lash-3.png", waiting);
 }
 

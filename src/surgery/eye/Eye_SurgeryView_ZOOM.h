@@ -52,7 +52,6 @@ public:
 private:
     bool isOffered(kel::Sprite* icon, kel::Vec2 panelPoint) const;
     // Stops the icon's pulse and gives it back its resting scale.
-    void settleIcon(kel::Sprite* icon);
     bool probeTouches(kel::Sprite* target, kel::Sprite* held, kel::Vec2 heldAt, kel::Vec2 probeAt);
     // The tool's pass across the eye; offers `next` when it is over. The
     // scissors leave out the level fourth move.

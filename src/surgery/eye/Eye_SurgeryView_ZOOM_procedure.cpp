@@ -21,11 +21,6 @@ bool Eye_SurgeryView_ZOOM::isOffered(kel::Sprite* icon, kel::Vec2 panelPoint) co
     return icon->boundingBox().containsPoint(panelPoint) && icon->opacity() == 255;
 }
 
-void Eye_SurgeryView_ZOOM::settleIcon(kel::Sprite* icon) {
-    icon->stopAllActions();
-    icon->setScale(buttonScale());
-}
-
 bool Eye_SurgeryView_ZOOM::onTouchBegan(const kel::Touch& touch) {
     kel::Vec2 p = panelPoint(touch);
     auto& audio = kel::Audio::instance();
@@ -35,14 +30,14 @@ bool Eye_SurgeryView_ZOOM::onTouchBegan(const kel::Touch& touch) {
         selectedTool = 1;
         cottonInUse->setPosition(p);
         cottonIcon->setVisible(false);
-        settleIcon(cottonIcon);
+        stopPulse(cottonIcon);
     } else if (isOffered(laserIcon, p)) {
         audio.playEffect("tap_sound.mp3");
         selectedTool = 2;
         hintSprite->setVisible(true);
         laserIcon->setVisible(false);
         laserInUse->setPosition(p + kel::Vec2{130, -270});
-        settleIcon(laserIcon);
+        stopPulse(laserIcon);
         // The laser hums for as long as it is held.
         loopSoundId = audio.playEffect("laser gun.mp3", true);
     } else if (isOffered(creamTubeIcon, p)) {
@@ -51,7 +46,7 @@ bool Eye_SurgeryView_ZOOM::onTouchBegan(const kel::Touch& touch) {
         hintSprite->setVisible(true);
         creamTubeIcon->setVisible(false);
         creamTubeInUse->setPosition(p);
-        settleIcon(creamTubeIcon);
+        stopPulse(creamTubeIcon);
     } else if (isOffered(scissorsIcon, p)) {
         loopSoundId = audio.playEffect("sissor.wav", true);
         audio.playEffect("tap_sound.mp3");
@@ -59,7 +54,7 @@ bool Eye_SurgeryView_ZOOM::onTouchBegan(const kel::Touch& touch) {
         hintSprite->setVisible(true);
         scissorsIcon->setVisible(false);
         scissorsInUse->setPosition(p);
-        settleIcon(scissorsIcon);
+        stopPulse(scissorsIcon);
     } else if (isOffered(plateIcon, p)) {
         audio.playEffect("tap_sound.mp3");
         selectedTool = 5;
@@ -69,7 +64,7 @@ bool Eye_SurgeryView_ZOOM::onTouchBegan(const kel::Touch& touch) {
         hintSprite->setVisible(true);
         plateIcon->setTexture("Eye_surgery_Zoom_Plate-Penal1.png");
         plateInUse->setPosition(p);
-        settleIcon(plateIcon);
+        stopPulse(plateIcon);
     }
     return true;
 }

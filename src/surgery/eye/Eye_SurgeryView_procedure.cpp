@@ -49,24 +49,14 @@ void Eye_SurgeryView::pickUp(kel::Sprite* icon, kel::Sprite* held, kel::Vec2 pan
     selectedTool = tool;
     hintSprite->setVisible(true);
     held->setPosition(panelPoint);
-    icon->stopAllActions();
-    icon->setScale(buttonScale());
+    stopPulse(icon);
 }
 
 void Eye_SurgeryView::pressSyringe() {
     kel::Audio::instance().playEffect("tap_sound.mp3");
     pauseInput(2.2f);
     hintSprite->setVisible(false);
-    syringeInUse->stopAllActions();
-    float y = syringeInUse->position().y;
-    syringeInUse->runAction(kel::sequence(
-        kel::animate({"Eye_surgery_Syring-1_Use.png", "Eye_surgery_Syring-2_Use.png", "Eye_surgery_Syring-3_Use.png",
-                      "Eye_surgery_Syring-4_Use.png"},
-                     0.3),
-        kel::delay(0.2),
-        // The resting y is already in points and gets the vertical design scale once more.
-        kel::moveTo(1.0, {1200 * designScaleX(), y * designScaleY()}),
-        kel::call([this] { Tool_Effect(pencilIcon); })));
+    runInjection(syringeInUse, [this] { Tool_Effect(pencilIcon); });
     Tool_Desable(1);
     scheduleOnce(&SurgerySceneBase::partice, 1.2f);
 }

@@ -47,28 +47,22 @@ void Face_SurgeryView::create_Character(float) {
 
 void Face_SurgeryView::create_tool(float) {
     makeToolPanel();
-    float sx = designScaleX(), sy = designScaleY();
     const kel::Vec2 parked{1200, 481};
     // Icons sit on two pages of the strip: 768 + x on the first, 1536 + x on
     // the second (the x offsets are unscaled).
-    auto icon = [&](const char* field, const char* artwork, float page, float x) {
-        kel::Sprite* s = addSprite(toolPanel, field, artwork, {0, 0});
-        s->setPosition(page * sx + x, 204 * sy);
-        return s;
-    };
 
     toolProbe = addSprite(patientLayer, "toolProbe", "CloseNormal.png", parked, 202);
     toolProbe->setVisible(false);
-    syringeIcon = icon("syringeIcon", "Eye_surgery_Syring_Penal.png", 768, 200);
+    syringeIcon = addToolIcon("syringeIcon", "Eye_surgery_Syring_Penal.png", 768, 200);
     syringeInUse = addSprite(this, "syringeInUse", "Eye_surgery_Syring-1_Use.png", parked, 0);
-    laserIcon = icon("laserIcon", "Eye_surgery_Zoom_Laser-Tool_Penal.png", 768, 400);
+    laserIcon = addToolIcon("laserIcon", "Eye_surgery_Zoom_Laser-Tool_Penal.png", 768, 400);
     laserInUse = addSprite(patientLayer, "laserInUse", "Eye_surgery_Zoom_Laser-Tool_Use.png", parked, 100);
     laserBeam = addSprite(laserInUse, "laserBeam", "Eye_surgery_Zoom_Laser-Light.png", {20, 960}, 0);
-    creamIcon = icon("creamIcon", "Eye_surgery_Zoom_Cream-TUbe.png", 768, 600);
+    creamIcon = addToolIcon("creamIcon", "Eye_surgery_Zoom_Cream-TUbe.png", 768, 600);
     creamInUse = addSprite(patientLayer, "creamInUse", "Eye_surgery_Zoom_Cream-Tube-Use.png", parked, 100);
-    pimpleRemoverIcon = icon("pimpleRemoverIcon", "Face_View_Pimple-Remover-Penal.png", 1536, 200);
+    pimpleRemoverIcon = addToolIcon("pimpleRemoverIcon", "Face_View_Pimple-Remover-Penal.png", 1536, 200);
     pimpleRemoverInUse = addSprite(patientLayer, "pimpleRemoverInUse", "Face_View_Pimple-Remover-Use.png", parked, 100);
-    budsIcon = icon("budsIcon", "Face_View_Buds-box.png", 1536, 600);
+    budsIcon = addToolIcon("budsIcon", "Face_View_Buds-box.png", 1536, 600);
     budInUse = addSprite(patientLayer, "budInUse", "Face_View_Bud-Use.png", parked, 100);
 }
 

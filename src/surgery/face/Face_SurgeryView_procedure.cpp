@@ -24,15 +24,13 @@ bool Face_SurgeryView::onTouchBegan(const kel::Touch& touch) {
         selectedTool = 1;
         hintSprite->setVisible(true);
         syringeInUse->setPosition(q);
-        syringeIcon->stopAllActions();
-        syringeIcon->setScale(buttonScale());
+        stopPulse(syringeIcon);
     } else if (offered(laserIcon)) {
         kel::Audio::instance().playEffect("tap_sound.mp3");
         selectedTool = 2;
         laserIcon->setVisible(false);
         laserInUse->setPosition(q.x + 130, q.y - 270);
-        laserIcon->stopAllActions();
-        laserIcon->setScale(buttonScale());
+        stopPulse(laserIcon);
         showHintsFor(laserSpots, 255);
         laserSoundId = kel::Audio::instance().playEffect("laser gun.mp3", true);
     } else if (offered(creamIcon)) {
@@ -59,22 +57,14 @@ bool Face_SurgeryView::onTouchBegan(const kel::Touch& touch) {
 void Face_SurgeryView::pickUp(kel::Sprite* icon, kel::Sprite* held, kel::Vec2 at, int) {
     icon->setVisible(false);
     held->setPosition(at);
-    icon->stopAllActions();
-    icon->setScale(buttonScale());
+    stopPulse(icon);
 }
 
 void Face_SurgeryView::pressParkedSyringe() {
     kel::Audio::instance().playEffect("tap_sound.mp3");
     pauseInput();
     hintSprite->setVisible(false);
-    syringeInUse->stopAllActions();
-    float y = syringeInUse->position().y;
-    syringeInUse->runAction(kel::sequence(
-        kel::animate({"Eye_surgery_Syring-1_Use.png", "Eye_surgery_Syring-2_Use.png", "Eye_surgery_Syring-3_Use.png",
-                      "Eye_surgery_Syring-4_Use.png"},
-                     0.3),
-        kel::delay(0.2), kel::moveTo(1.0, {1200 * designScaleX(), y * designScaleY()}),
-        kel::call([this] { Tool_Effect(laserIcon); })));
+    runInjection(syringeInUse, [this] { Tool_Effect(laserIcon); });
     leftInjurySprite->runAction(kel::scaleTo(1.5, 0));
     rightInjurySprite->runAction(kel::scaleTo(1.5, 0));
     Tool_Desable(1);

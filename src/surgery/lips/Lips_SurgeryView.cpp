@@ -41,27 +41,21 @@ void Lips_SurgeryView::create_Character(float) {
 
 void Lips_SurgeryView::create_tool(float) {
     makeToolPanel();
-    float sx = designScaleX(), sy = designScaleY();
     const kel::Vec2 parked{1200, 481};
     // Icons sit on the strip's second screen width (768 + x, x unscaled),
     // which the slide brings onto the screen.
-    auto icon = [&](const char* field, const char* artwork, float x) {
-        kel::Sprite* s = addSprite(toolPanel, field, artwork, {0, 0});
-        s->setPosition(768 * sx + x, 204 * sy);
-        return s;
-    };
 
     toolProbe = addSprite(patientLayer, "toolProbe", "CloseNormal.png", parked, 202);
     toolProbe->setVisible(false);
-    tissueBoxIcon = icon("tissueBoxIcon", "Eye_surgery_Tissue-Box-Penal.png", 133);
+    tissueBoxIcon = addToolIcon("tissueBoxIcon", "Eye_surgery_Tissue-Box-Penal.png", 768, 133);
     tissueInUse = addSprite(patientLayer, "tissueInUse", "Eye_surgery_Tissue-use.png", parked);
-    syringeIcon = icon("syringeIcon", "Eye_surgery_Syring_Penal.png", 300);
+    syringeIcon = addToolIcon("syringeIcon", "Eye_surgery_Syring_Penal.png", 768, 300);
     // Over the patient layer, so the syringe draws above the patient.
     syringeInUse = addSprite(this, "syringeInUse", "Eye_surgery_Syring-1_Use.png", parked, 0);
-    pencilIcon = icon("pencilIcon", "Eye_surgery_Pencil-Penal.png", 450);
+    pencilIcon = addToolIcon("pencilIcon", "Eye_surgery_Pencil-Penal.png", 768, 450);
     pencilInUse = addSprite(patientLayer, "pencilInUse", "Eye_surgery_Pencil-use.png", parked);
     pencilInUse->setFlippedY(true);
-    towelIcon = icon("towelIcon", "Eye_surgery_Towel-Penal.png", 620);
+    towelIcon = addToolIcon("towelIcon", "Eye_surgery_Towel-Penal.png", 768, 620);
     towelInUse = addSprite(patientLayer, "towelInUse", "Eye_surgery_Towel-Penal.png", parked);
     lampSprite = addSprite(patientLayer, "lampSprite", "Eye_surgery_Light-Off.png", {678, 838});
 }

@@ -58,13 +58,7 @@ void Lips_SurgeryView_ZOOM::create_Character(float) {
 
 void Lips_SurgeryView_ZOOM::create_tool(float) {
     makeToolPanel();
-    float sx = designScaleX(), sy = designScaleY();
     const kel::Vec2 parked{1200, 481};
-    auto icon = [&](const char* field, const char* artwork, float x) {
-        kel::Sprite* s = addSprite(toolPanel, field, artwork, {0, 0});
-        s->setPosition(768 * sx + x, 204 * sy);
-        return s;
-    };
 
     toolProbe = addSprite(this, "toolProbe", "CloseNormal.png", parked, 202);
     toolProbe->setVisible(false);
@@ -72,12 +66,12 @@ void Lips_SurgeryView_ZOOM::create_tool(float) {
     // cotton is the same artwork.
     cottonIcon = addSprite(toolPanel, "cottonIcon", "Eye_surgery_Zoom_Cotton-Use.png", {868, 230});
     cottonInUse = addSprite(lipsLayer, "cottonInUse", "Eye_surgery_Zoom_Cotton-Use.png", parked, 100);
-    knifeIcon = icon("knifeIcon", "Lips_ZoomView_Knif_Penal.png", 300);
+    knifeIcon = addToolIcon("knifeIcon", "Lips_ZoomView_Knif_Penal.png", 768, 300);
     knifeInUse = addSprite(lipsLayer, "knifeInUse", "Lips_ZoomView_Knif-Use.png", parked);
     knifeInUse->setFlippedY(true);
-    syringeIcon = icon("syringeIcon", "Eye_surgery_Syring_Penal.png", 490);
+    syringeIcon = addToolIcon("syringeIcon", "Eye_surgery_Syring_Penal.png", 768, 490);
     syringeInUse = addSprite(this, "syringeInUse", "Eye_surgery_Syring-1_Use.png", parked, 0);
-    threadIcon = icon("threadIcon", "Lips_ZoomView_Thread.png", 650);
+    threadIcon = addToolIcon("threadIcon", "Lips_ZoomView_Thread.png", 768, 650);
     needleInUse = addSprite(this, "needleInUse", "Lips_ZoomView_Niddle.png", parked, 0);
 }
 

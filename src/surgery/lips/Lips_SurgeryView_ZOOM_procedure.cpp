@@ -51,8 +51,7 @@ void Lips_SurgeryView_ZOOM::pickUp(kel::Sprite* icon, kel::Sprite* held, kel::Ve
     selectedTool = tool;
     // At the panel point, off the screen until the first move brings it under the finger.
     held->setPosition(at);
-    icon->stopAllActions();
-    icon->setScale(buttonScale());
+    stopPulse(icon);
     Tool_Desable(1);
 }
 
@@ -78,13 +77,7 @@ void Lips_SurgeryView_ZOOM::pressSyringe() {
     scheduleOnce(&Lips_SurgeryView_ZOOM::Lips_change, 0.6f);
     scheduleOnce(&Lips_SurgeryView_ZOOM::Lips_change1, 1.0f);
     hintSprite->setVisible(false);
-    syringeInUse->stopAllActions();
-    float y = syringeInUse->position().y;
-    syringeInUse->runAction(kel::sequence(
-        kel::animate({"Eye_surgery_Syring-1_Use.png", "Eye_surgery_Syring-2_Use.png", "Eye_surgery_Syring-3_Use.png",
-                      "Eye_surgery_Syring-4_Use.png"},
-                     0.3),
-        kel::delay(0.2), kel::moveTo(1.0, {1200 * designScaleX(), y}), kel::call([this] { Tool_Effect(threadIcon); })));
+    runInjection(syringeInUse, [this] { Tool_Effect(threadIcon); });
     Tool_Desable(1);
     selectedTool = 100;
     scheduleOnce(&SurgerySceneBase::partice, 1.2f);

@@ -45,8 +45,7 @@ void Lips_SurgeryView::pickUp(kel::Sprite* icon, kel::Sprite* held, kel::Vec2 at
     selectedTool = tool;
     // At the panel point, off the screen until the first move brings it under the finger.
     held->setPosition(at);
-    icon->stopAllActions();
-    icon->setScale(buttonScale());
+    stopPulse(icon);
     Tool_Desable(1);
 }
 
@@ -54,13 +53,7 @@ void Lips_SurgeryView::pressSyringe() {
     kel::Audio::instance().playEffect("tap_sound.mp3");
     pauseInput(1.2f);
     hintSprite->setVisible(false);
-    syringeInUse->stopAllActions();
-    float y = syringeInUse->position().y;
-    syringeInUse->runAction(kel::sequence(
-        kel::animate({"Eye_surgery_Syring-1_Use.png", "Eye_surgery_Syring-2_Use.png", "Eye_surgery_Syring-3_Use.png",
-                      "Eye_surgery_Syring-4_Use.png"},
-                     0.3),
-        kel::delay(0.2), kel::moveTo(1.0, {1200 * designScaleX(), y}), kel::call([this] { Tool_Effect(pencilIcon); })));
+    runInjection(syringeInUse, [this] { Tool_Effect(pencilIcon); });
     Tool_Desable(1);
     scheduleOnce(&SurgerySceneBase::partice, 1.2f);
 }
