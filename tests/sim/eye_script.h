@@ -15,9 +15,7 @@ namespace eyetest {
 using simtest::Json;
 using simtest::Trace;
 
-struct Pt {
-    double x = 0, y = 0;
-};
+using Pt = simtest::Point;
 
 constexpr double kFrame = 1.0 / 60.0;
 // Timings in the trace are whole frames; allow a frame and a bit.
@@ -55,43 +53,17 @@ inline double firstTime(const Trace& trace, const std::string& ev, double from, 
     return -1;
 }
 
-// Like simtest::Session, but keeps the replay of the script so far until
-// the next command, since these tests look at the scene many times between
-// touches. A reference into now() is only good until that next command.
-class Session {
+// simtest::Session with the eye tests' ways of finding where to touch.
+class Session : public simtest::Session {
 public:
-    explicit Session(std::string scene) { options_.scene = std::move(scene); }
+    explicit Session(std::string scene) : simtest::Session(simtest::RunOptions(std::move(scene))) {}
 
-    Session& cmd(const std::string& line) {
-        script_ << line << "\n";
-        fresh_ = false;
-        return *this;
-    }
-    Session& wait(double s) { return cmd("wait " + std::to_string(s)); }
-    Session& frames(int n) { return cmd("frames " + std::to_string(n)); }
-    Session& down(Pt p) { return cmd("down " + coords(p)); }
-    Session& move(Pt p) { return cmd("move " + coords(p)); }
-    Session& up(Pt p) { return cmd("up " + coords(p)); }
-    Session& tap(Pt p) { return down(p).up(p); }
-    // Leaves a dump in the final trace, to be read back with nodeAt.
-    Session& snapshot() { return cmd("dump"); }
+    // The run so far, ending in a dump of the current state. A reference
+    // into it is only good until the next command.
+    const Trace& now() const { return look(); }
+    double time() const { return (*now().lastDump())["t"].get<double>(); }
 
-    // The run so far, ending in a dump of the current state.
-    const Trace& now() {
-        if (!fresh_) {
-            trace_ = simtest::runSim(script_.str() + "dump\n", options_);
-            EXPECT_EQ(trace_.exitCode, 0) << trace_.errors;
-            fresh_ = true;
-        }
-        return trace_;
-    }
-    // The run as scripted, without an extra dump.
-    Trace finish() const { return simtest::runSim(script_.str(), options_); }
-    std::string script() const { return script_.str(); }
-
-    double time() { return (*now().lastDump())["t"].get<double>(); }
-
-    const Json& node(const std::string& name) {
+    const Json& node(const std::string& name) const {
         const Json* n = now().node(name);
         if (!n) {
             ADD_FAILURE() << "no node named " << name << " in the dump at " << time() << " s";
@@ -100,13 +72,13 @@ public:
         return *n;
     }
     // Box centre in the node's parent space (where drag positions live).
-    Pt centre(const std::string& name) { return centreOf(node(name)["box"]); }
+    Pt centre(const std::string& name) const { return centreOf(node(name)["box"]); }
     // Where the node is drawn on screen.
-    Pt onScreen(const std::string& name) { return centreOf(node(name)["world"]); }
+    Pt onScreen(const std::string& name) const { return centreOf(node(name)["world"]); }
 
     // Screen y of a point given in the surgery layer's own coordinates: the
     // layer is squeezed vertically about its centre on tall screens.
-    double screenY(double layerY) {
+    double screenY(double layerY) const {
         const Json& layer = node(layerName());
         double pivot = centreOf(layer["box"]).y, sy = layer["sy"].get<double>();
         return pivot + (layerY - pivot) * sy;
@@ -114,40 +86,29 @@ public:
 
     // A touch that the surgery scenes read as landing on a tool panel icon:
     // their panel point adds 44 to the layer point before converting it.
-    Pt panelTouch(const std::string& icon) {
+    Pt panelTouch(const std::string& icon) const {
         Pt drawn = onScreen(icon);
         return {drawn.x, screenY(drawn.y - 44)};
     }
     // A touch on a sprite pressed where it is drawn (the resting tools, the lamp).
-    Pt pressTouch(const std::string& name) { return onScreen(name); }
+    Pt pressTouch(const std::string& name) const { return onScreen(name); }
     // The finger point that brings a held tool's probe, which follows the
     // finger at `probeOffset`, onto the centre of the target's box.
-    Pt dragOnto(const std::string& target, Pt probeOffset) {
+    Pt dragOnto(const std::string& target, Pt probeOffset) const {
         Pt c = centre(target);
         return {c.x - probeOffset.x, c.y - probeOffset.y};
     }
     // A finger point that keeps that probe well clear of the target.
-    Pt dragAwayFrom(const std::string& target, Pt probeOffset) {
+    Pt dragAwayFrom(const std::string& target, Pt probeOffset) const {
         Pt on = dragOnto(target, probeOffset);
         return {on.x, on.y - 380};
     }
 
 private:
-    std::string layerName() {
+    std::string layerName() const {
         const Json* d = now().lastDump();
         return d ? (*d)["scene"].get<std::string>() : std::string();
     }
-    static std::string coords(Pt p) {
-        std::ostringstream s;
-        s.precision(3);
-        s << std::fixed << p.x << " " << p.y;
-        return s.str();
-    }
-
-    simtest::RunOptions options_;
-    std::ostringstream script_;
-    Trace trace_;
-    bool fresh_ = false;
 };
 
 // Where each held tool's probe stands relative to the finger.

@@ -121,6 +121,7 @@ Point worldCentre(const Json& node) { return centreOf(node["world"]); }
 
 Session& Session::add(const std::string& line) {
     script_ += line + "\n";
+    fresh_ = false;
     return *this;
 }
 Session& Session::wait(double seconds) { return add("wait " + std::to_string(seconds)); }
@@ -134,9 +135,16 @@ Session& Session::drag(Point from, Point to, int steps) {
         move({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
     return *this;
 }
-Trace Session::look() const { return runSim(script_ + "dump\n", options_); }
+const Trace& Session::look() const {
+    if (!fresh_) {
+        cached_ = runSim(script_ + "dump\n", options_);
+        EXPECT_EQ(cached_.exitCode, 0) << cached_.errors;
+        fresh_ = true;
+    }
+    return cached_;
+}
 Json Session::node(const std::string& name) const {
-    Trace t = look();
+    const Trace& t = look();
     const Json* n = t.node(name);
     EXPECT_NE(n, nullptr) << "no node '" << name << "' in the scene after:\n" << script_;
     return n ? *n : Json::object({{"box", {0, 0, 0, 0}}, {"world", {0, 0, 0, 0}}});

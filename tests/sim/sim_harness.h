@@ -61,22 +61,29 @@ public:
     explicit Session(RunOptions options = {}) : options_(std::move(options)) {}
     Session& add(const std::string& line);
     Session& wait(double seconds);
+    Session& frames(int n) { return add("frames " + std::to_string(n)); }
+    // Leaves a dump in the final trace at this point.
+    Session& snapshot() { return add("dump"); }
     Session& down(Point p);
     Session& move(Point p);
     Session& up(Point p);
     Session& tap(Point p);
     // down at `from`, then `steps` moves ending at `to` (a straight drag), no up.
     Session& drag(Point from, Point to, int steps);
-    // The scene as it is now: the script so far plus a dump.
-    Trace look() const;
+    // The scene as it is now: the script so far plus a dump. The replay is
+    // kept until the next command, so looking again costs nothing.
+    const Trace& look() const;
     // One node of the scene as it is now; fails the test if it is missing.
     Json node(const std::string& name) const;
     Trace run() const { return runSim(script_, options_); }
+    Trace finish() const { return run(); }
     const std::string& script() const { return script_; }
 
 private:
     RunOptions options_;
     std::string script_;
+    mutable Trace cached_;
+    mutable bool fresh_ = false;
 };
 
 }  // namespace simtest
