@@ -1,6 +1,7 @@
 #include "app/game_state.h"
 
 #include "engine/director.h"
+#include "engine/sprite.h"
 
 namespace kelmora {
 
@@ -19,5 +20,14 @@ Baby_setting_panel* Mainscreen_setting = nullptr;
 float designScaleX() { return kel::Director::instance().winSize().width / 768.0f; }
 float designScaleY() { return kel::Director::instance().winSize().height / 1024.0f; }
 float buttonScale() { return (designScaleX() + designScaleY()) / 2.0f; }
+
+kel::Sprite* addDesignSprite(kel::Node* parent, const std::string& field, const std::string& artwork, kel::Vec2 p,
+                             int z) {
+    auto sprite = kel::Sprite::create(artwork);
+    sprite->setName(field);
+    sprite->setPosition(p.x * designScaleX(), p.y * designScaleY());
+    sprite->setScale(designScaleX(), designScaleY());
+    return parent->addChild(std::move(sprite), z);
+}
 
 }  // namespace kelmora

@@ -2,6 +2,15 @@
 // The few values the screens share. Nothing here is ever stored: every
 // launch starts with these start values (sound on).
 
+#include <string>
+
+#include "engine/geometry.h"
+
+namespace kel {
+class Node;
+class Sprite;
+}  // namespace kel
+
 namespace kelmora {
 
 class Baby_setting_panel;
@@ -31,5 +40,10 @@ float designScaleX();
 float designScaleY();
 // Mean of the two: the scale of buttons and tool icons.
 float buttonScale();
+
+// Adds a sprite of `artwork` at a design point with the design scale,
+// named after the field that will point to it.
+kel::Sprite* addDesignSprite(kel::Node* parent, const std::string& field, const std::string& artwork,
+                             kel::Vec2 designPoint, int z = 0);
 
 }  // namespace kelmora

@@ -16,26 +16,18 @@ namespace kelmora {
 std::unique_ptr<kel::Scene> Level_Screen::createScene() { return kel::createSceneWith<Level_Screen>(); }
 std::unique_ptr<Level_Screen> Level_Screen::create() { return kel::createLayer<Level_Screen>(); }
 
-kel::Sprite* Level_Screen::addSprite(const char* field, const char* artwork, kel::Vec2 p) {
-    auto sprite = kel::Sprite::create(artwork);
-    sprite->setName(field);
-    sprite->setPosition(p.x * designScaleX(), p.y * designScaleY());
-    sprite->setScale(designScaleX(), designScaleY());
-    return addChild(std::move(sprite), 0);
-}
-
 bool Level_Screen::init() {
     if (!Layer::init()) return false;
     setName("Level_Screen");
     float sx = designScaleX(), sy = designScaleY();
 
-    backgroundSprite = addSprite("backgroundSprite", "Level_Screen_Background.png", {384, 512});
-    homeButton = addSprite("homeButton", "Setting_home.png", {75, 940.0f + static_cast<float>(i5_height)});
-    eyeSurgeryIcon = addSprite("eyeSurgeryIcon", "Level_Screen_Eye_surgery.png", {-572, 700});
+    backgroundSprite = addDesignSprite(this, "backgroundSprite", "Level_Screen_Background.png", {384, 512});
+    homeButton = addDesignSprite(this, "homeButton", "Setting_home.png", {75, 940.0f + static_cast<float>(i5_height)});
+    eyeSurgeryIcon = addDesignSprite(this, "eyeSurgeryIcon", "Level_Screen_Eye_surgery.png", {-572, 700});
     eyeSurgeryIcon->runAction(kel::easeBounceInOut(kel::moveTo(1, {215 * sx, 700 * sy})));
-    faceSurgeryIcon = addSprite("faceSurgeryIcon", "Level_Screen_FaceSurgery.png", {1200, 700});
+    faceSurgeryIcon = addDesignSprite(this, "faceSurgeryIcon", "Level_Screen_FaceSurgery.png", {1200, 700});
     faceSurgeryIcon->runAction(kel::easeBounceInOut(kel::moveTo(1, {570 * sx, 700 * sy})));
-    lipsSurgeryIcon = addSprite("lipsSurgeryIcon", "Level_Screen_Lips_Surgery.png", {572, -369});
+    lipsSurgeryIcon = addDesignSprite(this, "lipsSurgeryIcon", "Level_Screen_Lips_Surgery.png", {572, -369});
     lipsSurgeryIcon->runAction(kel::easeBounceInOut(kel::moveTo(1, {384 * sx, 300 * sy})));
 
     AdmobHelper::showAdFullScreen();

@@ -32,9 +32,6 @@ public:
     int selectedSurgery = 0;
     kel::ParticleSystem* burstParticle = nullptr;
     kel::Vec2 burstPosition;
-
-private:
-    kel::Sprite* addSprite(const char* field, const char* artwork, kel::Vec2 designPoint);
 };
 
 }  // namespace kelmora

@@ -15,14 +15,6 @@ namespace kelmora {
 std::unique_ptr<kel::Scene> Main_Screen::createScene() { return kel::createSceneWith<Main_Screen>(); }
 std::unique_ptr<Main_Screen> Main_Screen::create() { return kel::createLayer<Main_Screen>(); }
 
-kel::Sprite* Main_Screen::addSprite(const char* field, const char* artwork, kel::Vec2 p) {
-    auto sprite = kel::Sprite::create(artwork);
-    sprite->setName(field);
-    sprite->setPosition(p.x * designScaleX(), p.y * designScaleY());
-    sprite->setScale(designScaleX(), designScaleY());
-    return addChild(std::move(sprite), 0);
-}
-
 bool Main_Screen::init() {
     if (!Layer::init()) return false;
     setName("Main_Screen");
@@ -33,18 +25,18 @@ bool Main_Screen::init() {
         Mainscreen_setting = addChild(std::move(panel), 100);
     }
 
-    backgroundSprite = addSprite("backgroundSprite", "Main_ScreenBG_I Pad_Size.png", {384, 512});
+    backgroundSprite = addDesignSprite(this, "backgroundSprite", "Main_ScreenBG_I Pad_Size.png", {384, 512});
 
-    titleSprite = addSprite("titleSprite", "Kelmora.png", {406, 864});
+    titleSprite = addDesignSprite(this, "titleSprite", "Kelmora.png", {406, 864});
     titleSprite->runAction(kel::repeatForever(kel::sequence(kel::rotateTo(0.8, 5), kel::rotateTo(0.8, -5))));
 
-    titleCharacterSprite = addSprite("titleCharacterSprite", "Main_screen_Character.png", {300, 397});
+    titleCharacterSprite = addDesignSprite(this, "titleCharacterSprite", "Main_screen_Character.png", {300, 397});
     std::vector<std::string> blink(12, "Main_screen_Character.png");
     blink.push_back("Character-Eye-Close.png");
     titleCharacterSprite->runAction(kel::repeatForever(kel::animate(std::move(blink), 0.2)));
     if (isiphone5) titleCharacterSprite->setPosition(300 * designScaleX(), 305 * designScaleY());
 
-    playButton = addSprite("playButton", "Main_Screen_play_button.png", {603, 321});
+    playButton = addDesignSprite(this, "playButton", "Main_Screen_play_button.png", {603, 321});
     playButton->runAction(kel::repeatForever(kel::rotateBy(4, 360)));
 
     if (isiphone5) {

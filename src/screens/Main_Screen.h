@@ -28,7 +28,6 @@ public:
     kel::Sprite* playButton = nullptr;
 
 private:
-    kel::Sprite* addSprite(const char* field, const char* artwork, kel::Vec2 designPoint);
     void lockInput(float seconds);
 };
 

@@ -55,11 +55,7 @@ void SurgerySceneBase::makeToolPanel() {
 
 kel::Sprite* SurgerySceneBase::addSprite(kel::Node* parent, const std::string& field, const std::string& artwork,
                                          kel::Vec2 p, int z) {
-    auto sprite = kel::Sprite::create(artwork);
-    sprite->setName(field);
-    sprite->setPosition(p.x * designScaleX(), p.y * designScaleY());
-    sprite->setScale(designScaleX(), designScaleY());
-    return parent->addChild(std::move(sprite), z);
+    return addDesignSprite(parent, field, artwork, p, z);
 }
 
 kel::ActionPtr SurgerySceneBase::hintPulse() {
