@@ -26,9 +26,11 @@ std::string slurp(const std::string& path) {
 Trace runSim(const std::string& script, const RunOptions& options) {
     std::string scriptPath = tempPath(".script"), tracePath = tempPath(".trace"), errPath = tempPath(".err");
     std::ofstream(scriptPath) << script;
-    std::string cmd = std::string("'") + KELMORA_SIM_BINARY + "' --script '" + scriptPath + "' --trace '" +
-                      tracePath + "' --seed " + std::to_string(options.seed) + " --assets '" +
-                      (options.assets.empty() ? std::string(KELMORA_PACK) : options.assets) + "'";
+    // From /tmp, so that no folder of the checkout can stand in for the pack.
+    std::string cmd = std::string("cd /tmp && '") + KELMORA_SIM_BINARY + "' --script '" + scriptPath + "' --trace '" +
+                      tracePath + "' --seed " + std::to_string(options.seed);
+    if (!options.builtInAssets)
+        cmd += " --assets '" + (options.assets.empty() ? std::string(KELMORA_PACK) : options.assets) + "'";
     if (!options.scene.empty()) cmd += " --scene " + options.scene;
     cmd += " 2> '" + errPath + "'";
     int rc = std::system(cmd.c_str());

@@ -15,6 +15,7 @@ struct RunOptions {
     std::string scene;   // --scene NAME; empty: start-up's title screen
     uint64_t seed = 1;
     std::string assets;  // empty: the generated pack
+    bool builtInAssets = false;  // pass no --assets at all: the runner's own default
 };
 
 struct Trace {

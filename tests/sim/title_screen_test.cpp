@@ -103,6 +103,15 @@ TEST(TitleScreen, BackKeyAsksForTheExitDialogEveryTime) {
     EXPECT_EQ(t.scenes(), (std::vector<std::string>{"Main_Screen"})) << "the game does not quit by itself";
 }
 
+TEST(StartUp, RunnerFindsTheBuildsPackWithoutBeingTold) {
+    simtest::RunOptions o;
+    o.builtInAssets = true;
+    Trace t = runSim("wait 0.5\n", o);
+    ASSERT_EQ(t.exitCode, 0) << t.errors;
+    for (auto& e : t.of("log"))
+        EXPECT_EQ(e["text"].get<std::string>().find("missing"), std::string::npos) << e["text"];
+}
+
 TEST(TitleScreen, TouchEndIsLogged) {
     Trace t = runSim("wait 2.5\ndown 10 20\nup 10 20\n");
     EXPECT_TRUE(t.has("log", "text", "x= 10.000000  y = 20.000000"));
