@@ -80,6 +80,13 @@ void SurgerySceneBase::stopPulse(kel::Sprite* icon) {
     icon->setScale(buttonScale());
 }
 
+void SurgerySceneBase::takeTool(kel::Sprite* icon, kel::Sprite* held, kel::Vec2 at, int tool) {
+    kel::Audio::instance().playEffect("tap_sound.mp3");
+    selectedTool = tool;
+    held->setPosition(at);
+    stopPulse(icon);
+}
+
 void SurgerySceneBase::runInjection(kel::Sprite* syringe, std::function<void()> then) {
     syringe->stopAllActions();
     float y = syringe->position().y;

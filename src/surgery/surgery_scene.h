@@ -56,6 +56,10 @@ protected:
     kel::Sprite* addToolIcon(const std::string& field, const std::string& artwork, float page, float x);
     // Ends an icon's pulse as its tool is picked up.
     static void stopPulse(kel::Sprite* icon);
+    // Picks the offered tool up: the tap sound, `tool` held, the held sprite
+    // at `at` (the panel point: off screen until the first move brings it
+    // under the finger), the icon's pulse ended. Scenes add their own part.
+    void takeTool(kel::Sprite* icon, kel::Sprite* held, kel::Vec2 at, int tool);
     // The press of a resting syringe: its four plunger frames (0.3 s each),
     // a 0.2 s rest, then off to the right over 1 s; `then` runs at the end,
     // 2.4 s after the press.

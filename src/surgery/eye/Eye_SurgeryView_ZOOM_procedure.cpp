@@ -26,45 +26,31 @@ bool Eye_SurgeryView_ZOOM::onTouchBegan(const kel::Touch& touch) {
     auto& audio = kel::Audio::instance();
     // Held sprites wait at the panel point, off screen, until the first move.
     if (isOffered(cottonIcon, p)) {
-        audio.playEffect("tap_sound.mp3");
-        selectedTool = 1;
-        cottonInUse->setPosition(p);
+        takeTool(cottonIcon, cottonInUse, p, 1);
         cottonIcon->setVisible(false);
-        stopPulse(cottonIcon);
     } else if (isOffered(laserIcon, p)) {
-        audio.playEffect("tap_sound.mp3");
-        selectedTool = 2;
+        takeTool(laserIcon, laserInUse, p + kel::Vec2{130, -270}, 2);
         hintSprite->setVisible(true);
         laserIcon->setVisible(false);
-        laserInUse->setPosition(p + kel::Vec2{130, -270});
-        stopPulse(laserIcon);
         // The laser hums for as long as it is held.
         loopSoundId = audio.playEffect("laser gun.mp3", true);
     } else if (isOffered(creamTubeIcon, p)) {
-        audio.playEffect("tap_sound.mp3");
-        selectedTool = 3;
+        takeTool(creamTubeIcon, creamTubeInUse, p, 3);
         hintSprite->setVisible(true);
         creamTubeIcon->setVisible(false);
-        creamTubeInUse->setPosition(p);
-        stopPulse(creamTubeIcon);
     } else if (isOffered(scissorsIcon, p)) {
+        // The snipping starts with the pick-up, just before the tap.
         loopSoundId = audio.playEffect("sissor.wav", true);
-        audio.playEffect("tap_sound.mp3");
-        selectedTool = 4;
+        takeTool(scissorsIcon, scissorsInUse, p, 4);
         hintSprite->setVisible(true);
         scissorsIcon->setVisible(false);
-        scissorsInUse->setPosition(p);
-        stopPulse(scissorsIcon);
     } else if (isOffered(plateIcon, p)) {
-        audio.playEffect("tap_sound.mp3");
-        selectedTool = 5;
+        takeTool(plateIcon, plateInUse, p, 5);
         // The plate clears the eyelashes: the target moves to them.
         targetMarker->setPosition(eyeLashSprite->position());
         hintSprite->setPosition(eyeLashSprite->position());
         hintSprite->setVisible(true);
         plateIcon->setTexture("Eye_surgery_Zoom_Plate-Penal1.png");
-        plateInUse->setPosition(p);
-        stopPulse(plateIcon);
     }
     return true;
 }

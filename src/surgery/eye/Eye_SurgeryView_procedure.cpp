@@ -45,11 +45,8 @@ bool Eye_SurgeryView::isOffered(kel::Sprite* icon, kel::Vec2 panelPoint) const {
 // The icon stays on the panel at full opacity; the held sprite waits at the
 // panel point, off screen, until the first move brings it under the finger.
 void Eye_SurgeryView::pickUp(kel::Sprite* icon, kel::Sprite* held, kel::Vec2 panelPoint, int tool) {
-    kel::Audio::instance().playEffect("tap_sound.mp3");
-    selectedTool = tool;
+    takeTool(icon, held, panelPoint, tool);
     hintSprite->setVisible(true);
-    held->setPosition(panelPoint);
-    stopPulse(icon);
 }
 
 void Eye_SurgeryView::pressSyringe() {

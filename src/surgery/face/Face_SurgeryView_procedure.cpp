@@ -20,33 +20,21 @@ bool Face_SurgeryView::onTouchBegan(const kel::Touch& touch) {
     kel::Vec2 q = panelPoint(touch);
     auto offered = [&](kel::Sprite* icon) { return icon->boundingBox().containsPoint(q) && icon->opacity() == 255; };
     if (offered(syringeIcon)) {
-        kel::Audio::instance().playEffect("tap_sound.mp3");
-        selectedTool = 1;
+        takeTool(syringeIcon, syringeInUse, q, 1);
         hintSprite->setVisible(true);
-        syringeInUse->setPosition(q);
-        stopPulse(syringeIcon);
     } else if (offered(laserIcon)) {
-        kel::Audio::instance().playEffect("tap_sound.mp3");
-        selectedTool = 2;
+        takeTool(laserIcon, laserInUse, {q.x + 130, q.y - 270}, 2);
         laserIcon->setVisible(false);
-        laserInUse->setPosition(q.x + 130, q.y - 270);
-        stopPulse(laserIcon);
         showHintsFor(laserSpots, 255);
         laserSoundId = kel::Audio::instance().playEffect("laser gun.mp3", true);
     } else if (offered(creamIcon)) {
-        kel::Audio::instance().playEffect("tap_sound.mp3");
-        selectedTool = 3;
         showHintsFor(laserSpots, 254);
         pickUp(creamIcon, creamInUse, q, 3);
     } else if (offered(pimpleRemoverIcon)) {
-        kel::Audio::instance().playEffect("tap_sound.mp3");
-        selectedTool = 4;
         moveHintsToPimples();
         showHintsFor(pimples, 255);
         pickUp(pimpleRemoverIcon, pimpleRemoverInUse, q, 4);
     } else if (offered(budsIcon)) {
-        kel::Audio::instance().playEffect("tap_sound.mp3");
-        selectedTool = 5;
         moveHintsToPimples();
         showHintsFor(pimples, 254);
         pickUp(budsIcon, budInUse, q, 5);
@@ -54,10 +42,9 @@ bool Face_SurgeryView::onTouchBegan(const kel::Touch& touch) {
     return true;
 }
 
-void Face_SurgeryView::pickUp(kel::Sprite* icon, kel::Sprite* held, kel::Vec2 at, int) {
+void Face_SurgeryView::pickUp(kel::Sprite* icon, kel::Sprite* held, kel::Vec2 at, int tool) {
+    takeTool(icon, held, at, tool);
     icon->setVisible(false);
-    held->setPosition(at);
-    stopPulse(icon);
 }
 
 void Face_SurgeryView::pressParkedSyringe() {

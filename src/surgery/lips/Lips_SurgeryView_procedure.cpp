@@ -41,11 +41,7 @@ bool Lips_SurgeryView::onTouchBegan(const kel::Touch& touch) {
 }
 
 void Lips_SurgeryView::pickUp(kel::Sprite* icon, kel::Sprite* held, kel::Vec2 at, int tool) {
-    kel::Audio::instance().playEffect("tap_sound.mp3");
-    selectedTool = tool;
-    // At the panel point, off the screen until the first move brings it under the finger.
-    held->setPosition(at);
-    stopPulse(icon);
+    takeTool(icon, held, at, tool);
     Tool_Desable(1);
 }
 
