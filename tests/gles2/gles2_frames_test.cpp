@@ -28,6 +28,7 @@ namespace {
 using simtest::Json;
 using simtest::Point;
 using simtest::Session;
+using Play = std::function<void(Session&)>;
 
 constexpr double kMaxMeanAbs = 3.0;
 constexpr double kMaxFarShare = 0.03;
@@ -36,66 +37,53 @@ constexpr double kMaxWorstBlock = 30.0;
 struct Screen {
     const char* name;
     const char* firstScene;  // empty: start-up's title
-    std::function<void(Session&)> play;  // what happens before the shot
+    Play play;  // what happens before the shot
     const char* transition;  // the transition the shot falls in, or null
     uint64_t seed = 1;
 };
 
-// The selection icons answer a little below their centre (as the game's tests tap them).
-Point iconPoint(const Session& s, const char* icon) {
-    Point c = simtest::worldCentre(s.node(icon));
-    return {c.x, c.y - 44};
+Play settle(double seconds) {
+    return [seconds](Session& s) { s.wait(seconds); };
 }
-// Taps a surgery icon; its scene starts one second later, with a one-second transition.
-std::function<void(Session&)> pickSurgery(const char* icon, double intoTransition) {
-    return [icon, intoTransition](Session& s) {
-        s.wait(1.5);
-        s.tap(iconPoint(s, icon)).wait(1.0 + intoTransition);
+// Waits `before` seconds, taps the named node `below` points under its
+// centre, then waits `after` seconds.
+Play tapNode(double before, const char* node, double after, double below = 0) {
+    return [=](Session& s) {
+        s.wait(before);
+        Point c = simtest::worldCentre(s.node(node));
+        s.tap({c.x, c.y - below}).wait(after);
     };
+}
+// The selection icons answer a little below their centre (as the game's own tests tap them).
+constexpr double kIconBelow = 44;
+// A surgery starts one second after its icon is tapped, with a one-second transition.
+Play pickSurgery(const char* icon, double intoTransition) {
+    return tapNode(1.5, icon, 1.0 + intoTransition, kIconBelow);
 }
 
 const Screen kScreens[] = {
-    {"title", "", [](Session& s) { s.wait(2.5); }, nullptr},
-    {"title_to_selection_radial", "",
-     [](Session& s) {
-         s.wait(2.5);
-         s.tap(simtest::worldCentre(s.node("playButton"))).wait(0.4);
-     },
-     "radial_cw"},
-    {"selection", "Level_Screen", [](Session& s) { s.wait(1.5); }, nullptr},
+    {"title", "", settle(2.5), nullptr},
+    {"title_to_selection_radial", "", tapNode(2.5, "playButton", 0.4), "radial_cw"},
+    {"selection", "Level_Screen", settle(1.5), nullptr},
     // Seed 2 bursts with additive particles (the trace names the file).
-    {"selection_burst", "Level_Screen",
-     [](Session& s) {
-         s.wait(1.5);
-         s.tap(iconPoint(s, "eyeSurgeryIcon")).wait(0.3);
-     },
-     nullptr, 2},
+    {"selection_burst", "Level_Screen", tapNode(1.5, "eyeSurgeryIcon", 0.3, kIconBelow), nullptr, 2},
     {"selection_to_eye_radial", "Level_Screen", pickSurgery("eyeSurgeryIcon", 0.6), "radial_cw"},
     {"selection_to_face_page_turn_early", "Level_Screen", pickSurgery("faceSurgeryIcon", 0.3), "page_turn"},
     {"selection_to_face_page_turn_late", "Level_Screen", pickSurgery("faceSurgeryIcon", 0.7), "page_turn"},
     {"selection_to_lips_move_in", "Level_Screen", pickSurgery("lipsSurgeryIcon", 0.4), "move_in_r"},
-    {"selection_to_title_fade_out", "Level_Screen",
-     [](Session& s) {
-         s.wait(1.5);
-         s.tap(simtest::worldCentre(s.node("homeButton"))).wait(0.3);
-     },
-     "fade"},
-    {"selection_to_title_fade_in", "Level_Screen",
-     [](Session& s) {
-         s.wait(1.5);
-         s.tap(simtest::worldCentre(s.node("homeButton"))).wait(0.7);
-     },
-     "fade"},
-    {"eye_surgery", "Eye_SurgeryView", [](Session& s) { s.wait(2.5); }, nullptr},
-    {"eye_close_up", "Eye_SurgeryView_ZOOM", [](Session& s) { s.wait(2.5); }, nullptr},
-    {"face_surgery", "Face_SurgeryView", [](Session& s) { s.wait(2.5); }, nullptr},
-    {"lips_surgery", "Lips_SurgeryView", [](Session& s) { s.wait(2.5); }, nullptr},
-    {"lips_close_up", "Lips_SurgeryView_ZOOM", [](Session& s) { s.wait(2.5); }, nullptr},
+    {"selection_to_title_fade_out", "Level_Screen", tapNode(1.5, "homeButton", 0.3), "fade"},
+    {"selection_to_title_fade_in", "Level_Screen", tapNode(1.5, "homeButton", 0.7), "fade"},
+    {"eye_surgery", "Eye_SurgeryView", settle(2.5), nullptr},
+    {"eye_close_up", "Eye_SurgeryView_ZOOM", settle(2.5), nullptr},
+    {"face_surgery", "Face_SurgeryView", settle(2.5), nullptr},
+    {"lips_surgery", "Lips_SurgeryView", settle(2.5), nullptr},
+    {"lips_close_up", "Lips_SurgeryView_ZOOM", settle(2.5), nullptr},
 };
 
 class Gles2Frames : public testing::TestWithParam<Screen> {};
 
-std::string shotLine(const std::string& file) { return "shot " + file + "\n"; }
+// A dump first: its time says when the shot was taken.
+std::string shotLine(const std::string& file) { return "dump\nshot " + file + "\n"; }
 
 TEST_P(Gles2Frames, MatchTheSoftwareRenderersShot) {
     const Screen& screen = GetParam();
@@ -121,7 +109,11 @@ TEST_P(Gles2Frames, MatchTheSoftwareRenderersShot) {
     if (screen.transition) {
         auto scenes = software.of("scene");
         ASSERT_FALSE(scenes.empty());
-        EXPECT_EQ(scenes.back()["transition"], screen.transition) << "the script did not reach the transition";
+        const Json& change = scenes.back();
+        EXPECT_EQ(change["transition"], screen.transition) << "the script did not reach the transition";
+        double shotAt = software.lastDump()->at("t").get<double>(), from = change["t"].get<double>();
+        EXPECT_TRUE(shotAt > from && shotAt < from + change["duration"].get<double>())
+            << "the shot at " << shotAt << " s is not inside the transition that starts at " << from << " s";
     }
     if (std::string(screen.name) == "selection_burst") {
         static const std::set<std::string> kAdditive = {"ExplodingRing.plist", "yanhua.plist", "Tool_Completion.plist"};
