@@ -7,7 +7,6 @@
 
 #include "engine/director.h"
 #include "engine/draw_list.h"
-#include "engine/log.h"
 #include "platform/gles2/gl_batch.h"
 #include "platform/gles2/gl_program.h"
 #include "platform/gles2/gl_scene_target.h"
@@ -85,6 +84,7 @@ void Gles2Renderer::Impl::resetState() {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DITHER);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBlendEquation(GL_FUNC_ADD);
     glClearColor(0, 0, 0, 1);
 }
 
@@ -218,11 +218,11 @@ void Gles2Renderer::drawFrame(int drawableWidth, int drawableHeight, Viewport vi
     glClear(GL_COLOR_BUFFER_BIT);
     if (view.width <= 0 || view.height <= 0 || !r.ensureGl()) return;
     r.view = view;
-    Size design = Director::instance().winSize();
+    Director& director = Director::instance();
+    Size design = director.winSize();
     r.designW = design.width > 0 ? design.width : 768;
     r.designH = design.height > 0 ? design.height : 1024;
 
-    Director& director = Director::instance();
     const TransitionState* t = director.inTransition() ? &director.transition() : nullptr;
     // The wipe and the page turn show the old scene from a copy, made first
     // so that the screen's target is bound only once.
