@@ -57,11 +57,6 @@ std::unique_ptr<GLView> GLView::create(const std::string& name) {
     return std::make_unique<GLView>(name);
 }
 
-Director& Director::instance() {
-    static Director d;
-    return d;
-}
-
 void Director::runWithScene(std::unique_ptr<Scene> scene) {
     if (!scene) return;
     if (running_) {

@@ -52,7 +52,7 @@ struct TransitionState {
 
 class Director {
 public:
-    static Director& instance();
+    static Director& instance();  // one for the process: see engine_context.h
 
     GLView* openGLView() const { return view_.get(); }
     void setOpenGLView(std::unique_ptr<GLView> view) { view_ = std::move(view); }

@@ -9,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "app/screen_registry.h"
 #include "engine/assets.h"
+#include "engine/engine_context.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "platform/game_loop.h"
@@ -46,7 +47,9 @@ int main(int argc, char** argv) {
         loop.launch();
         if (platform.window()) loop.run(options.quitAfter);
         else status = 1;  // the reason is logged by the view
-        kel::Director::instance().reset();
+        // The engine lets go of the scenes, the window's textures and the
+        // audio device before the backend closes them.
+        kel::EngineContext::get().shutdown();
     }
     SDL_Quit();
     return status;
