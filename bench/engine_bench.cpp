@@ -1,16 +1,18 @@
 // Per-frame engine update: a scene of 300 sprites with running actions and
 // five particle effects of 200 particles each; the face surgery at its
 // busiest (every spot particle and burst alive); and the shared game loop's
-// own cost per displayed frame on an empty scene, against the bare engine
-// tick of the same scene.
+// own cost per displayed frame on an empty scene (on the runner's virtual
+// clock), against the bare engine tick of the same scene.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "app/game_state.h"
 #include "app/screen_registry.h"
 #include "engine/engine.h"
 #include "platform/game_loop.h"
+#include "platform/headless/headless_platform.h"
 
 namespace {
 
@@ -95,31 +97,6 @@ void BM_FaceSurgery_Busiest(benchmark::State& state) {
 }
 BENCHMARK(BM_FaceSurgery_Busiest)->Unit(benchmark::kMicrosecond);
 
-// A host with a virtual clock and a renderer that draws nothing, so the
-// loop's whole frame (clock, accumulator, view layout, render and present
-// calls) runs and nothing else does.
-class NullRenderer : public kel::FrameRenderer {
-public:
-    void drawFrame(const kel::ViewLayout& layout) override { benchmark::DoNotOptimize(&layout); }
-};
-class BenchPlatform : public kel::Platform {
-public:
-    const char* name() const override { return "bench"; }
-    kel::PixelSize surfaceSize() const override { return {1080, 1920}; }
-    kel::FrameRenderer* renderer() override { return &renderer_; }
-    void present() override {}
-    double nowSeconds() const override { return now; }
-    bool pumpEvents(kel::GameLoop&) override { return true; }
-    void waitEvents(double) override {}
-    void idle(double) override {}
-    kel::AudioBackend* audio() override { return nullptr; }
-    kel::AssetSource* assets() override { return nullptr; }
-    kel::HostServices* hostServices() override { return nullptr; }
-    double now = 0;
-
-private:
-    NullRenderer renderer_;
-};
 class EmptyGame : public kel::Application {
 public:
     bool applicationDidFinishLaunching() override {
@@ -132,15 +109,18 @@ public:
     void applicationWillEnterForeground() override {}
 };
 
+// The runner's host: a virtual clock and no renderer, so the loop's own
+// frame (clock, accumulator, the step, view layout) runs and nothing else.
 void BM_GameLoop_Frame_EmptyScene(benchmark::State& state) {
     kel::Director::instance().reset();
-    BenchPlatform platform;
+    std::ostringstream trace;  // an empty scene writes nothing to it per frame
+    kel::headless::HeadlessPlatform platform(trace);
     EmptyGame game;
     kel::GameLoop loop(platform, game);
     loop.launch();
     for (auto _ : state) {
-        platform.now += kel::GameLoop::kStep;
-        loop.frame(platform.now);
+        platform.advanceFrame();
+        loop.frame(platform.now());
     }
     state.counters["steps_per_frame"] =
         static_cast<double>(loop.stepsRun()) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
