@@ -189,7 +189,11 @@ TEST_F(LoopInput, TouchesFollowTheViewWhenTheSurfaceIsResized) {
     EXPECT_EQ(platform.counting.last.view(), (kel::ViewRect{384, 0, 768, 1024})) << "the renderer got a stale layout";
     touch(kel::InputType::TouchBegan, 0, 384 + 100, 24);
     touch(kel::InputType::TouchEnded, 0, 384 + 768, 1024);
-    EXPECT_EQ(log, (std::vector<std::string>{"began 100,1000", "ended 768,0"}));
+    // Resized again and touched before the next frame: the touch follows
+    // the new view (768 x 2048: bars of 512 px above and below).
+    platform.surface = {768, 2048};
+    touch(kel::InputType::TouchBegan, 0, 10, 512 + 24);
+    EXPECT_EQ(log, (std::vector<std::string>{"began 100,1000", "ended 768,0", "began 10,1000"}));
 }
 
 }  // namespace
