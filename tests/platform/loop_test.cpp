@@ -99,6 +99,29 @@ TEST_F(LoopTest, InTheBackgroundNothingRunsAndNoTimeIsOwedOnReturn) {
     EXPECT_EQ(game.layer->steps, 2);
 }
 
+TEST_F(LoopTest, TheBlockingLoopIsTheSameFramesAndSleepsInTheBackground) {
+    platform.pumpStep = k60;
+    platform.pumpsLeft = 30;
+    // Away from pass 10 to pass 19.
+    platform.onPump = [](kel::GameLoop& l, int pump) {
+        if (pump == 10) l.handle(kel::InputEvent::of(kel::InputType::FocusLost));
+        if (pump == 20) l.handle(kel::InputEvent::of(kel::InputType::FocusRegained));
+    };
+    loop.run();
+    EXPECT_EQ(platform.pumps, 31) << "run() did not stop when the host asked";
+    // Thirty frames: ten in front, ten away (nothing runs), then the return's
+    // own frame (drawn, but no time has passed since the return) and nine more.
+    EXPECT_EQ(game.layer->steps, 19) << "run() stepped other than once per displayed frame in front";
+    EXPECT_EQ(platform.counting.frames, 20) << "run() drew while away, or skipped frames in front";
+    EXPECT_GE(platform.waits, 9) << "run() spun instead of waiting for events in the background";
+}
+
+TEST_F(LoopTest, TheBlockingLoopQuitsAfterItsTime) {
+    platform.pumpStep = k60;
+    loop.run(1.0);
+    EXPECT_NEAR(game.layer->steps, 60, 1) << "run(1.0) did not run one second of frames";
+}
+
 TEST_F(LoopTest, NothingStepsWhileTheDirectorIsStopped) {
     kel::Director::instance().stopAnimation();
     EXPECT_EQ(after(1.0).steps, 0);
