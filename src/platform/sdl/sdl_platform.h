@@ -16,6 +16,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/sdl/desktop_host.h"
