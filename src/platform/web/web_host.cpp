@@ -31,11 +31,19 @@ void WebHost::call(const char* method) {
         kel::platformLog("host", "showFullAd: no interstitial ads in the browser");
         return;
     }
+    if (m == "extiDialog") {
+        kel_js_host(m.c_str(), "");
+        return;
+    }
     const char* url = m == "rateUs"      ? KELMORA_RATE_URL
                       : m == "moreGames" ? KELMORA_MORE_GAMES_URL
                       : m == "shareApp"  ? KELMORA_SHARE_URL
-                                         : "";
-    if (m != "extiDialog" && !*url) {
+                                         : nullptr;
+    if (!url) {
+        kel::platformLog("host", "no such host service: " + m);
+        return;
+    }
+    if (!*url) {
         kel::platformLog("host", m + ": no address configured");
         return;
     }

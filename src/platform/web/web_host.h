@@ -3,11 +3,11 @@
 // no ads, an in-page "Leave the game?" dialog, the Web Share API, and the
 // rate and more-games pages in a new tab, every leaving link behind the
 // parental gate.
-#include "app/host_services.h"
+#include "platform/host_services.h"
 
 namespace kel::web {
 
-class WebHost : public kelmora::HostServices {
+class WebHost : public HostServices {
 public:
     void call(const char* method) override;
 };

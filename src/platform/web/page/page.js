@@ -35,33 +35,22 @@ document.addEventListener('dblclick', (e) => e.preventDefault());
 
 let running = false;
 
-// --- input: the first finger (or the mouse) drives the game ---
-let activePointer = null;
+// --- input: every pointer goes to the game loop, which follows the first
+// finger (or the mouse) and ignores the others while it is down ---
 function sendTouch(phase, e) {
   const r = canvas.getBoundingClientRect();
-  Module._kelmora_touch(phase, e.clientX - r.left, e.clientY - r.top);
+  Module._kelmora_touch(phase, e.pointerId, e.clientX - r.left, e.clientY - r.top);
 }
 canvas.addEventListener('pointerdown', (e) => {
-  if (!running || activePointer !== null) return;
-  if (e.pointerType === 'mouse' && e.button !== 0) return;
-  activePointer = e.pointerId;
+  if (!running || (e.pointerType === 'mouse' && e.button !== 0)) return;
+  // Moves and the release outside the canvas still belong to this touch.
   canvas.setPointerCapture(e.pointerId);
   e.preventDefault();
   sendTouch(0, e);
 });
-canvas.addEventListener('pointermove', (e) => {
-  if (e.pointerId === activePointer) sendTouch(1, e);
-});
-canvas.addEventListener('pointerup', (e) => {
-  if (e.pointerId !== activePointer) return;
-  activePointer = null;
-  sendTouch(2, e);
-});
-canvas.addEventListener('pointercancel', (e) => {
-  if (e.pointerId !== activePointer) return;
-  activePointer = null;
-  Module._kelmora_touch(3, 0, 0);
-});
+canvas.addEventListener('pointermove', (e) => { if (running) sendTouch(1, e); });
+canvas.addEventListener('pointerup', (e) => { if (running) sendTouch(2, e); });
+canvas.addEventListener('pointercancel', (e) => { if (running) sendTouch(3, e); });
 
 // Escape, and the browser's Back, are the game's back key.
 document.addEventListener('keyup', (e) => {
@@ -82,7 +71,6 @@ host.onLeave = () => {
 // --- lifecycle: hidden or left pages are in the background ---
 function syncBackground(hidden) {
   if (!running) return;
-  if (hidden) activePointer = null;
   Module._kelmora_set_background(hidden ? 1 : 0);
 }
 document.addEventListener('visibilitychange', () => syncBackground(document.visibilityState === 'hidden'));

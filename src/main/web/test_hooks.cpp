@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "engine/director.h"
-#include "platform/web/web_app.h"
+#include "platform/web/web_page.h"
 #include "sim/dump.h"
 #include "sim/sim.h"
 
@@ -29,7 +29,7 @@ extern "C" {
 // Returns the trace, or "error: ..." with the runner's message. Only before
 // the game is launched: the script player drives the same engine singletons.
 EMSCRIPTEN_KEEPALIVE const char* kelmora_run_script(const char* script, double seed, const char* firstScene) {
-    if (kel::web::launched()) return keep("error: the game is already running in this page");
+    if (kel::web::runningInPage()) return keep("error: the game is already running in this page");
     kelmora::sim::Options options;
     options.assets = "/pack";
     options.seed = static_cast<uint64_t>(seed);
