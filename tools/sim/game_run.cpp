@@ -4,6 +4,7 @@
 #include "app/host_services.h"
 #include "app/screen_registry.h"
 #include "engine/assets.h"
+#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/events.h"
 #include "engine/random.h"
@@ -41,6 +42,11 @@ GameRun::~GameRun() {
     setHostServices(nullptr);
     kel::Director::instance().reset();
     kel::EventDispatcher::instance().reset();
+    // A later run in the same process (the browser's test hook plays several
+    // in one page) starts as a fresh launch does: effect ids from 1 and every
+    // asset problem logged again.
+    kel::Audio::instance().reset();
+    kel::forgetReportedAssetProblems();
 }
 
 void GameRun::frames(long long n) {
