@@ -46,3 +46,19 @@ export const frames = (page) => page.evaluate(() => Module._kelmora_frames());
 export const step = (page, n) => page.evaluate((n) => Module._kelmora_step(n), n);
 export const dump = (page) => page.evaluate(() => JSON.parse(Module.ccall('kelmora_dump', 'string', [], [])));
 export const audioState = (page) => page.evaluate(() => Module.kelmoraAudio.state());
+
+// Presses the start screen's button (a tap on touch devices) and waits for
+// the game to take over the page.
+export async function pressStart(page) {
+  if (await page.evaluate(() => navigator.maxTouchPoints > 0)) await page.tap('#play');
+  else await page.click('#play');
+  await page.waitForFunction(() => document.getElementById('start').hidden, null, { timeout: 5000 });
+}
+
+// Node helpers on a dump: by name, and the centre of its box on screen.
+export function nodeOf(scene, name) {
+  const n = scene.nodes.find((x) => x.name === name);
+  if (!n) throw new Error(`no node '${name}' on ${scene.scene}`);
+  return n;
+}
+export const centreOf = (node) => ({ x: node.world[0] + node.world[2] / 2, y: node.world[1] + node.world[3] / 2 });

@@ -159,7 +159,8 @@ class KelmoraAudio {
     const m = this.music;
     return {
       context: this.ctx ? this.ctx.state : 'none',
-      music: { path: m.path, playing: !!m.source && !m.paused, paused: m.paused },
+      music: { path: m.path, playing: !!m.source && !m.paused, paused: m.paused, volume: this.musicGain.gain.value },
+      effectsVolume: this.effectsGain.gain.value,
       effects: [...this.effects.entries()].map(([id, fx]) => ({ id, path: fx.path, started: !!fx.source })),
     };
   }
