@@ -103,7 +103,7 @@ GameLoop::FrameResult GameLoop::frame(double now) {
     }
     // What a stall left beyond the cap is dropped; a sub-step remainder
     // carries over to the next frame.
-    if (accumulator_ >= kStep) accumulator_ = 0;
+    if (accumulator_ >= kStep - kStepTolerance) accumulator_ = 0;
     accumulator_ = std::max(0.0, accumulator_);
     relayout();
     if (FrameRenderer* renderer = platform_.renderer()) {

@@ -1,19 +1,29 @@
 // Hooks the browser tests call, besides real input.
-//   kelmora_run_script  plays a runner script through the same script player
-//                       as kelmora-sim (fixed step, seeded) and returns its
-//                       trace, so the browser build's behaviour can be
-//                       compared line by line with the native runner's.
+//   kelmora_run_script  plays a runner script in this page with the runner's
+//                       own script player and trace recorder, into a game
+//                       loop on the browser backend (manual clock, one
+//                       displayed frame of 1/60 s at a time), and returns the
+//                       trace, to be compared line by line with kelmora-sim's.
 //   kelmora_dump        the running scene's node tree, as the runner dumps it.
 #include <emscripten/emscripten.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
 #include <sstream>
 
+#include "app/AppDelegate.h"
+#include "app/screen_registry.h"
+#include "engine/assets.h"
+#include "engine/audio.h"
 #include "engine/director.h"
+#include "engine/events.h"
+#include "engine/random.h"
+#include "platform/game_loop.h"
+#include "platform/headless/trace_recorder.h"
 #include "platform/web/web_page.h"
+#include "platform/web/web_platform.h"
 #include "sim/dump.h"
-#include "sim/sim.h"
+#include "sim/script.h"
+#include "sim/script_player.h"
 
 namespace {
 // The returned text stays valid until the next call.
@@ -22,23 +32,54 @@ const char* keep(std::string text) {
     kept = std::move(text);
     return kept.c_str();
 }
+
+std::string playScript(const std::string& text, uint64_t seed, const std::string& firstScene) {
+    std::istringstream in(text);
+    std::optional<kelmora::sim::ScriptError> bad;
+    auto script = kelmora::sim::parseScript(in, bad);
+    if (bad) return "error: script line " + std::to_string(bad->line) + ": " + bad->message;
+    const auto names = kelmora::screenNames();
+    if (!firstScene.empty() && std::find(names.begin(), names.end(), firstScene) == names.end())
+        return "error: no screen named " + firstScene;
+
+    std::ostringstream out;
+    long long shown = 0;  // displayed frames: the trace's clock, as the runner's
+    {
+        kel::web::WebPlatform platform(/*manualClock=*/true);
+        kel::headless::TraceRecorder recorder(out, [&] { return shown * kel::GameLoop::kStep; });
+        platform.recordServicesWith(recorder.audio(), recorder.host());
+        kel::seedAllRandom(seed);
+        kelmora::AppDelegate* app = kelmora::nativeEntry(nullptr);
+        app->setFirstSceneOverride(firstScene.empty() ? kelmora::AppDelegate::SceneFactory()
+                                                      : [firstScene] { return kelmora::createScreenByName(firstScene); });
+        kel::GameLoop loop(platform, *app);
+        loop.launch();
+        kelmora::sim::ScriptPlayer player(std::move(script), loop, recorder.trace());
+        kelmora::sim::ScriptPlayer::Step step;
+        while ((step = player.advance()) == kelmora::sim::ScriptPlayer::Step::ShowFrame) {
+            ++shown;
+            platform.advanceClock(kel::GameLoop::kStep);
+            loop.frame(platform.nowSeconds());
+        }
+        if (step == kelmora::sim::ScriptPlayer::Step::Failed) return "error: " + player.error();
+        // The scenes go while the trace still listens, as in the runner.
+        kel::Director::instance().reset();
+        kel::EventDispatcher::instance().reset();
+    }
+    // The game launched later in this page starts afresh.
+    kel::Audio::instance().reset();
+    kel::forgetReportedAssetProblems();
+    return out.str();
+}
 }  // namespace
 
 extern "C" {
 
-// Returns the trace, or "error: ..." with the runner's message. Only before
-// the game is launched: the script player drives the same engine singletons.
+// Returns the trace, or "error: ..." naming the bad line. Only before the
+// game is launched in the page: a script run drives the same engine.
 EMSCRIPTEN_KEEPALIVE const char* kelmora_run_script(const char* script, double seed, const char* firstScene) {
     if (kel::web::runningInPage()) return keep("error: the game is already running in this page");
-    kelmora::sim::Options options;
-    options.assets = "/pack";
-    options.seed = static_cast<uint64_t>(seed);
-    options.firstScene = firstScene ? firstScene : "";
-    std::istringstream in(script ? script : "");
-    std::ostringstream trace, errors;
-    int status = kelmora::sim::run(options, in, trace, errors);
-    if (status != 0) return keep("error: " + errors.str());
-    return keep(trace.str());
+    return keep(playScript(script ? script : "", static_cast<uint64_t>(seed), firstScene ? firstScene : ""));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kelmora_dump() {

@@ -46,15 +46,23 @@ public:
     bool pumpEvents(GameLoop&) override { return true; }  // events arrive by callback
     void waitEvents(double) override;
     void idle(double) override;
-    AudioBackend* audio() override { return &audio_; }
+    AudioBackend* audio() override { return audioOverride_ ? audioOverride_ : &audio_; }
     AssetSource* assets() override { return nullptr; }  // the pack is in the page's file system
-    HostServices* hostServices() override { return &host_; }
+    HostServices* hostServices() override { return hostOverride_ ? hostOverride_ : &host_; }
+    // The test build's script runs hand audio and host requests to the
+    // runner's trace recorder instead of Web Audio and the page.
+    void recordServicesWith(AudioBackend& audio, HostServices& host) {
+        audioOverride_ = &audio;
+        hostOverride_ = &host;
+    }
 
 private:
     bool manualClock_;
     double manualNow_ = 0;
     WebAudio audio_;
     WebHost host_;
+    AudioBackend* audioOverride_ = nullptr;
+    HostServices* hostOverride_ = nullptr;
     std::unique_ptr<FrameRenderer> renderer_;
 };
 
