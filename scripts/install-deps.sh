@@ -11,6 +11,7 @@ packages=(
   openjdk-17-jdk-headless
   librsvg2-bin ffmpeg espeak-ng
   xvfb xauth
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   clang libclang-rt-14-dev
   emscripten chromium dpkg-dev
 )

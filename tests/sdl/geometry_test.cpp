@@ -5,10 +5,11 @@
 #include <cmath>
 
 #include "platform/sdl/quad_geometry.h"
-#include "platform/sdl/transition_geometry.h"
+#include "platform/render/transition_geometry.h"
 
 namespace {
 using namespace kel::sdl;
+using namespace kel::render;
 
 double fanArea(const std::vector<kel::Vec2>& fan) {
     double a = 0;

@@ -4,7 +4,7 @@
 
 #include "engine/director.h"
 #include "engine/layer.h"
-#include "platform/sdl/transition_geometry.h"
+#include "platform/render/transition_geometry.h"
 #include "render_fixture.h"
 
 using namespace sdltest;
@@ -82,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PageTurn, TheCurledBackOfThePageIsShadedDarkerThanItsFront) {
     // Half way, a point just behind the axis lies under the page's curled-over back.
-    kel::sdl::PageCurl curl = kel::sdl::pageCurlAt(0.5f, 768, 1024);
+    kel::render::PageCurl curl = kel::render::pageCurlAt(0.5f, 768, 1024);
     kel::Vec2 farPoint{760, 1000};
-    kel::sdl::CurledPoint seen = kel::sdl::curlPoint(farPoint, curl);
+    kel::render::CurledPoint seen = kel::render::curlPoint(farPoint, curl);
     ASSERT_TRUE(seen.back);
     auto& director = kel::Director::instance();
     runOnly(solidScene({255, 0, 0}));

@@ -27,7 +27,8 @@ Trace runSim(const std::string& script, const RunOptions& options) {
     std::string scriptPath = tempPath(".script"), tracePath = tempPath(".trace"), errPath = tempPath(".err");
     std::ofstream(scriptPath) << script;
     // From /tmp, so that no folder of the checkout can stand in for the pack.
-    std::string cmd = std::string("cd /tmp && '") + KELMORA_SIM_BINARY + "' --script '" + scriptPath + "' --trace '" +
+    const std::string binary = options.binary.empty() ? std::string(KELMORA_SIM_BINARY) : options.binary;
+    std::string cmd = "cd /tmp && '" + binary + "' --script '" + scriptPath + "' --trace '" +
                       tracePath + "' --seed " + std::to_string(options.seed);
     if (!options.builtInAssets)
         cmd += " --assets '" + (options.assets.empty() ? std::string(KELMORA_PACK) : options.assets) + "'";

@@ -16,6 +16,7 @@ struct RunOptions {
     uint64_t seed = 1;
     std::string assets;  // empty: the generated pack
     bool builtInAssets = false;  // pass no --assets at all: the runner's own default
+    std::string binary;  // another build of the runner (same command line); empty: kelmora-sim
 };
 
 struct Trace {

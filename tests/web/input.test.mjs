@@ -3,7 +3,7 @@
 // a whole face surgery. Frames are stepped by the test, so each screen can
 // be laid beside the native runner's shot of the same moment.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { dump, kPhone, kTablet, openBrowser, openGame, playthroughDir } from './game_page.mjs';
@@ -22,7 +22,7 @@ const nodeOf = (scene, name) => {
 };
 
 for (const [label, device, kind] of [['phone', kPhone, 'touch'], ['tablet', kTablet, 'mouse']]) {
-  test(`on a ${label} (${kind}) Play, the selection screen and a whole face surgery play to the end`, async () => {
+  test(`on a ${label} (${kind}) Play, the selection screen and a whole face surgery play to the end`, async (t) => {
     const { ctx, page, log } = await openGame(env, device, 'seed=1&frames=manual&windowed');
     const shots = [];
     try {
@@ -61,9 +61,14 @@ for (const [label, device, kind] of [['phone', kPhone, 'touch'], ['tablet', kTab
       assert.ok(Math.abs(share.x - (100 + 4 * 140)) < 1e-3,
                 `the surgery did not end with the settings panel open (its last button is at x=${share.x})`);
       await shoot('face-done');
+      if (process.env.KELMORA_KEEP_SHOTS)
+        for (const s of shots) writeFileSync(path.join(process.env.KELMORA_KEEP_SHOTS, `${label}-${s.name}.png`), s.png);
       assert.deepEqual(log.errors, [], 'the page logged errors');
 
       const differences = await compareWithNative(page, pointer.script.join('\n') + '\n', shots);
+      for (const s of shots)
+        t.diagnostic(`${s.name}: mean ${s.measured.meanAbs.toFixed(2)}, far ${(s.measured.farShare * 100).toFixed(2)}%, ` +
+                     `worst square ${s.measured.worstBlock.toFixed(1)}`);
       assert.deepEqual(differences, [], `screens differ from the native shots:\n${differences.join('\n')}`);
     } finally {
       await ctx.close();

@@ -1,78 +1,8 @@
 // kelmora-sim [--script FILE] [--trace FILE] [--seed N] [--assets DIR] [--scene NAME] [--monkey N]
-#include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <string>
-
-#include "sim/monkey.h"
+#include "sim/command_line.h"
 #include "sim/shot.h"
-#include "sim/sim.h"
-
-#ifndef KELMORA_DEFAULT_ASSETS
-#define KELMORA_DEFAULT_ASSETS "pack"
-#endif
-
-namespace {
-int usage(const std::string& why) {
-    std::cerr << "kelmora-sim: " << why << "\n"
-              << "usage: kelmora-sim [--script FILE] [--trace FILE] [--seed N] [--assets DIR] [--scene NAME] [--monkey N]\n";
-    return 2;
-}
-}  // namespace
 
 int main(int argc, char** argv) {
-    kelmora::sim::Options options;
-    options.assets = KELMORA_DEFAULT_ASSETS;
-    std::string scriptPath, tracePath;
-    long long monkeyEvents = 0;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (arg == "--script") {
-            if (!value(scriptPath)) return usage("--script needs a file");
-        } else if (arg == "--trace") {
-            if (!value(tracePath)) return usage("--trace needs a file");
-        } else if (arg == "--assets") {
-            if (!value(options.assets)) return usage("--assets needs a folder");
-        } else if (arg == "--scene") {
-            if (!value(options.firstScene)) return usage("--scene needs a screen name");
-        } else if (arg == "--monkey") {
-            if (!value(v)) return usage("--monkey needs a number of events");
-            char* end = nullptr;
-            monkeyEvents = std::strtoll(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || monkeyEvents <= 0) return usage("--monkey needs a positive whole number");
-        } else if (arg == "--seed") {
-            if (!value(v)) return usage("--seed needs a number");
-            char* end = nullptr;
-            unsigned long long seed = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || v[0] == '-') return usage("--seed needs a whole number, not '" + v + "'");
-            options.seed = seed;
-        } else {
-            return usage("unknown argument '" + arg + "'");
-        }
-    }
-    std::ifstream scriptFile;
-    if (!scriptPath.empty()) {
-        scriptFile.open(scriptPath);
-        if (!scriptFile) return usage("cannot read script '" + scriptPath + "'");
-    }
-    std::ofstream traceFile;
-    if (!tracePath.empty()) {
-        traceFile.open(tracePath);
-        if (!traceFile) return usage("cannot write trace '" + tracePath + "'");
-    }
-    if (monkeyEvents > 0) {
-        // The monkey's trace is long; it is written only when asked for.
-        std::ofstream discard;
-        return kelmora::sim::runMonkey(options, monkeyEvents, tracePath.empty() ? discard : traceFile, std::cerr);
-    }
-    std::istream& script = scriptPath.empty() ? std::cin : scriptFile;
-    std::ostream& trace = tracePath.empty() ? std::cout : traceFile;
     kelmora::sim::installSoftwareShot();
-    return kelmora::sim::run(options, script, trace, std::cerr);
+    return kelmora::sim::runCommandLine("kelmora-sim", argc, argv);
 }

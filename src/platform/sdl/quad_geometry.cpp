@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/quad_bounds.h"
+
 namespace kel::sdl {
 namespace {
 double doubleArea(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c) {
@@ -54,17 +56,9 @@ int topLeftCorner(const SDL_Vertex c[4]) {
 }  // namespace
 
 bool quadOutside(const SDL_Vertex c[4], int w, int h) {
-    float x0 = c[0].position.x, x1 = x0, y0 = c[0].position.y, y1 = y0;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, c[i].position.x);
-        x1 = std::max(x1, c[i].position.x);
-        y0 = std::min(y0, c[i].position.y);
-        y1 = std::max(y1, c[i].position.y);
-    }
-    // Also refuses coordinates no renderer can take as whole pixels.
-    constexpr float kFar = 1e6f;
-    if (!(x0 > -kFar && x1 < kFar && y0 > -kFar && y1 < kFar)) return true;
-    return x1 <= 0 || y1 <= 0 || x0 >= static_cast<float>(w) || y0 >= static_cast<float>(h);
+    const Vec2 corners[4] = {{c[0].position.x, c[0].position.y}, {c[1].position.x, c[1].position.y},
+                             {c[2].position.x, c[2].position.y}, {c[3].position.x, c[3].position.y}};
+    return render::quadOutside(corners, static_cast<float>(w), static_cast<float>(h));
 }
 
 void appendTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int texW, int texH, int base,

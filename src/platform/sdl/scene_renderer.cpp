@@ -12,6 +12,11 @@
 
 namespace kel::sdl {
 
+using render::fadeLook;
+using render::FadeLook;
+using render::moveInShift;
+using render::radialRemainder;
+
 // Lives in an engine image's texture slot. `owner` tells which renderer made
 // the texture, so a second renderer (or one made after the first is gone)
 // makes its own instead of using a stale one.
@@ -257,7 +262,12 @@ void SceneRenderer::drawPageTurn(const TransitionState& t) {
     SDL_RenderClear(renderer_);
     drawTree(t.incoming);
     curl_.build(outW_, outH_);
-    curl_.update(t.progress, vertices_);
+    curl_.update(t.progress, curlVertices_);
+    vertices_.resize(curlVertices_.size());
+    for (size_t i = 0; i < curlVertices_.size(); ++i) {
+        const render::CurlVertex& c = curlVertices_[i];
+        vertices_[i] = {{c.pos.x, c.pos.y}, {c.shade, c.shade, c.shade, 255}, {c.u, c.v}};
+    }
     const std::vector<int>& idx = curl_.indices();
     SDL_RenderGeometry(renderer_, old, vertices_.data(), static_cast<int>(vertices_.size()), idx.data(),
                        static_cast<int>(idx.size()));

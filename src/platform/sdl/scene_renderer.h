@@ -14,7 +14,7 @@
 
 #include "engine/director.h"
 #include "engine/draw_list.h"
-#include "platform/sdl/transition_geometry.h"
+#include "platform/render/transition_geometry.h"
 
 namespace kel {
 class Node;
@@ -91,7 +91,8 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;  // per batch, counted from the batch's first vertex
     std::vector<Vec2> fan_;
-    PageCurlMesh curl_;
+    render::PageCurlMesh curl_;
+    std::vector<render::CurlVertex> curlVertices_;
 
     // Off-screen copies of the two scenes for the wipe and the page turn.
     SDL_Texture* sceneTextures_[2] = {nullptr, nullptr};

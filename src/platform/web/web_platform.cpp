@@ -11,7 +11,18 @@
 namespace kel::web {
 namespace {
 constexpr const char* kCanvas = "#canvas";
+
+EM_BOOL onContextLost(int, const void*, void* renderer) {
+    static_cast<WebRenderer*>(renderer)->contextLost();
+    return EM_TRUE;  // asks the browser to give the context back
 }
+
+EM_BOOL onContextRestored(int, const void*, void* context) {
+    // The same context object comes back, empty; the renderer refills it.
+    emscripten_webgl_make_context_current(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(reinterpret_cast<intptr_t>(context)));
+    return EM_TRUE;
+}
+}  // namespace
 
 WebPlatform::~WebPlatform() = default;
 
@@ -31,7 +42,11 @@ bool WebPlatform::createSurface(const ContextAttributes& want) {
         return false;
     }
     emscripten_webgl_make_context_current(context);
-    renderer_ = std::make_unique<WebRenderer>();
+    auto renderer = std::make_unique<WebRenderer>();
+    emscripten_set_webglcontextlost_callback(kCanvas, renderer.get(), EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, reinterpret_cast<void*>(static_cast<intptr_t>(context)),
+                                                 EM_FALSE, onContextRestored);
+    renderer_ = std::move(renderer);
     return true;
 }
 

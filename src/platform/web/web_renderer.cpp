@@ -1,14 +1,13 @@
 #include "platform/web/web_renderer.h"
 
-#include <GLES2/gl2.h>
-
 namespace kel::web {
 
-// Until the shared OpenGL ES 2 renderer is in, the canvas is only cleared.
 void WebRenderer::drawFrame(const ViewLayout& layout) {
-    glViewport(0, 0, layout.surface().width, layout.surface().height);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    int x = 0, y = 0, w = 0, h = 0;
+    layout.viewInPixels(x, y, w, h);
+    const PixelSize s = layout.surface();
+    // The layout counts rows from the top; GL from the bottom.
+    gl_.drawFrame(s.width, s.height, {x, s.height - y - h, w, h});
 }
 
 }  // namespace kel::web

@@ -1,10 +1,10 @@
-#include "platform/sdl/transition_geometry.h"
+#include "platform/render/transition_geometry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
-namespace kel::sdl {
+namespace kel::render {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kTurn = 2 * kPi;
@@ -116,19 +116,16 @@ void PageCurlMesh::build(int w, int h) {
     }
 }
 
-void PageCurlMesh::update(float progress, std::vector<SDL_Vertex>& out) const {
+void PageCurlMesh::update(float progress, std::vector<CurlVertex>& out) const {
     PageCurl curl = pageCurlAt(progress, static_cast<float>(w_), static_cast<float>(h_));
     out.resize((kColumns + 1) * (kRows + 1));
     for (int row = 0; row <= kRows; ++row)
         for (int col = 0; col <= kColumns; ++col) {
             float u = static_cast<float>(col) / kColumns, v = static_cast<float>(row) / kRows;
             CurledPoint cp = curlPoint({u * w_, v * h_}, curl);
-            auto shade = static_cast<Uint8>(std::lround(std::clamp(cp.light, 0.0f, 1.0f) * 255));
-            SDL_Vertex& vert = out[row * (kColumns + 1) + col];
-            vert.position = {cp.pos.x, cp.pos.y};
-            vert.color = {shade, shade, shade, 255};
-            vert.tex_coord = {u, v};
+            auto shade = static_cast<uint8_t>(std::lround(std::clamp(cp.light, 0.0f, 1.0f) * 255));
+            out[row * (kColumns + 1) + col] = {cp.pos, shade, u, v};
         }
 }
 
-}  // namespace kel::sdl
+}  // namespace kel::render

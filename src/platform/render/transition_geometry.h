@@ -1,13 +1,14 @@
 #pragma once
 // The shapes of the four scene transitions, in output pixels (origin top
-// left, y down). Pure geometry, so the look can be tested without pixels.
-#include <SDL.h>
-
+// left, y down). Pure geometry with no graphics API in it: every renderer
+// (SDL on the desktop, OpenGL ES in the browser and on phones) draws the same
+// shapes, and the look can be tested without pixels.
+#include <cstdint>
 #include <vector>
 
 #include "engine/geometry.h"
 
-namespace kel::sdl {
+namespace kel::render {
 
 // Fade through black: the first half darkens the old scene, the second
 // half brightens the new one.
@@ -43,6 +44,14 @@ struct CurledPoint {
 };
 CurledPoint curlPoint(Vec2 flat, const PageCurl& curl);
 
+// One point of the curled page: where it is seen, its shade (0 black to
+// 255 unshaded) and where on the flat page it comes from (0..1, v down).
+struct CurlVertex {
+    Vec2 pos;
+    uint8_t shade = 255;
+    float u = 0, v = 0;
+};
+
 // A grid over the old page whose triangles are ordered bottom layer first,
 // so that drawing them in order paints the curl over the flat part.
 class PageCurlMesh {
@@ -51,7 +60,7 @@ public:
     void build(int w, int h);
     // Fills `out` with the curled grid for `progress` (texture coordinates
     // over the whole page). Reuses the vector's storage.
-    void update(float progress, std::vector<SDL_Vertex>& out) const;
+    void update(float progress, std::vector<CurlVertex>& out) const;
     const std::vector<int>& indices() const { return indices_; }
 
     static constexpr int kColumns = 24;
@@ -62,4 +71,4 @@ private:
     std::vector<int> indices_;
 };
 
-}  // namespace kel::sdl
+}  // namespace kel::render

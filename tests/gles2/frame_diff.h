@@ -1,0 +1,30 @@
+#pragma once
+// How far one picture is from another, pixel by pixel, for comparing the
+// OpenGL ES 2 renderer's frames with the software renderer's.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gles2test {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // rows top to bottom
+};
+// Decodes a PNG file; an empty picture if it cannot.
+Picture loadPng(const std::string& file);
+
+struct FrameDiff {
+    double meanAbs = 0;   // mean |a - b| over every pixel's red, green and blue (0..255)
+    double farShare = 0;  // share of pixels with some channel off by more than kFarStep
+    int worst = 0;        // the largest channel difference anywhere
+    double worstBlock = 0;  // the largest mean |a - b| of any kBlock x kBlock square
+};
+constexpr int kFarStep = 48;
+// Small enough that one missing or wrongly blended sprite (or particle burst) shows.
+constexpr int kBlock = 32;
+
+// Both pictures must be the same size.
+FrameDiff compare(const Picture& a, const Picture& b);
+
+}  // namespace gles2test
