@@ -20,7 +20,9 @@
 // open in the middle of a touch), so the request is handed over at once.
 EM_JS(void, kel_js_host, (const char* method, const char* url), {
     const host = Module['kelmoraHost'];
-    if (host) setTimeout(() => host.request(UTF8ToString(method), UTF8ToString(url)), 0);
+    // Read the strings now: they are gone when the timeout runs.
+    const m = UTF8ToString(method), u = UTF8ToString(url);
+    if (host) setTimeout(() => host.request(m, u), 0);
 });
 
 namespace kel::web {
