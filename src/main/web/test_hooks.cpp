@@ -5,7 +5,10 @@
 //                       displayed frame of 1/60 s at a time), and returns the
 //                       trace, to be compared line by line with kelmora-sim's.
 //   kelmora_dump        the running scene's node tree, as the runner dumps it.
+#include <GLES2/gl2.h>
 #include <emscripten/emscripten.h>
+
+#include <functional>
 
 #include <algorithm>
 #include <sstream>
@@ -33,7 +36,10 @@ const char* keep(std::string text) {
     return kept.c_str();
 }
 
-std::string playScript(const std::string& text, uint64_t seed, const std::string& firstScene) {
+// After the script: what the benchmark does at the moment it ends on.
+using AtEnd = std::function<void(kel::web::WebPlatform&, kel::GameLoop&)>;
+
+std::string playScript(const std::string& text, uint64_t seed, const std::string& firstScene, AtEnd atEnd = {}) {
     std::istringstream in(text);
     std::optional<kelmora::sim::ScriptError> bad;
     auto script = kelmora::sim::parseScript(in, bad);
@@ -46,6 +52,7 @@ std::string playScript(const std::string& text, uint64_t seed, const std::string
     long long shown = 0;  // displayed frames: the trace's clock, as the runner's
     {
         kel::web::WebPlatform platform(/*manualClock=*/true);
+        if (atEnd && !platform.createSurface({})) return "error: no WebGL";
         kel::headless::TraceRecorder recorder(out, [&] { return shown * kel::GameLoop::kStep; });
         platform.recordServicesWith(recorder.audio(), recorder.host());
         kel::seedAllRandom(seed);
@@ -62,6 +69,7 @@ std::string playScript(const std::string& text, uint64_t seed, const std::string
             loop.frame(platform.nowSeconds());
         }
         if (step == kelmora::sim::ScriptPlayer::Step::Failed) return "error: " + player.error();
+        if (atEnd) atEnd(platform, loop);
         // The scenes go while the trace still listens, as in the runner.
         kel::Director::instance().reset();
         kel::EventDispatcher::instance().reset();
@@ -80,6 +88,30 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* kelmora_run_script(const char* script, double seed, const char* firstScene) {
     if (kel::web::runningInPage()) return keep("error: the game is already running in this page");
     return keep(playScript(script ? script : "", static_cast<uint64_t>(seed), firstScene ? firstScene : ""));
+}
+
+// Plays the script, then draws the moment it ends on `frames` times with
+// WebGL and returns the mean milliseconds per frame. A browser's glFinish
+// does not wait for its GPU process; reading a pixel back does, so each
+// frame is timed until it is really drawn.
+EMSCRIPTEN_KEEPALIVE double kelmora_bench_frames(const char* script, const char* firstScene, int frames) {
+    if (kel::web::runningInPage() || frames <= 0) return -1;
+    double ms = -1;
+    std::string result = playScript(script ? script : "", 1, firstScene ? firstScene : "",
+                                    [&](kel::web::WebPlatform& platform, kel::GameLoop& loop) {
+        const kel::ViewLayout& layout = loop.layout();
+        unsigned char pixel[4];
+        auto drawn = [&] { glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel); };
+        platform.renderer()->drawFrame(layout);  // textures are made on the first frame
+        drawn();
+        const double start = emscripten_get_now();
+        for (int i = 0; i < frames; ++i) {
+            platform.renderer()->drawFrame(layout);
+            drawn();
+        }
+        ms = (emscripten_get_now() - start) / frames;
+    });
+    return result.rfind("error:", 0) == 0 ? -1 : ms;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kelmora_dump() {

@@ -12,6 +12,7 @@ struct Page {
     GameLoop* loop = nullptr;
     WebPlatform* platform = nullptr;
     bool framesRunning = false;
+    bool firstFrameShown = false;
 };
 Page g_page;
 
@@ -21,7 +22,12 @@ EM_BOOL onAnimationFrame(double, void*) {
         g_page.framesRunning = false;
         return EM_FALSE;
     }
-    g_page.loop->frame(g_page.platform->nowSeconds());
+    const bool rendered = g_page.loop->frame(g_page.platform->nowSeconds()).rendered;
+    if (rendered && !g_page.firstFrameShown) {
+        // For the load-time benchmark: when the first frame of the game was drawn.
+        g_page.firstFrameShown = true;
+        EM_ASM(performance.mark('kelmora-first-frame'));
+    }
     return EM_TRUE;
 }
 
