@@ -95,12 +95,16 @@ EMSCRIPTEN_KEEPALIVE void kelmora_set_background(int hidden) {
 EMSCRIPTEN_KEEPALIVE int kelmora_frames_running() { return g_page.framesRunning ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE double kelmora_steps() { return g_page.loop ? static_cast<double>(g_page.loop->stepsRun()) : 0; }
 
-// Tests on a manual clock: n fixed steps, one displayed frame each.
+// Tests on a manual clock: n fixed steps. They run as displayed frames of
+// up to the loop's catch-up limit each, so a long wait draws a few frames
+// instead of one per step; the steps themselves are the same.
 EMSCRIPTEN_KEEPALIVE void kelmora_step(int n) {
     if (!g_page.loop || !g_page.platform->manualClock()) return;
-    for (int i = 0; i < n; ++i) {
-        g_page.platform->advanceClock(kel::GameLoop::kStep);
+    while (n > 0) {
+        const int steps = n < kel::GameLoop::kMaxStepsPerFrame ? n : kel::GameLoop::kMaxStepsPerFrame;
+        g_page.platform->advanceClock(steps * kel::GameLoop::kStep);
         g_page.loop->frame(g_page.platform->nowSeconds());
+        n -= steps;
     }
 }
 
