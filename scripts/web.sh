@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-build=${KELMORA_WEB_BUILD:-build-web}
+build=$(realpath -m "${KELMORA_WEB_BUILD:-build-web}")
 bash scripts/install-deps.sh
 bash scripts/web-npm.sh
 bash scripts/web-deps.sh "$build/deps"
@@ -19,7 +19,7 @@ pack_args=()
 if [ -n "${KELMORA_PACK_DIR:-}" ]; then
   pack_args=(-DKELMORA_NO_ASSETS=ON "-DKELMORA_PACK_DIR=$(realpath "$KELMORA_PACK_DIR")")
 fi
-emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "-DKELMORA_WEB_DEPS_DIR=$root/$build/deps" \
+emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "-DKELMORA_WEB_DEPS_DIR=$build/deps" \
   "${pack_args[@]}" ${KELMORA_WEB_CMAKE_ARGS:-}
 cmake --build "$build" -j"${KELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}"
-echo "web build: $root/$build/site"
+echo "web build: $build/site"

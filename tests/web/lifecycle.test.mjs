@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { audioState, centreOf, dump, kPhone, nodeOf, openBrowser, openGame, pressStart, step } from './game_page.mjs';
 import { Pointer } from './gestures.mjs';
+import { measureScreens } from './screens.mjs';
 
 let env;
 before(async () => { env = await openBrowser(); });
@@ -68,6 +69,31 @@ test('with sound switched off the music stays paused after the page comes back',
     const after = await audioState(page);
     assert.equal(after.context, 'running', 'the sound output did not come back');
     assert.equal(after.music.paused, true, 'the music came back although sound is off');
+    assert.deepEqual(log.errors, [], 'the page logged errors');
+  } finally {
+    await ctx.close();
+  }
+});
+
+test('a lost WebGL context comes back and the game draws again', async () => {
+  const { ctx, page, log } = await openGame(env, kPhone, 'seed=1&frames=manual');
+  try {
+    await pressStart(page);
+    await step(page, 150);
+    const before = await page.locator('#canvas').screenshot();
+    await page.evaluate(() => new Promise((resolve) => {
+      const canvas = document.getElementById('canvas');
+      const lose = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+      canvas.addEventListener('webglcontextlost', () => setTimeout(() => lose.restoreContext(), 50), { once: true });
+      canvas.addEventListener('webglcontextrestored', () => resolve(), { once: true });
+      lose.loseContext();
+    }));
+    await step(page, 1);
+    const after = await page.locator('#canvas').screenshot();
+    const d = await measureScreens(page, before, after);
+    assert.ok(d.meanAbs < 3 && d.worstBlock < 30,
+              `after the context came back the title is not drawn as before (mean ${d.meanAbs.toFixed(2)}, ` +
+              `worst square ${d.worstBlock.toFixed(1)})`);
     assert.deepEqual(log.errors, [], 'the page logged errors');
   } finally {
     await ctx.close();

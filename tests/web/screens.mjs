@@ -43,6 +43,11 @@ export async function compareWithNative(page, script, shots, scene = '') {
   }
 }
 
+// Two browser screenshots measured the same way.
+export async function measureScreens(page, pngA, pngB) {
+  return page.evaluate(measure, [pngA.toString('base64'), pngB.toString('base64'), kFarStep, kBlock]);
+}
+
 // In the page: both PNGs at 768 x 1024, compared pixel by pixel.
 async function measure([nativeB64, webB64, farStep, block]) {
   const W = 768, H = 1024;

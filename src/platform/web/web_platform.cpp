@@ -12,19 +12,33 @@ namespace kel::web {
 namespace {
 constexpr const char* kCanvas = "#canvas";
 
-EM_BOOL onContextLost(int, const void*, void* renderer) {
-    static_cast<WebRenderer*>(renderer)->contextLost();
+EM_BOOL onContextLost(int, const void*, void* platform) {
+    static_cast<WebPlatform*>(platform)->contextLost();
     return EM_TRUE;  // asks the browser to give the context back
 }
 
-EM_BOOL onContextRestored(int, const void*, void* context) {
-    // The same context object comes back, empty; the renderer refills it.
-    emscripten_webgl_make_context_current(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(reinterpret_cast<intptr_t>(context)));
+EM_BOOL onContextRestored(int, const void*, void* platform) {
+    static_cast<WebPlatform*>(platform)->contextRestored();
     return EM_TRUE;
 }
 }  // namespace
 
-WebPlatform::~WebPlatform() = default;
+WebPlatform::~WebPlatform() {
+    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+    emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+}
+
+FrameRenderer* WebPlatform::renderer() { return renderer_.get(); }
+
+void WebPlatform::contextLost() {
+    if (renderer_) renderer_->contextLost();
+}
+
+void WebPlatform::contextRestored() {
+    // The same context object comes back, empty; the renderer refills it.
+    emscripten_webgl_make_context_current(context_);
+    if (renderer_) renderer_->contextRestored();
+}
 
 bool WebPlatform::createSurface(const ContextAttributes& want) {
     EmscriptenWebGLContextAttributes attrs;
@@ -42,11 +56,10 @@ bool WebPlatform::createSurface(const ContextAttributes& want) {
         return false;
     }
     emscripten_webgl_make_context_current(context);
-    auto renderer = std::make_unique<WebRenderer>();
-    emscripten_set_webglcontextlost_callback(kCanvas, renderer.get(), EM_FALSE, onContextLost);
-    emscripten_set_webglcontextrestored_callback(kCanvas, reinterpret_cast<void*>(static_cast<intptr_t>(context)),
-                                                 EM_FALSE, onContextRestored);
-    renderer_ = std::move(renderer);
+    context_ = context;
+    renderer_ = std::make_unique<WebRenderer>();
+    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE, onContextRestored);
     return true;
 }
 

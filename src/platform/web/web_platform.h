@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_host.h"
+#include "platform/web/web_renderer.h"
 
 namespace kel::web {
 
@@ -35,12 +36,15 @@ public:
     bool createSurface(const ContextAttributes& attributes);
     void advanceClock(double seconds) { manualNow_ += seconds; }
     bool manualClock() const { return manualClock_; }
+    // The browser took the WebGL context away, and gave it back.
+    void contextLost();
+    void contextRestored();
     // The canvas's size in CSS pixels: what the page measures touches in.
     void cssSize(double& width, double& height) const;
 
     const char* name() const override { return "web"; }
     PixelSize surfaceSize() const override;
-    FrameRenderer* renderer() override { return renderer_.get(); }
+    FrameRenderer* renderer() override;
     void present() override {}  // the browser presents when the frame callback returns
     double nowSeconds() const override;
     bool pumpEvents(GameLoop&) override { return true; }  // events arrive by callback
@@ -63,7 +67,8 @@ private:
     WebHost host_;
     AudioBackend* audioOverride_ = nullptr;
     HostServices* hostOverride_ = nullptr;
-    std::unique_ptr<FrameRenderer> renderer_;
+    std::unique_ptr<WebRenderer> renderer_;
+    int context_ = 0;  // the WebGL context's handle
 };
 
 }  // namespace kel::web

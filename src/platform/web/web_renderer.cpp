@@ -3,6 +3,8 @@
 namespace kel::web {
 
 void WebRenderer::drawFrame(const ViewLayout& layout) {
+    // Anything made in a lost context is lost too: wait for it to come back.
+    if (lost_) return;
     int x = 0, y = 0, w = 0, h = 0;
     layout.viewInPixels(x, y, w, h);
     const PixelSize s = layout.surface();

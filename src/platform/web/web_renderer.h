@@ -12,11 +12,17 @@ public:
     WebRenderer() = default;
     void drawFrame(const ViewLayout& layout) override;
     // The browser took the context away (a tab in the background on a
-    // phone, a GPU reset): GL objects are forgotten and remade on return.
-    void contextLost() { gl_.contextLost(); }
+    // phone, a GPU reset): GL objects are forgotten, nothing is drawn until
+    // the context is back, and the first frame after that remakes them.
+    void contextLost() {
+        lost_ = true;
+        gl_.contextLost();
+    }
+    void contextRestored() { lost_ = false; }
 
 private:
     gles2::Gles2Renderer gl_;
+    bool lost_ = false;
 };
 
 }  // namespace kel::web
