@@ -47,6 +47,10 @@ void GameLoop::cancelHeldTouch() {
 
 void GameLoop::handle(const InputEvent& e) {
     auto& input = EventDispatcher::instance();
+    // A resize and a touch can arrive in one batch of events, before the
+    // next frame: convert through the surface as it is now.
+    if (e.type == InputType::TouchBegan || e.type == InputType::TouchMoved || e.type == InputType::TouchEnded)
+        relayout();
     switch (e.type) {
         case InputType::TouchBegan:
             if (background_ || (held_ && *held_ != e.finger)) return;

@@ -1,6 +1,8 @@
 #pragma once
 // A platform for the loop's own tests: a clock the test sets, a surface of
 // any size, and a renderer that only counts and remembers its layout.
+#include <functional>
+
 #include "engine/engine.h"
 #include "platform/game_loop.h"
 #include "platform/platform.h"
@@ -22,8 +24,15 @@ public:
     kel::FrameRenderer* renderer() override { return &counting; }
     void present() override { ++presents; }
     double nowSeconds() const override { return now; }
-    bool pumpEvents(kel::GameLoop&) override { return true; }
-    void waitEvents(double) override {}
+    // Each pump is one pass of a blocking loop: the clock moves on by
+    // `pumpStep`, and after `pumpsLeft` passes (if set) the host quits.
+    bool pumpEvents(kel::GameLoop& loop) override {
+        now += pumpStep;
+        if (onPump) onPump(loop, pumps);
+        ++pumps;
+        return pumpsLeft < 0 || pumpsLeft-- > 0;
+    }
+    void waitEvents(double) override { ++waits; }
     void idle(double) override {}
     kel::AudioBackend* audio() override { return nullptr; }
     kel::AssetSource* assets() override { return nullptr; }
@@ -33,6 +42,9 @@ public:
     kel::PixelSize surface{768, 1024};
     CountingRenderer counting;
     int presents = 0;
+    double pumpStep = 0;
+    int pumpsLeft = -1, pumps = 0, waits = 0;
+    std::function<void(kel::GameLoop&, int pump)> onPump;
 };
 
 // A layer that counts the engine steps it is given.

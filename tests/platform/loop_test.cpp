@@ -99,6 +99,29 @@ TEST_F(LoopTest, InTheBackgroundNothingRunsAndNoTimeIsOwedOnReturn) {
     EXPECT_EQ(game.layer->steps, 2);
 }
 
+TEST_F(LoopTest, TheBlockingLoopIsTheSameFramesAndSleepsInTheBackground) {
+    platform.pumpStep = k60;
+    platform.pumpsLeft = 30;
+    // Away from pass 10 to pass 19.
+    platform.onPump = [](kel::GameLoop& l, int pump) {
+        if (pump == 10) l.handle(kel::InputEvent::of(kel::InputType::FocusLost));
+        if (pump == 20) l.handle(kel::InputEvent::of(kel::InputType::FocusRegained));
+    };
+    loop.run();
+    EXPECT_EQ(platform.pumps, 31) << "run() did not stop when the host asked";
+    // Thirty frames: ten in front, ten away (nothing runs), then the return's
+    // own frame (drawn, but no time has passed since the return) and nine more.
+    EXPECT_EQ(game.layer->steps, 19) << "run() stepped other than once per displayed frame in front";
+    EXPECT_EQ(platform.counting.frames, 20) << "run() drew while away, or skipped frames in front";
+    EXPECT_GE(platform.waits, 9) << "run() spun instead of waiting for events in the background";
+}
+
+TEST_F(LoopTest, TheBlockingLoopQuitsAfterItsTime) {
+    platform.pumpStep = k60;
+    loop.run(1.0);
+    EXPECT_NEAR(game.layer->steps, 60, 1) << "run(1.0) did not run one second of frames";
+}
+
 TEST_F(LoopTest, NothingStepsWhileTheDirectorIsStopped) {
     kel::Director::instance().stopAnimation();
     EXPECT_EQ(after(1.0).steps, 0);
@@ -189,7 +212,11 @@ TEST_F(LoopInput, TouchesFollowTheViewWhenTheSurfaceIsResized) {
     EXPECT_EQ(platform.counting.last.view(), (kel::ViewRect{384, 0, 768, 1024})) << "the renderer got a stale layout";
     touch(kel::InputType::TouchBegan, 0, 384 + 100, 24);
     touch(kel::InputType::TouchEnded, 0, 384 + 768, 1024);
-    EXPECT_EQ(log, (std::vector<std::string>{"began 100,1000", "ended 768,0"}));
+    // Resized again and touched before the next frame: the touch follows
+    // the new view (768 x 2048: bars of 512 px above and below).
+    platform.surface = {768, 2048};
+    touch(kel::InputType::TouchBegan, 0, 10, 512 + 24);
+    EXPECT_EQ(log, (std::vector<std::string>{"began 100,1000", "ended 768,0", "began 10,1000"}));
 }
 
 }  // namespace

@@ -3,9 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/screen_registry.h"
 #include "engine/assets.h"
-#include "engine/audio.h"
-#include "engine/director.h"
-#include "engine/events.h"
+#include "engine/engine_context.h"
 #include "engine/random.h"
 #include "sim/script_player.h"
 
@@ -27,13 +25,7 @@ GameRun::GameRun(const Options& options, std::ostream& traceOut) : platform_(tra
 
 GameRun::~GameRun() {
     // The scenes go while the trace still listens, as they always have.
-    kel::Director::instance().reset();
-    kel::EventDispatcher::instance().reset();
-    // A later run in the same process (the browser's test hook plays several
-    // in one page) starts as a fresh launch does: effect ids from 1 and every
-    // asset problem logged again.
-    kel::Audio::instance().reset();
-    kel::forgetReportedAssetProblems();
+    kel::EngineContext::get().shutdown();
 }
 
 void GameRun::frame() {

@@ -15,10 +15,8 @@
 
 #include "app/AppDelegate.h"
 #include "app/screen_registry.h"
-#include "engine/assets.h"
-#include "engine/audio.h"
 #include "engine/director.h"
-#include "engine/events.h"
+#include "engine/engine_context.h"
 #include "engine/random.h"
 #include "platform/game_loop.h"
 #include "platform/headless/trace_recorder.h"
@@ -70,13 +68,10 @@ std::string playScript(const std::string& text, uint64_t seed, const std::string
         }
         if (step == kelmora::sim::ScriptPlayer::Step::Failed) return "error: " + player.error();
         if (atEnd) atEnd(platform, loop);
-        // The scenes go while the trace still listens, as in the runner.
-        kel::Director::instance().reset();
-        kel::EventDispatcher::instance().reset();
+        // The scenes go while the trace still listens, as in the runner; the
+        // game launched later in this page starts afresh.
+        kel::EngineContext::get().shutdown();
     }
-    // The game launched later in this page starts afresh.
-    kel::Audio::instance().reset();
-    kel::forgetReportedAssetProblems();
     return out.str();
 }
 }  // namespace
