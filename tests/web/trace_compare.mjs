@@ -49,3 +49,15 @@ export function firstDifference(expected, actual, tolerance = 1e-3) {
   }
   return null;
 }
+
+// The largest difference between numbers at the same place in two traces
+// of the same shape (for the test's report; 0 when they are equal).
+export function largestNumberGap(expected, actual) {
+  let largest = 0;
+  const walk = (a, b) => {
+    if (typeof a === 'number' && typeof b === 'number') largest = Math.max(largest, Math.abs(a - b));
+    else if (a && b && typeof a === 'object' && typeof b === 'object') for (const k of Object.keys(a)) walk(a[k], b[k]);
+  };
+  expected.forEach((e, i) => walk(e, actual[i]));
+  return largest;
+}

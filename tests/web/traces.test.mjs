@@ -7,7 +7,7 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { openBrowser, openGame, playthroughDir, simBinary, kDesktop } from './game_page.mjs';
-import { firstDifference, parseTrace } from './trace_compare.mjs';
+import { firstDifference, largestNumberGap, parseTrace } from './trace_compare.mjs';
 
 let env, game;
 before(async () => {
@@ -17,7 +17,7 @@ before(async () => {
 after(async () => env && env.close());
 
 for (const name of ['face', 'eye', 'lips']) {
-  test(`the ${name} surgery playthrough gives the native runner's trace in Chromium`, async () => {
+  test(`the ${name} surgery playthrough gives the native runner's trace in Chromium`, async (t) => {
     const script = readFileSync(path.join(playthroughDir, `${name}.script`), 'utf8');
     const scene = readFileSync(path.join(playthroughDir, `${name}.scene`), 'utf8').trim();
     const native = execFileSync(simBinary, ['--seed', '1', '--scene', scene], { input: script, encoding: 'utf8',
@@ -29,6 +29,7 @@ for (const name of ['face', 'eye', 'lips']) {
     assert.ok(expected.some((e) => e.ev === 'scene'), 'the native trace has no scene event: the script did not run');
     const difference = firstDifference(expected, actual);
     assert.equal(difference, null, `the ${name} traces differ: ${difference}`);
+    t.diagnostic(`${expected.length} events alike; largest number gap ${largestNumberGap(expected, actual)}`);
     assert.deepEqual(game.log.errors, [], 'the page logged errors');
   });
 }
