@@ -13,7 +13,11 @@ packages=(
   xvfb xauth
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   clang libclang-rt-14-dev
+  emscripten chromium dpkg-dev
 )
+# Node.js and npm for the browser build and tests; a machine that has them
+# from elsewhere (NodeSource's nodejs brings its own npm) keeps them.
+command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -27,3 +27,8 @@ if [ "${KELMORA_SKIP_FUZZ:-0}" != "1" ]; then
   # A short fuzzing run of the particle reader and the image decoder.
   bash scripts/fuzz.sh "${KELMORA_FUZZ_SECONDS:-15}"
 fi
+
+if [ "${KELMORA_SKIP_WEB:-0}" != "1" ]; then
+  # The browser build and its tests in Chromium (uses the native build above).
+  bash scripts/test-web.sh
+fi

@@ -1,5 +1,7 @@
 #include "engine/engine_context.h"
 
+#include "engine/assets.h"
+
 namespace kel {
 
 EngineContext& EngineContext::get() {
@@ -10,6 +12,11 @@ EngineContext& EngineContext::get() {
 void EngineContext::shutdown() {
     director.reset();
     audio.setBackend(nullptr);
+    // A new launch in the same process (the browser's test hook plays
+    // several scripts in one page) hands out effect ids from 1 again and
+    // logs every asset problem afresh, as a fresh process does.
+    audio.reset();
+    forgetReportedAssetProblems();
     events.reset();
     images.clear();
 }

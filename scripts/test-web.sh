@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The browser stage of the test suite: builds the web version and runs the
+# browser tests (tests/web/*.test.mjs) in Debian's Chromium. Ends with the
+# line "browser: N passed, N failed" and fails if anything did.
+# It compares with the native runner, so it uses the native build in build/
+# (scripts/test.sh makes it first; alone, this script builds what it needs).
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+fail_stage() {
+  echo "$1" >&2
+  echo "browser: 0 passed, 1 failed"
+  exit 1
+}
+
+if [ ! -x build/kelmora-sim ] || [ ! -x build/write_playthroughs ]; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || fail_stage "native configure failed"
+  cmake --build build -j"$(nproc 2>/dev/null || echo 2)" --target kelmora-sim write_playthroughs kelmora_assets ||
+    fail_stage "native build of the runner failed"
+fi
+KELMORA_PACK_DIR="$root/build/pack" bash scripts/web.sh || fail_stage "the web build failed"
+
+# The surgery playthroughs as scripts, for the trace comparison.
+mkdir -p build/playthroughs
+build/write_playthroughs build/playthroughs || fail_stage "the playthrough scripts could not be made"
+
+log=$(mktemp)
+(cd tests/web && KELMORA_SIM="$root/build/kelmora-sim" KELMORA_PLAYTHROUGHS="$root/build/playthroughs" \
+   node --test --test-concurrency=2 --test-reporter=tap ./*.test.mjs) | tee "$log"
+passed=$(sed -n 's/^# pass \([0-9]*\)$/\1/p' "$log" | tail -1)
+failed=$(sed -n 's/^# fail \([0-9]*\)$/\1/p' "$log" | tail -1)
+rm -f "$log"
+if [ -z "$passed" ] || [ -z "$failed" ]; then fail_stage "the browser tests did not report a result"; fi
+echo "browser: $passed passed, $failed failed"
+[ "$failed" = 0 ] && [ "$passed" -gt 0 ]

@@ -1,0 +1,167 @@
+// The game's sound on Web Audio: one music track and effects by id.
+// The game (web_audio.cpp) sends every request to `request`; files are read
+// from the preloaded pack and decoded by the browser (mp3, wav, m4a), once.
+'use strict';
+
+class KelmoraAudio {
+  constructor() {
+    this.ctx = null;
+    this.decoded = new Map();  // path -> Promise<AudioBuffer | null>
+    this.music = { path: '', loop: true, source: null, startedAt: 0, offset: 0, paused: false, duration: 0 };
+    this.effects = new Map();  // id -> { source, cancelled }
+    this.hidden = false;       // the page is in the background
+  }
+
+  // Must run inside the player's gesture: browsers keep audio off until then.
+  unlock() {
+    const ctx = this.context();
+    if (ctx && !this.hidden && ctx.state !== 'running') ctx.resume().catch(() => {});
+  }
+
+  context() {
+    if (this.ctx) return this.ctx;
+    const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextClass) return null;
+    this.ctx = new AudioContextClass();
+    this.musicGain = this.ctx.createGain();
+    this.effectsGain = this.ctx.createGain();
+    this.musicGain.connect(this.ctx.destination);
+    this.effectsGain.connect(this.ctx.destination);
+    return this.ctx;
+  }
+
+  request(op, path, id, loop, a, b, c) {
+    const ctx = this.context();
+    if (!ctx) return;
+    switch (op) {
+      case 'playMusic': return this.playMusic(path, loop);
+      case 'pauseMusic': return this.pauseMusic();
+      case 'resumeMusic': return this.resumeMusic();
+      case 'musicVolume': this.musicGain.gain.value = a; return;
+      case 'playEffect': return this.playEffect(id, path, loop, a, b, c);
+      case 'stopEffect': return this.stopEffect(id);
+      case 'stopAllEffects': for (const id of [...this.effects.keys()]) this.stopEffect(id); return;
+      case 'effectsVolume': this.effectsGain.gain.value = a; return;
+      case 'suspend': this.hidden = true; ctx.suspend().catch(() => {}); return;
+      case 'resume': this.hidden = false; ctx.resume().catch(() => {}); return;
+      default: console.warn('audio: unknown request ' + op);
+    }
+  }
+
+  buffer(path) {
+    if (!this.decoded.has(path)) {
+      let bytes;
+      try {
+        bytes = Module.FS.readFile(path);
+      } catch (e) {
+        this.decoded.set(path, Promise.resolve(null));
+        return this.decoded.get(path);
+      }
+      const copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+      this.decoded.set(path, this.ctx.decodeAudioData(copy).catch(() => {
+        // A file the browser cannot decode plays as silence, logged once.
+        console.warn('audio: cannot decode ' + path + '; it plays as silence');
+        return null;
+      }));
+    }
+    return this.decoded.get(path);
+  }
+
+  // --- music: paused keeps its place; a new track starts from the top ---
+  playMusic(path, loop) {
+    this.stopMusicSource();
+    const m = this.music = { path, loop, source: null, startedAt: 0, offset: 0, paused: false, duration: 0 };
+    if (!path) return;
+    this.buffer(path).then((buf) => {
+      if (this.music !== m || !buf) return;
+      m.buffer = buf;
+      m.duration = buf.duration;
+      if (!m.paused) this.startMusicSource();
+    });
+  }
+
+  startMusicSource() {
+    const m = this.music;
+    const src = this.ctx.createBufferSource();
+    src.buffer = m.buffer;
+    src.loop = m.loop;
+    src.connect(this.musicGain);
+    src.onended = () => { if (m.source === src) m.source = null; };
+    src.start(0, m.offset % Math.max(m.duration, 1e-6));
+    m.source = src;
+    m.startedAt = this.ctx.currentTime - m.offset;
+  }
+
+  stopMusicSource() {
+    const m = this.music;
+    if (!m.source) return;
+    const src = m.source;
+    m.source = null;
+    src.onended = null;
+    src.stop();
+  }
+
+  pauseMusic() {
+    const m = this.music;
+    if (m.paused) return;
+    m.paused = true;
+    if (m.source) {
+      m.offset = this.ctx.currentTime - m.startedAt;
+      if (m.loop && m.duration > 0) m.offset %= m.duration;
+      this.stopMusicSource();
+    }
+  }
+
+  resumeMusic() {
+    const m = this.music;
+    if (!m.paused) return;
+    m.paused = false;
+    if (m.buffer && (m.loop || m.offset < m.duration)) this.startMusicSource();
+  }
+
+  // --- effects ---
+  playEffect(id, path, loop, pitch, pan, gain) {
+    const fx = { source: null, cancelled: false, path };
+    this.effects.set(id, fx);
+    this.buffer(path).then((buf) => {
+      if (fx.cancelled || !buf) { if (this.effects.get(id) === fx) this.effects.delete(id); return; }
+      const src = this.ctx.createBufferSource();
+      src.buffer = buf;
+      src.loop = loop;
+      src.playbackRate.value = pitch || 1;
+      let node = src;
+      if (pan && this.ctx.createStereoPanner) {
+        const panner = this.ctx.createStereoPanner();
+        panner.pan.value = pan;
+        node.connect(panner);
+        node = panner;
+      }
+      const level = this.ctx.createGain();
+      level.gain.value = gain;
+      node.connect(level);
+      level.connect(this.effectsGain);
+      src.onended = () => { if (this.effects.get(id) === fx) this.effects.delete(id); };
+      fx.source = src;
+      src.start();
+    });
+  }
+
+  stopEffect(id) {
+    const fx = this.effects.get(id);
+    if (!fx) return;
+    fx.cancelled = true;
+    this.effects.delete(id);
+    if (fx.source) { fx.source.onended = null; fx.source.stop(); }
+  }
+
+  // What the tests look at.
+  state() {
+    const m = this.music;
+    return {
+      context: this.ctx ? this.ctx.state : 'none',
+      music: { path: m.path, playing: !!m.source && !m.paused, paused: m.paused, volume: this.musicGain.gain.value },
+      effectsVolume: this.effectsGain.gain.value,
+      effects: [...this.effects.entries()].map(([id, fx]) => ({ id, path: fx.path, started: !!fx.source })),
+    };
+  }
+}

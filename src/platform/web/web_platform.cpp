@@ -1,0 +1,90 @@
+#include "platform/web/web_platform.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <string>
+
+#include "engine/log.h"
+#include "platform/web/web_renderer.h"
+
+namespace kel::web {
+namespace {
+constexpr const char* kCanvas = "#canvas";
+
+EM_BOOL onContextLost(int, const void*, void* platform) {
+    static_cast<WebPlatform*>(platform)->contextLost();
+    return EM_TRUE;  // asks the browser to give the context back
+}
+
+EM_BOOL onContextRestored(int, const void*, void* platform) {
+    static_cast<WebPlatform*>(platform)->contextRestored();
+    return EM_TRUE;
+}
+}  // namespace
+
+WebPlatform::~WebPlatform() {
+    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+    emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+}
+
+FrameRenderer* WebPlatform::renderer() { return renderer_.get(); }
+
+void WebPlatform::contextLost() {
+    if (renderer_) renderer_->contextLost();
+}
+
+void WebPlatform::contextRestored() {
+    // The same context object comes back, empty; the renderer refills it.
+    emscripten_webgl_make_context_current(context_);
+    if (renderer_) renderer_->contextRestored();
+}
+
+bool WebPlatform::createSurface(const ContextAttributes& want) {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.alpha = want.alpha;
+    attrs.depth = want.depth;
+    attrs.stencil = want.stencil;
+    attrs.antialias = false;  // quads only; their edges come from the artwork
+    attrs.premultipliedAlpha = false;
+    attrs.majorVersion = 1;
+    attrs.minorVersion = 0;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
+    if (context <= 0) {
+        platformLog("video", "this browser gives no WebGL context (error " + std::to_string(context) + ")");
+        return false;
+    }
+    emscripten_webgl_make_context_current(context);
+    context_ = context;
+    renderer_ = std::make_unique<WebRenderer>();
+    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE, onContextRestored);
+    return true;
+}
+
+void WebPlatform::cssSize(double& width, double& height) const {
+    emscripten_get_element_css_size(kCanvas, &width, &height);
+}
+
+PixelSize WebPlatform::surfaceSize() const {
+    PixelSize s;
+    emscripten_get_canvas_element_size(kCanvas, &s.width, &s.height);
+    return s;
+}
+
+double WebPlatform::nowSeconds() const { return manualClock_ ? manualNow_ : emscripten_get_now() / 1000.0; }
+
+// The loop never blocks in a page; say so once if something asks.
+void WebPlatform::waitEvents(double) {
+    static bool said = false;
+    if (!said) platformLog("web", "waitEvents is not supported in a page: the loop runs on animation frames");
+    said = true;
+}
+void WebPlatform::idle(double) {
+    static bool said = false;
+    if (!said) platformLog("web", "idle is not supported in a page: the browser paces the frames");
+    said = true;
+}
+
+}  // namespace kel::web

@@ -1,0 +1,81 @@
+// What every browser test and the web benchmark share: the built site served
+// on localhost, and Debian's Chromium driven by playwright-core.
+import { execFileSync } from 'node:child_process';
+import { createReadStream, existsSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const repoRoot = path.resolve(here, '../..');
+export const siteDir = path.resolve(process.env.KELMORA_WEB_SITE || path.join(repoRoot, 'build-web/site'));
+
+// The browser: KELMORA_CHROMIUM, else the first chromium found on PATH.
+export function findChromium() {
+  if (process.env.KELMORA_CHROMIUM) return process.env.KELMORA_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
+    } catch { /* next */ }
+  }
+  throw new Error('no Chromium found: install Debian\'s chromium or set KELMORA_CHROMIUM');
+}
+
+const kTypes = {
+  '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json', '.json': 'application/json',
+};
+
+// Serves the site folder on 127.0.0.1 at a free port.
+export async function serveSite(dir = siteDir) {
+  if (!existsSync(path.join(dir, 'kelmora.wasm'))) throw new Error(`no web build in ${dir}: run scripts/web.sh`);
+  const served = [];
+  const server = createServer((req, res) => {
+    const url = new URL(req.url, 'http://localhost');
+    let file = path.join(dir, decodeURIComponent(url.pathname));
+    if (!file.startsWith(dir)) { res.writeHead(403).end(); return; }
+    if (existsSync(file) && statSync(file).isDirectory()) file = path.join(file, 'index.html');
+    if (!existsSync(file)) { res.writeHead(404).end(); return; }
+    served.push(url.pathname);
+    res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+                         'Content-Length': statSync(file).size, 'Cache-Control': 'no-cache' });
+    createReadStream(file).pipe(res);
+  });
+  const sockets = new Set();
+  server.on('connection', (s) => { sockets.add(s); s.on('close', () => sockets.delete(s)); });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    served,
+    close: () => new Promise((resolve) => { for (const s of sockets) s.destroy(); server.close(resolve); }),
+  };
+}
+
+const isRoot = process.getuid?.() === 0;
+
+// Headless Chromium with WebGL on SwiftShader and none of its calls home
+// (this machine's network is closed). The sandbox is off only for root,
+// where Chromium refuses to start with it.
+export async function launchBrowser() {
+  return chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    chromiumSandbox: !isRoot,
+    args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist', '--disable-quic',
+           '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           '--autoplay-policy=user-gesture-required'],
+  });
+}
+
+// Collects what a page says on its console, and every uncaught error.
+export function watchConsole(page) {
+  const log = { errors: [], lines: [] };
+  page.on('console', (m) => {
+    log.lines.push(`${m.type()}: ${m.text()}`);
+    if (m.type() === 'error') log.errors.push(m.text());
+  });
+  page.on('pageerror', (e) => log.errors.push(String(e)));
+  return log;
+}
