@@ -157,6 +157,10 @@ public:
     Ease(IntervalPtr inner, double (*curve)(double))
         : IntervalAction(inner->duration()), inner_(std::move(inner)), curve_(curve) {}
     void update(double t) override { inner_->update(curve_(t)); }
+    void cancel() override {
+        IntervalAction::cancel();
+        inner_->cancel();
+    }
 
 protected:
     void onStart() override { inner_->start(target_); }
@@ -184,6 +188,10 @@ public:
         Action::start(target);
         index_ = 0;
         currentStarted_ = false;
+    }
+    void cancel() override {
+        Action::cancel();
+        for (auto& a : actions_) a->cancel();
     }
     double step(double dt) override {
         while (index_ < actions_.size()) {
@@ -216,6 +224,10 @@ public:
     void start(Node* target) override {
         Action::start(target);
         inner_->start(target);
+    }
+    void cancel() override {
+        Action::cancel();
+        inner_->cancel();
     }
     double step(double dt) override {
         // Bounded so an action of zero length cannot spin the frame.
