@@ -79,6 +79,21 @@ TEST_F(ParticlesTest, UndecodableEmbeddedTextureFallsBackToAPlaceholder) {
     EXPECT_FALSE(logs.empty());
 }
 
+TEST_F(ParticlesTest, WholeNumberKeysOutOfRangeAreClampedNotWrapped) {
+    // Values far beyond what an int holds: clamped into each key's range
+    // (a bare conversion of such a float is undefined).
+    std::string error;
+    auto bytes = readAsset("out_of_range.plist");
+    ASSERT_TRUE(bytes);
+    auto c = parseParticleDescription(*bytes, &error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_EQ(c->maxParticles, 10000) << "1e20 particles asked for: the reader's cap";
+    EXPECT_EQ(c->emitterType, 0) << "below the gravity emitter's code";
+    EXPECT_GE(c->blendSrc, 0);
+    EXPECT_GE(c->blendDst, 0);
+    EXPECT_FALSE(ParticleSystem::createWithConfig(*c, "out_of_range.plist")->additiveBlend());
+}
+
 namespace {
 struct CountingAudio : AudioBackend {
     std::vector<std::string> calls;
