@@ -12,8 +12,9 @@ Audio& Audio::instance() {
 }
 
 bool Audio::checkFile(const std::string& file) {
-    if (assetExists(file)) return true;
-    reportAssetProblemOnce("sound", file, "is missing; playing silence");
+    std::string why;
+    if (assetFilePath(file, &why)) return true;
+    reportAssetProblemOnce("sound", file, why + "; playing silence");
     return false;
 }
 

@@ -174,10 +174,11 @@ std::optional<ParticleConfig> parseParticleDescription(const std::vector<unsigne
 void ParticleSystem::setAddedObserver(AddedObserver o) { g_addedObserver = std::move(o); }
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& fileName) {
-    auto bytes = readAsset(fileName);
+    std::string why;
+    auto bytes = readAsset(fileName, &why);
     std::optional<ParticleConfig> config;
     if (!bytes) {
-        reportAssetProblemOnce("particle description", fileName, "is missing; the effect stays empty");
+        reportAssetProblemOnce("particle description", fileName, why + "; the effect stays empty");
     } else {
         std::string error;
         config = parseParticleDescription(*bytes, &error);
