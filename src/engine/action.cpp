@@ -1,5 +1,6 @@
 #include "engine/action.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/node.h"
@@ -138,8 +139,9 @@ public:
         auto* sprite = dynamic_cast<Sprite*>(target_);
         if (!sprite || frames_.empty()) return;
         auto n = frames_.size();
-        auto index = static_cast<size_t>(std::floor(t * static_cast<double>(n) + 1e-9));
-        if (index >= n) index = n - 1;
+        // Clamped before the conversion: eased time overshoots below 0 and above 1.
+        double frame = std::clamp(std::floor(t * static_cast<double>(n) + 1e-9), 0.0, static_cast<double>(n - 1));
+        auto index = static_cast<size_t>(frame);
         if (static_cast<long>(index) != shown_) {
             shown_ = static_cast<long>(index);
             sprite->setSpriteFrame(frames_[index]);

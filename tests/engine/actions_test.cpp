@@ -160,3 +160,15 @@ TEST_F(ActionsTest, StoppingActionsInsideARepeatedSequenceStopsItsMove) {
     frames(60);
     EXPECT_FLOAT_EQ(n->position().x, 0) << "the move after the stop moved the node";
 }
+
+TEST_F(ActionsTest, AnEasedAnimationThatOvershootsShowsItsEndFrames) {
+    // Back-in-out easing takes time below 0 and above 1: the frame index
+    // must be clamped while still a floating-point number.
+    Layer* layer = runLayer();
+    auto* s = layer->addChild(Sprite::create("box_40x20.png"));
+    s->runAction(easeBackInOut(animate({"frame_30x30.png", "box_40x20.png"}, 0.5)));
+    frames(3);
+    EXPECT_EQ(*s->imageName(), "frame_30x30.png") << "before the start the first frame shows";
+    frames(60);
+    EXPECT_EQ(*s->imageName(), "box_40x20.png");
+}
