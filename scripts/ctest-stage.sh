@@ -11,7 +11,7 @@ cmake_args=() ctest_args=()
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do cmake_args+=("$1"); shift; done
 [ $# -gt 0 ] && shift
 ctest_args=("$@")
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${KELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 if ! cmake -S . -B "$dir" "${cmake_args[@]}" || ! cmake --build "$dir" -j"$jobs"; then
   echo "$name: the build in $dir failed"

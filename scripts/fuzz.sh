@@ -10,7 +10,7 @@ seconds=${1:-20}
 pack=${KELMORA_PACK_DIR:-$PWD/build/pack}
 if ! cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
        -DKELMORA_FUZZ=ON -DKELMORA_NO_ASSETS=ON -DKELMORA_BUILD_BENCH=OFF -DKELMORA_BUILD_TESTS=ON > /dev/null ||
-   ! cmake --build build-fuzz -j"$(nproc 2>/dev/null || echo 2)" --target fuzz_particles fuzz_image; then
+   ! cmake --build build-fuzz -j"${KELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target fuzz_particles fuzz_image; then
   echo "fuzz: the fuzz targets did not build"
   echo "fuzz: 0 passed, 1 failed"
   exit 1
