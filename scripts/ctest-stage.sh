@@ -13,6 +13,16 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do cmake_args+=("$1"); shift; done
 ctest_args=("$@")
 jobs=${KELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
+# A folder configured before with another compiler: switching, CMake drops
+# every other setting of the cache (the sanitizers among them), so the
+# folder starts afresh instead.
+for arg in "${cmake_args[@]}"; do
+  if [[ $arg == -DCMAKE_CXX_COMPILER=* ]] && [ -f "$dir/CMakeCache.txt" ]; then
+    wanted=$(command -v "${arg#*=}" || echo "${arg#*=}")
+    had=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$dir/CMakeCache.txt")
+    [ "$(readlink -f "$wanted")" != "$(readlink -f "$had")" ] && rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+  fi
+done
 if ! cmake -S . -B "$dir" "${cmake_args[@]}" || ! cmake --build "$dir" -j"$jobs"; then
   echo "$name: the build in $dir failed"
   echo "$name: 0 passed, 1 failed"
