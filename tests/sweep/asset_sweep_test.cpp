@@ -8,6 +8,7 @@
 #include <fstream>
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -26,9 +27,18 @@ namespace {
 using sweep::Playthrough;
 
 // Made once against the real pack. Touch points are box centres, which do not
-// move when an image is replaced by a placeholder of another size.
+// move when an image is replaced by a placeholder of another size. With
+// KELMORA_SWEEP_PLAYTHROUGHS set, the first test (CTest's set-up of the
+// shards) makes and saves them and the shards load them from that file.
 const std::vector<Playthrough>& playthroughs() {
-    static const std::vector<Playthrough> all = sweep::makePlaythroughs();
+    static const std::vector<Playthrough> all = [] {
+        const char* file = std::getenv("KELMORA_SWEEP_PLAYTHROUGHS");
+        if (file && std::getenv("GTEST_SHARD_INDEX"))
+            if (auto saved = sweep::loadPlaythroughs(file); !saved.empty()) return saved;
+        auto made = sweep::makePlaythroughs();
+        if (file) sweep::savePlaythroughs(made, file);
+        return made;
+    }();
     return all;
 }
 
