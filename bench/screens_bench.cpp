@@ -162,7 +162,7 @@ std::vector<std::string> imagesOf(const std::string& name) {
     // (animation frames and particle textures included).
     std::vector<std::string> files;
     for (auto& f : kel::ImageCache::instance().names())
-        if (kel::assetFilePath(f)) files.push_back(f);
+        if (kel::assetExists(f)) files.push_back(f);
     return files;
 }
 

@@ -11,40 +11,71 @@ namespace kel {
 namespace {
 std::string g_root = ".";
 std::set<std::string> g_reported;
+AssetSource* g_source = nullptr;
 const std::string kTooLarge = "is larger than the " + std::to_string(kMaxAssetBytes >> 20) + " MiB an asset may be";
 
 // A name that could reach outside the asset folder: a path, "." or "..".
 bool isBareName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
+
+bool refuse(std::string* why, const std::string& what) {
+    if (why) *why = what;
+    return false;
+}
+
+// The one check every reader passes. Finds the file in the folder (its path
+// in `path`) or, with a source installed, asks the source (`path` empty).
+bool locate(const std::string& fileName, std::string& path, std::string* why) {
+    path.clear();
+    if (!isBareName(fileName)) return refuse(why, "is not the name of a file in the asset folder");
+    if (g_source) return g_source->exists(fileName) || refuse(why, "is missing");
+    std::string candidate = g_root + "/" + fileName;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(candidate, ec)) return refuse(why, "is missing");
+    auto size = std::filesystem::file_size(candidate, ec);
+    if (ec) return refuse(why, "is missing");
+    if (size > kMaxAssetBytes) return refuse(why, kTooLarge);
+    path = std::move(candidate);
+    return true;
+}
 }  // namespace
+
+void setAssetSource(AssetSource* source) { g_source = source; }
 
 void setAssetRoot(std::string folder) { g_root = folder.empty() ? "." : std::move(folder); }
 const std::string& assetRoot() { return g_root; }
 
 std::optional<std::string> assetFilePath(const std::string& fileName, std::string* why) {
-    auto refuse = [why](const char* what) -> std::optional<std::string> {
-        if (why) *why = what;
+    std::string path;
+    if (!locate(fileName, path, why)) return std::nullopt;
+    if (path.empty()) {
+        refuse(why, "has no file path: the assets come from the platform");
         return std::nullopt;
-    };
-    if (!isBareName(fileName)) return refuse("is not the name of a file in the asset folder");
-    std::string path = g_root + "/" + fileName;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return refuse("is missing");
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec) return refuse("is missing");
-    if (size > kMaxAssetBytes) return refuse(kTooLarge.c_str());
+    }
     return path;
 }
 
+bool assetExists(const std::string& fileName, std::string* why) {
+    std::string path;
+    return locate(fileName, path, why);
+}
+
 std::optional<std::vector<unsigned char>> readAsset(const std::string& fileName, std::string* why) {
-    auto path = assetFilePath(fileName, why);
-    if (!path) return std::nullopt;
+    std::string path;
+    if (!locate(fileName, path, why)) return std::nullopt;
+    if (path.empty()) {
+        auto bytes = g_source->read(fileName);
+        if (!bytes) refuse(why, "cannot be read");
+        else if (bytes->size() > kMaxAssetBytes) refuse(why, kTooLarge);
+        else return bytes;
+        return std::nullopt;
+    }
     std::error_code ec;
-    auto size = std::filesystem::file_size(*path, ec);
-    std::ifstream f(*path, std::ios::binary);
+    auto size = std::filesystem::file_size(path, ec);
+    std::ifstream f(path, std::ios::binary);
     if (ec || !f) {
-        if (why) *why = "cannot be read";
+        refuse(why, "cannot be read");
         return std::nullopt;
     }
     // Never more than the cap, even if the file grew since it was checked.

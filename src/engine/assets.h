@@ -11,14 +11,33 @@ namespace kel {
 // largest the game ships (its music) is under half a MiB.
 constexpr std::uintmax_t kMaxAssetBytes = 16u << 20;
 
+// Where asset bytes come from when not from the folder: a backend whose
+// files are not on a file system (an APK, a browser's cache) installs one.
+class AssetSource {
+public:
+    virtual ~AssetSource() = default;
+    // The whole file, or nothing if it is missing or unreadable.
+    virtual std::optional<std::vector<unsigned char>> read(const std::string& name) = 0;
+    virtual bool exists(const std::string& name) = 0;
+};
+// Non-owning; null: the asset folder.
+void setAssetSource(AssetSource* source);
+
 void setAssetRoot(std::string folder);
 const std::string& assetRoot();
-// The one way from an asset name to a file, for every reader (images,
-// particle descriptions, sounds, music): a bare name of a file in the asset
-// folder, at most kMaxAssetBytes. Nothing otherwise, and `why` says what is
-// wrong in words that follow the name in a log line ("is missing").
+
+// Every reader (images, particle descriptions, sounds, music) goes through
+// one check of the name: a bare file name of the asset folder or source,
+// nothing that climbs out of it, present, and no larger than kMaxAssetBytes.
+// When one refuses, `why` says so in words that follow the name in a log
+// line ("is missing").
+//
+// The file's path, for a backend whose decoder opens files itself (the
+// mixer, FFmpeg). Nothing while an AssetSource is installed: its files have
+// no path.
 std::optional<std::string> assetFilePath(const std::string& fileName, std::string* why = nullptr);
-// Whole file, or nothing if assetFilePath refuses it or it cannot be read.
+bool assetExists(const std::string& fileName, std::string* why = nullptr);
+// Whole file, or nothing if the check refuses it or it cannot be read.
 std::optional<std::vector<unsigned char>> readAsset(const std::string& fileName, std::string* why = nullptr);
 
 // Logs a problem with an asset once per file name and kind, however often

@@ -6,14 +6,9 @@
 
 namespace kel {
 
-Audio& Audio::instance() {
-    static Audio a;
-    return a;
-}
-
 bool Audio::checkFile(const std::string& file) {
     std::string why;
-    if (assetFilePath(file, &why)) return true;
+    if (assetExists(file, &why)) return true;
     reportAssetProblemOnce("sound", file, why + "; playing silence");
     return false;
 }

@@ -152,3 +152,30 @@ TEST_F(HostileAssetsTest, SoundsNamedOutsideTheAssetFolderAreNeverOpened) {
     EXPECT_FALSE(assetFilePath(".."));
     EXPECT_FALSE(readAsset(outside));
 }
+
+TEST_F(HostileAssetsTest, APlatformsAssetSourcePassesTheSameCheck) {
+    // A backend whose files are not on disk (an APK, a browser cache): bad
+    // names never reach it, and what it returns is held to the same cap.
+    struct Source : AssetSource {
+        std::vector<std::string> asked;
+        std::optional<std::vector<unsigned char>> read(const std::string& name) override {
+            asked.push_back("read " + name);
+            return std::vector<unsigned char>(kMaxAssetBytes + 1);
+        }
+        bool exists(const std::string& name) override {
+            asked.push_back("exists " + name);
+            return true;
+        }
+    } source;
+    setAssetSource(&source);
+    auto sprite = Sprite::create("big.png");
+    RecordingAudio backend;
+    Audio::instance().setBackend(&backend);
+    Audio::instance().playEffect("../secret.wav");
+    setAssetSource(nullptr);
+    EXPECT_TRUE(sprite->image()->placeholder);
+    EXPECT_EQ(linesNaming("big.png"), 1u);
+    EXPECT_EQ(source.asked, (std::vector<std::string>{"exists big.png", "read big.png"}))
+        << "a name outside the asset folder must not reach the source";
+    EXPECT_EQ(backend.plays, (std::vector<std::string>{"../secret.wav (refused)"}));
+}
