@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the asset pipeline and the tests need.
-# Only missing packages are installed, so a second run costs a dpkg query.
+# Installs the Debian packages the build, the asset pipeline and the tests
+# need. Only missing packages are installed, so a second run costs a dpkg
+# query, and nothing else on the machine is upgraded: the package lists are
+# refreshed only when a missing package has no candidate in them (a newer
+# list would pull newer versions of what is already installed), and apt is
+# told not to upgrade.
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
@@ -22,9 +26,15 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
-  if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "installing: ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
+has_candidate() { apt-cache policy "$1" 2>/dev/null | grep -q 'Candidate: [^(]'; }
+for p in "${missing[@]}"; do
+  if ! has_candidate "$p"; then
+    $SUDO apt-get update -qq
+    break
+  fi
+done
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends --no-upgrade "${missing[@]}"

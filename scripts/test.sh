@@ -1,34 +1,33 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what is missing, generates the asset pack,
-# builds, and runs every test; then the same tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
-set -euo pipefail
+# builds, and runs every test; then the same tests again built with clang
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the monkey, and a
+# short fuzzing run. Every stage runs even when an earlier one fails; the
+# last line sums them all: "N passed, N failed".
+set -uo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-jobs=$(nproc 2>/dev/null || echo 2)
+source scripts/lib/stages.sh
+bash scripts/install-deps.sh || { echo "installing the build's packages failed"; echo "0 passed, 1 failed"; exit 1; }
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure -j"$jobs")
+run_stage bash scripts/ctest-stage.sh CTest build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELMORA_WERROR=ON
 
 if [ "${KELMORA_SKIP_SANITIZERS:-0}" != "1" ]; then
   # The pack is shared with the first build, so the sanitizer build does
-  # not generate it again.
-  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKELMORA_SANITIZE=ON -DKELMORA_BUILD_BENCH=OFF \
-        -DKELMORA_NO_ASSETS=ON -DKELMORA_PACK_DIR="$PWD/build/pack"
-  cmake --build build-asan -j"$jobs"
-  (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$jobs" -E '^asset_')
-  # The monkey: seeded random events across every screen, under the sanitizers.
-  ASAN_OPTIONS=detect_leaks=1 build-asan/kelmora-sim --monkey "${KELMORA_MONKEY_EVENTS:-100000}" --seed 1 \
-    --assets "$PWD/build/pack"
+  # not generate it again. The sweep (asset_*) is left to the first build.
+  run_stage bash scripts/ctest-stage.sh "sanitizer CTest" build-asan -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKELMORA_SANITIZE=ON -DKELMORA_WERROR=ON \
+    -DKELMORA_BUILD_BENCH=OFF -DKELMORA_NO_ASSETS=ON -DKELMORA_PACK_DIR="$PWD/build/pack" \
+    -- -E '^asset_'
+  run_stage bash scripts/monkey.sh build-asan "${KELMORA_MONKEY_EVENTS:-100000}" "$PWD/build/pack"
 fi
 
 if [ "${KELMORA_SKIP_FUZZ:-0}" != "1" ]; then
-  # A short fuzzing run of the particle reader and the image decoder.
-  bash scripts/fuzz.sh "${KELMORA_FUZZ_SECONDS:-15}"
+  run_stage bash scripts/fuzz.sh "${KELMORA_FUZZ_SECONDS:-15}"
 fi
 
 if [ "${KELMORA_SKIP_WEB:-0}" != "1" ]; then
   # The browser build and its tests in Chromium (uses the native build above).
-  bash scripts/test-web.sh
+  run_stage bash scripts/test-web.sh
 fi
+
+finish_stages

@@ -1,5 +1,7 @@
 #include "app/game_state.h"
 
+#include <initializer_list>
+
 #include "engine/director.h"
 #include "engine/sprite.h"
 
@@ -16,6 +18,16 @@ Setting_Playarea* Setting_facesurgery = nullptr;
 Setting_Playarea* Setting_Lips_surgery = nullptr;
 Setting_Playarea* Setting_Lips_surgery_ZOOM = nullptr;
 Baby_setting_panel* Mainscreen_setting = nullptr;
+
+void forgetSettingsPanel(const Setting_Playarea* panel) {
+    for (Setting_Playarea** global : {&Setting_surgery, &Setting_surgery_ZOOM, &Setting_facesurgery,
+                                      &Setting_Lips_surgery, &Setting_Lips_surgery_ZOOM})
+        if (*global == panel) *global = nullptr;
+}
+
+void forgetSettingsPanel(const Baby_setting_panel* panel) {
+    if (Mainscreen_setting == panel) Mainscreen_setting = nullptr;
+}
 
 float designScaleX() { return kel::Director::instance().winSize().width / 768.0f; }
 float designScaleY() { return kel::Director::instance().winSize().height / 1024.0f; }

@@ -24,15 +24,19 @@ extern bool is_music_on;
 // Direction in which the in-play settings panel spreads its buttons (3: right).
 extern int setting_panel_open_mode;
 
-// Each surgery scene's settings panel, set by that scene's set-up and valid
-// only while it runs (never cleared). Non-owning.
+// Each surgery scene's settings panel, set by that scene's set-up and
+// cleared when that panel goes with its scene. Non-owning.
 extern Setting_Playarea* Setting_surgery;
 extern Setting_Playarea* Setting_surgery_ZOOM;
 extern Setting_Playarea* Setting_facesurgery;
 extern Setting_Playarea* Setting_Lips_surgery;
 extern Setting_Playarea* Setting_Lips_surgery_ZOOM;
-// The title screen's settings panel. Non-owning.
+// The title screen's settings panel, cleared when it goes. Non-owning.
 extern Baby_setting_panel* Mainscreen_setting;
+// Clears the globals that point to a panel being destroyed, so that none
+// outlives what it points to.
+void forgetSettingsPanel(const Setting_Playarea* panel);
+void forgetSettingsPanel(const Baby_setting_panel* panel);
 
 // Design-space helpers: the window is always 768 x 1024 after start-up, but
 // layouts keep the scale factors so they survive another design size.

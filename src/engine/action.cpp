@@ -1,5 +1,6 @@
 #include "engine/action.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/node.h"
@@ -138,8 +139,9 @@ public:
         auto* sprite = dynamic_cast<Sprite*>(target_);
         if (!sprite || frames_.empty()) return;
         auto n = frames_.size();
-        auto index = static_cast<size_t>(std::floor(t * static_cast<double>(n) + 1e-9));
-        if (index >= n) index = n - 1;
+        // Clamped before the conversion: eased time overshoots below 0 and above 1.
+        double frame = std::clamp(std::floor(t * static_cast<double>(n) + 1e-9), 0.0, static_cast<double>(n - 1));
+        auto index = static_cast<size_t>(frame);
         if (static_cast<long>(index) != shown_) {
             shown_ = static_cast<long>(index);
             sprite->setSpriteFrame(frames_[index]);
@@ -157,6 +159,10 @@ public:
     Ease(IntervalPtr inner, double (*curve)(double))
         : IntervalAction(inner->duration()), inner_(std::move(inner)), curve_(curve) {}
     void update(double t) override { inner_->update(curve_(t)); }
+    void cancel() override {
+        IntervalAction::cancel();
+        inner_->cancel();
+    }
 
 protected:
     void onStart() override { inner_->start(target_); }
@@ -184,6 +190,10 @@ public:
         Action::start(target);
         index_ = 0;
         currentStarted_ = false;
+    }
+    void cancel() override {
+        Action::cancel();
+        for (auto& a : actions_) a->cancel();
     }
     double step(double dt) override {
         while (index_ < actions_.size()) {
@@ -216,6 +226,10 @@ public:
     void start(Node* target) override {
         Action::start(target);
         inner_->start(target);
+    }
+    void cancel() override {
+        Action::cancel();
+        inner_->cancel();
     }
     double step(double dt) override {
         // Bounded so an action of zero length cannot spin the frame.

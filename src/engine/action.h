@@ -26,7 +26,9 @@ public:
     virtual double step(double dt) = 0;
     bool isDone() const { return done_; }
     // Set when the target's actions are stopped while this one is running.
-    void cancel() { cancelled_ = true; }
+    // Composites pass it on to the actions they hold and check it after
+    // every step of a child, so a stop from deep inside a nest ends it all.
+    virtual void cancel() { cancelled_ = true; }
     bool isCancelled() const { return cancelled_; }
     Node* target() const { return target_; }
 

@@ -1,5 +1,7 @@
 #include "engine/assets.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -10,9 +12,32 @@ namespace {
 std::string g_root = ".";
 std::set<std::string> g_reported;
 AssetSource* g_source = nullptr;
+const std::string kTooLarge = "is larger than the " + std::to_string(kMaxAssetBytes >> 20) + " MiB an asset may be";
 
+// A name that could reach outside the asset folder: a path, "." or "..".
 bool isBareName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+bool refuse(std::string* why, const std::string& what) {
+    if (why) *why = what;
+    return false;
+}
+
+// The one check every reader passes. Finds the file in the folder (its path
+// in `path`) or, with a source installed, asks the source (`path` empty).
+bool locate(const std::string& fileName, std::string& path, std::string* why) {
+    path.clear();
+    if (!isBareName(fileName)) return refuse(why, "is not the name of a file in the asset folder");
+    if (g_source) return g_source->exists(fileName) || refuse(why, "is missing");
+    std::string candidate = g_root + "/" + fileName;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(candidate, ec)) return refuse(why, "is missing");
+    auto size = std::filesystem::file_size(candidate, ec);
+    if (ec) return refuse(why, "is missing");
+    if (size > kMaxAssetBytes) return refuse(why, kTooLarge);
+    path = std::move(candidate);
+    return true;
 }
 }  // namespace
 
@@ -21,21 +46,42 @@ void setAssetSource(AssetSource* source) { g_source = source; }
 void setAssetRoot(std::string folder) { g_root = folder.empty() ? "." : std::move(folder); }
 const std::string& assetRoot() { return g_root; }
 
-std::string assetPath(const std::string& fileName) { return g_root + "/" + fileName; }
-
-bool assetExists(const std::string& fileName) {
-    if (g_source) return isBareName(fileName) && g_source->exists(fileName);
-    std::ifstream f(assetPath(fileName), std::ios::binary);
-    return f.good();
+std::optional<std::string> assetFilePath(const std::string& fileName, std::string* why) {
+    std::string path;
+    if (!locate(fileName, path, why)) return std::nullopt;
+    if (path.empty()) {
+        refuse(why, "has no file path: the assets come from the platform");
+        return std::nullopt;
+    }
+    return path;
 }
 
-std::optional<std::vector<unsigned char>> readAsset(const std::string& fileName) {
-    // Bare names only: a name that climbs out of the asset folder is refused.
-    if (!isBareName(fileName)) return std::nullopt;
-    if (g_source) return g_source->read(fileName);
-    std::ifstream f(assetPath(fileName), std::ios::binary);
-    if (!f) return std::nullopt;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+bool assetExists(const std::string& fileName, std::string* why) {
+    std::string path;
+    return locate(fileName, path, why);
+}
+
+std::optional<std::vector<unsigned char>> readAsset(const std::string& fileName, std::string* why) {
+    std::string path;
+    if (!locate(fileName, path, why)) return std::nullopt;
+    if (path.empty()) {
+        auto bytes = g_source->read(fileName);
+        if (!bytes) refuse(why, "cannot be read");
+        else if (bytes->size() > kMaxAssetBytes) refuse(why, kTooLarge);
+        else return bytes;
+        return std::nullopt;
+    }
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    std::ifstream f(path, std::ios::binary);
+    if (ec || !f) {
+        refuse(why, "cannot be read");
+        return std::nullopt;
+    }
+    // Never more than the cap, even if the file grew since it was checked.
+    std::vector<unsigned char> bytes(static_cast<size_t>(std::min(size, kMaxAssetBytes)));
+    f.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(f.gcount()));
     return bytes;
 }
 

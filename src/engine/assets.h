@@ -1,10 +1,15 @@
 #pragma once
 // Asset files are named by bare file name and looked up in one folder.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace kel {
+
+// No asset file may be larger: a bigger one is broken or hostile. The
+// largest the game ships (its music) is under half a MiB.
+constexpr std::uintmax_t kMaxAssetBytes = 16u << 20;
 
 // Where asset bytes come from when not from the folder: a backend whose
 // files are not on a file system (an APK, a browser's cache) installs one.
@@ -20,11 +25,20 @@ void setAssetSource(AssetSource* source);
 
 void setAssetRoot(std::string folder);
 const std::string& assetRoot();
-// Full path of an asset file name (no check that it exists).
-std::string assetPath(const std::string& fileName);
-bool assetExists(const std::string& fileName);
-// Whole file, or nothing if it cannot be read.
-std::optional<std::vector<unsigned char>> readAsset(const std::string& fileName);
+
+// Every reader (images, particle descriptions, sounds, music) goes through
+// one check of the name: a bare file name of the asset folder or source,
+// nothing that climbs out of it, present, and no larger than kMaxAssetBytes.
+// When one refuses, `why` says so in words that follow the name in a log
+// line ("is missing").
+//
+// The file's path, for a backend whose decoder opens files itself (the
+// mixer, FFmpeg). Nothing while an AssetSource is installed: its files have
+// no path.
+std::optional<std::string> assetFilePath(const std::string& fileName, std::string* why = nullptr);
+bool assetExists(const std::string& fileName, std::string* why = nullptr);
+// Whole file, or nothing if the check refuses it or it cannot be read.
+std::optional<std::vector<unsigned char>> readAsset(const std::string& fileName, std::string* why = nullptr);
 
 // Logs a problem with an asset once per file name and kind, however often
 // the game asks for it.

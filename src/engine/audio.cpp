@@ -7,8 +7,9 @@
 namespace kel {
 
 bool Audio::checkFile(const std::string& file) {
-    if (assetExists(file)) return true;
-    reportAssetProblemOnce("sound", file, "is missing; playing silence");
+    std::string why;
+    if (assetExists(file, &why)) return true;
+    reportAssetProblemOnce("sound", file, why + "; playing silence");
     return false;
 }
 
@@ -32,15 +33,17 @@ void Audio::setBackgroundMusicVolume(float v) {
 
 unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     unsigned id = nextId_++;
-    if (nextId_ == 0) nextId_ = 1;
-    issued_.insert(id);
+    if (nextId_ == 0) {
+        nextId_ = 1;
+        idsWrapped_ = true;
+    }
     bool exists = checkFile(file);
     if (backend_) backend_->playEffect(id, file, loop, pitch, pan, gain, exists);
     return id;
 }
 
 void Audio::stopEffect(unsigned id) {
-    if (id == 0 || !issued_.count(id)) return;
+    if (id == 0 || (id >= nextId_ && !idsWrapped_)) return;
     if (backend_) backend_->stopEffect(id);
 }
 
@@ -54,8 +57,8 @@ void Audio::setEffectsVolume(float v) {
 }
 
 void Audio::reset() {
-    issued_.clear();
     nextId_ = 1;
+    idsWrapped_ = false;
     musicVolume_ = effectsVolume_ = 1;
 }
 

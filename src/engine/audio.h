@@ -2,7 +2,6 @@
 // The simple audio service: one background music stream and fire-and-forget
 // effects addressed by id.
 #include <memory>
-#include <set>
 #include <string>
 
 namespace kel {
@@ -48,8 +47,10 @@ private:
     bool checkFile(const std::string& file);
 
     AudioBackend* backend_ = nullptr;
+    // Ids are handed out in order, so those below nextId_ (all of them, once
+    // the counter has wrapped) are the issued ones: nothing kept per id.
     unsigned nextId_ = 1;
-    std::set<unsigned> issued_;
+    bool idsWrapped_ = false;
     float musicVolume_ = 1, effectsVolume_ = 1;
 };
 

@@ -17,9 +17,10 @@
 
 namespace kel {
 namespace {
-// The largest artwork is a 768 x 1024 background; anything much larger is a
-// broken or hostile file, refused before its pixels are allocated.
-constexpr int kMaxImageSide = 4096;
+// The largest artwork is a 768 x 1024 background; anything larger than
+// 2048 a side is a broken or hostile file (a few KiB of PNG can declare
+// 4096 x 4096, 64 MiB decoded), refused before its pixels are allocated.
+constexpr int kMaxImageSide = 2048;
 
 uint32_t bigEndian32(const unsigned char* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
@@ -92,9 +93,10 @@ std::shared_ptr<const Image> ImageCache::acquire(const std::string& fileName) {
     }
     auto img = std::make_unique<Image>();
     img->name = fileName;
-    auto bytes = readAsset(fileName);
+    std::string why;
+    auto bytes = readAsset(fileName, &why);
     if (!bytes) {
-        reportAssetProblemOnce("image", fileName, "is missing; drawing a placeholder");
+        reportAssetProblemOnce("image", fileName, why + "; drawing a placeholder");
         img = makePlaceholderImage(fileName);
     } else if (!decodeImage(bytes->data(), bytes->size(), *img)) {
         reportAssetProblemOnce("image", fileName, "cannot be decoded; drawing a placeholder");

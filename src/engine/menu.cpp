@@ -60,6 +60,10 @@ void Menu::onAdded() {
     EventDispatcher::instance().addTouchListener(this, std::move(l));
 }
 
+void Menu::onChildRemoved(Node* child) {
+    if (child == pressed_) pressed_ = nullptr;
+}
+
 ImageButton* Menu::buttonAt(Vec2 worldPoint) const {
     Vec2 p = convertToNodeSpace(worldPoint);
     auto kids = sortedChildren();

@@ -47,6 +47,8 @@ public:
 
 protected:
     void onAdded() override;
+    // A pressed button that goes ends its touch here.
+    void onChildRemoved(Node* child) override;
 
 private:
     ImageButton* buttonAt(Vec2 worldPoint) const;

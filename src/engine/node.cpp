@@ -34,6 +34,7 @@ void Node::removeFromParent() {
     removed_ = true;
     setVisible(false);
     parent_->hasRemovedChildren_ = true;
+    parent_->onChildRemoved(this);
 }
 
 void Node::sweepRemovedChildren() {

@@ -133,6 +133,9 @@ public:
 protected:
     // Called after the node joins a parent; layers and menus use it.
     virtual void onAdded() {}
+    // Called when a child is marked for removal, before it is destroyed:
+    // the place to forget a pointer to it.
+    virtual void onChildRemoved(Node* /*child*/) {}
 
 private:
     struct Timer {

@@ -3,6 +3,7 @@
 #include <tinyxml2.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -15,6 +16,7 @@ ParticleSystem::AddedObserver g_addedObserver;
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr int kMaxParticlesCap = 10000;       // a description cannot ask for more
 constexpr size_t kMaxTextureBytes = 16 << 20;  // inflated embedded texture
+constexpr int kMaxGLEnum = 0xffff;             // blend factors are GL enums
 
 float rnd() { return Random::particles().nextMinus1To1(); }
 
@@ -55,6 +57,13 @@ float num(const Dict& d, const char* key, float fallback) {
     float v = std::strtof(it->second.c_str(), &end);
     if (end == it->second.c_str() || !std::isfinite(v)) return fallback;
     return v;
+}
+
+// A whole-number key, clamped into [lo, hi] while still a float: converting
+// a float beyond what an int holds is undefined.
+int whole(const Dict& d, const char* key, int fallback, int lo, int hi) {
+    float v = std::clamp(num(d, key, static_cast<float>(fallback)), static_cast<float>(lo), static_cast<float>(hi));
+    return static_cast<int>(v);
 }
 
 Color4F color(const Dict& d, const std::string& prefix, Color4F fallback) {
@@ -121,11 +130,9 @@ std::optional<ParticleConfig> parseParticleDescription(const std::vector<unsigne
     if (!dict) return std::nullopt;
     const Dict& d = *dict;
     ParticleConfig c;
-    c.maxParticles = static_cast<int>(num(d, "maxParticles", 0));
-    if (c.maxParticles < 0) c.maxParticles = 0;
-    if (c.maxParticles > kMaxParticlesCap) c.maxParticles = kMaxParticlesCap;
+    c.maxParticles = whole(d, "maxParticles", 0, 0, kMaxParticlesCap);
     c.duration = num(d, "duration", -1);
-    c.emitterType = static_cast<int>(num(d, "emitterType", 0));
+    c.emitterType = whole(d, "emitterType", 0, 0, 1);
     c.life = num(d, "particleLifespan", 1);
     c.lifeVar = num(d, "particleLifespanVariance", 0);
     c.angle = num(d, "angle", 90);
@@ -156,8 +163,8 @@ std::optional<ParticleConfig> parseParticleDescription(const std::vector<unsigne
     c.minRadiusVar = num(d, "minRadiusVariance", 0);
     c.rotatePerSecond = num(d, "rotatePerSecond", 0);
     c.rotatePerSecondVar = num(d, "rotatePerSecondVariance", 0);
-    c.blendSrc = static_cast<int>(num(d, "blendFuncSource", 770));
-    c.blendDst = static_cast<int>(num(d, "blendFuncDestination", 771));
+    c.blendSrc = whole(d, "blendFuncSource", 770, 0, kMaxGLEnum);
+    c.blendDst = whole(d, "blendFuncDestination", 771, 0, kMaxGLEnum);
     if (auto it = d.find("textureFileName"); it != d.end()) c.textureFileName = it->second;
     if (auto it = d.find("textureImageData"); it != d.end()) c.textureImageData = it->second;
     if (c.life <= 0 && c.lifeVar <= 0) c.life = 0.001f;
@@ -167,10 +174,11 @@ std::optional<ParticleConfig> parseParticleDescription(const std::vector<unsigne
 void ParticleSystem::setAddedObserver(AddedObserver o) { g_addedObserver = std::move(o); }
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& fileName) {
-    auto bytes = readAsset(fileName);
+    std::string why;
+    auto bytes = readAsset(fileName, &why);
     std::optional<ParticleConfig> config;
     if (!bytes) {
-        reportAssetProblemOnce("particle description", fileName, "is missing; the effect stays empty");
+        reportAssetProblemOnce("particle description", fileName, why + "; the effect stays empty");
     } else {
         std::string error;
         config = parseParticleDescription(*bytes, &error);

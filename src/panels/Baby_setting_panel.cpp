@@ -9,6 +9,7 @@
 namespace kelmora {
 
 std::unique_ptr<Baby_setting_panel> Baby_setting_panel::create() { return kel::createLayer<Baby_setting_panel>(); }
+Baby_setting_panel::~Baby_setting_panel() { forgetSettingsPanel(this); }
 
 bool Baby_setting_panel::init() {
     openDirection = 1;

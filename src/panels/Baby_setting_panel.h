@@ -10,6 +10,7 @@ namespace kelmora {
 class Baby_setting_panel : public SettingsPanel {
 public:
     static std::unique_ptr<Baby_setting_panel> create();
+    ~Baby_setting_panel() override;
     bool init() override;
 
     int openDirection = 0;

@@ -10,6 +10,7 @@
 namespace kelmora {
 
 std::unique_ptr<Setting_Playarea> Setting_Playarea::create() { return kel::createLayer<Setting_Playarea>(); }
+Setting_Playarea::~Setting_Playarea() { forgetSettingsPanel(this); }
 
 int Setting_Playarea::openDirectionCode() const { return setting_panel_open_mode; }
 

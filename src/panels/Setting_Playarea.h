@@ -10,6 +10,7 @@ namespace kelmora {
 class Setting_Playarea : public SettingsPanel {
 public:
     static std::unique_ptr<Setting_Playarea> create();
+    ~Setting_Playarea() override;
 
     // Back to the surgery selection screen (a one-shot timer callback).
     void goto_levelScreen(float);

@@ -136,13 +136,23 @@ void SurgerySceneBase::openSettingsPanel(Setting_Playarea* panel) {
     if (panel && !panel->isPanelOpen) panel->panel_clicked(panel->settingButton);
 }
 
+void SurgerySceneBase::onChildRemoved(kel::Node* child) {
+    if (child == celebrationParticle) celebrationParticle = nullptr;
+}
+
 void SurgerySceneBase::partice(float) {
     auto& audio = kel::Audio::instance();
     audio.stopAllEffects();
     audio.playEffect("spa_glitter.mp3");
     auto burst = kel::ParticleSystem::create("yanhua.plist");
+    burst->setName("celebrationParticle");
     burst->setScale(designScaleX(), designScaleY());
     burst->setPosition(384 * designScaleX(), 512 * designScaleY());
+    // Bursts leave the layer once their last particle has died, so a long
+    // session does not pile them up; an earlier one still playing keeps
+    // playing, but the field (and the name) move to the newest.
+    burst->setAutoRemoveOnFinish(true);
+    if (celebrationParticle) celebrationParticle->setName("");
     celebrationParticle = addChild(std::move(burst), 100);
     // Three of the seven draws say "Fantastic!".
     static const char* const kPraise[] = {"I like it.mp3", "Cool!.mp3", "Fantastic!.mp3", "Perfect.mp3",

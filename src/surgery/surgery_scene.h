@@ -76,6 +76,8 @@ protected:
     void addBackground(const char* artwork);
     void addBottomPanel();
     void squeezeForTallScreen();
+    // A finished celebration burst leaves the layer: forget it.
+    void onChildRemoved(kel::Node* child) override;
     void wireInput(std::function<bool(const kel::Touch&)> began, std::function<void(const kel::Touch&)> moved,
                    std::function<void(const kel::Touch&)> ended);
 };

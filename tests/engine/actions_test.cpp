@@ -122,3 +122,53 @@ TEST_F(ActionsTest, StoppingActionsFromInsideAnActionIsSafe) {
     EXPECT_EQ(after, 0) << "a stopped sequence must not go on";
     EXPECT_EQ(n->numberOfRunningActions(), 0u);
 }
+
+TEST_F(ActionsTest, StoppingActionsFromInsideANestedActionStopsTheWholeNest) {
+    // The stop comes from a call deep inside a composite; nothing after it,
+    // at any depth, may run in that frame or later.
+    struct Case {
+        const char* name;
+        std::function<ActionPtr(std::function<void()> stop, std::function<void()> after)> make;
+    };
+    const Case cases[] = {
+        {"sequence in a sequence",
+         [](auto stop, auto after) { return sequence(sequence(call(stop), call(after)), call(after)); }},
+        {"sequence in a sequence in a sequence",
+         [](auto stop, auto after) { return sequence(sequence(sequence(call(stop), call(after)), call(after))); }},
+        {"repeat of a sequence",
+         [](auto stop, auto after) { return repeatForever(sequence(call(stop), call(after))); }},
+        {"repeat in a sequence",
+         [](auto stop, auto after) { return sequence(repeatForever(sequence(call(stop), call(after))), call(after)); }},
+        {"sequence after a delay, in a repeat",
+         [](auto stop, auto after) { return repeatForever(sequence(delay(0.1), sequence(call(stop), call(after)))); }},
+    };
+    for (const Case& c : cases) {
+        Layer* layer = runLayer();
+        Node* n = layer->addChild(std::make_unique<Node>());
+        int after = 0;
+        n->runAction(c.make([n] { n->stopAllActions(); }, [&after] { ++after; }));
+        frames(30);
+        EXPECT_EQ(after, 0) << c.name << ": a step after the stop still ran";
+        EXPECT_EQ(n->numberOfRunningActions(), 0u) << c.name;
+    }
+}
+
+TEST_F(ActionsTest, StoppingActionsInsideARepeatedSequenceStopsItsMove) {
+    Layer* layer = runLayer();
+    Node* n = layer->addChild(std::make_unique<Node>());
+    n->runAction(repeatForever(sequence(call([n] { n->stopAllActions(); }), moveBy(1, {600, 0}))));
+    frames(60);
+    EXPECT_FLOAT_EQ(n->position().x, 0) << "the move after the stop moved the node";
+}
+
+TEST_F(ActionsTest, AnEasedAnimationThatOvershootsShowsItsEndFrames) {
+    // Back-in-out easing takes time below 0 and above 1: the frame index
+    // must be clamped while still a floating-point number.
+    Layer* layer = runLayer();
+    auto* s = layer->addChild(Sprite::create("box_40x20.png"));
+    s->runAction(easeBackInOut(animate({"frame_30x30.png", "box_40x20.png"}, 0.5)));
+    frames(3);
+    EXPECT_EQ(*s->imageName(), "frame_30x30.png") << "before the start the first frame shows";
+    frames(60);
+    EXPECT_EQ(*s->imageName(), "box_40x20.png");
+}

@@ -1,4 +1,6 @@
 // Bad assets become placeholders, particle descriptions load, audio ids.
+#include <malloc.h>
+
 #include "engine_fixture.h"
 
 using namespace kel;
@@ -79,6 +81,21 @@ TEST_F(ParticlesTest, UndecodableEmbeddedTextureFallsBackToAPlaceholder) {
     EXPECT_FALSE(logs.empty());
 }
 
+TEST_F(ParticlesTest, WholeNumberKeysOutOfRangeAreClampedNotWrapped) {
+    // Values far beyond what an int holds: clamped into each key's range
+    // (a bare conversion of such a float is undefined).
+    std::string error;
+    auto bytes = readAsset("out_of_range.plist");
+    ASSERT_TRUE(bytes);
+    auto c = parseParticleDescription(*bytes, &error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_EQ(c->maxParticles, 10000) << "1e20 particles asked for: the reader's cap";
+    EXPECT_EQ(c->emitterType, 0) << "below the gravity emitter's code";
+    EXPECT_GE(c->blendSrc, 0);
+    EXPECT_GE(c->blendDst, 0);
+    EXPECT_FALSE(ParticleSystem::createWithConfig(*c, "out_of_range.plist")->additiveBlend());
+}
+
 namespace {
 struct CountingAudio : AudioBackend {
     std::vector<std::string> calls;
@@ -111,6 +128,26 @@ TEST_F(AssetsTest, EffectIdsAreUniqueAndStoppingZeroOrUnknownDoesNothing) {
     EXPECT_EQ(backend.calls, (std::vector<std::string>{"play 1 nothing.mp3 (missing)", "play 2 nothing.mp3 (missing)",
                                                        "stop 1"}));
     EXPECT_EQ(logs.size(), 1u) << "a missing sound is logged once";
+}
+
+TEST_F(AssetsTest, EffectIdBookkeepingDoesNotGrowWithTheEffectsPlayed) {
+    // A long session plays effects for hours; what the facade keeps to tell
+    // issued ids from unknown ones must not grow with each one.
+    CountingAudio backend;
+    auto& audio = Audio::instance();
+    audio.reset();
+    size_t before = mallinfo2().uordblks;
+    unsigned last = 0;
+    for (int i = 0; i < 200000; ++i) last = audio.playEffect("nothing.mp3");
+    size_t grown = mallinfo2().uordblks - std::min(before, mallinfo2().uordblks);
+    EXPECT_LT(grown, 256u << 10) << "200000 effects grew the heap by " << grown << " bytes";
+    audio.setBackend(&backend);
+    audio.stopEffect(last);
+    audio.stopEffect(1);
+    audio.stopEffect(last + 1);
+    audio.setBackend(nullptr);
+    EXPECT_EQ(backend.calls, (std::vector<std::string>{"stop " + std::to_string(last), "stop 1"}))
+        << "every id handed out still stops, one never handed out does not";
 }
 
 TEST_F(AssetsTest, ImagesNoRunningSceneUsesAreReleasedWhenTheSceneGoes) {

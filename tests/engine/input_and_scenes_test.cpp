@@ -72,6 +72,21 @@ TEST_F(InputTest, ButtonFiresOnlyWhenTheTouchEndsOverIt) {
     EXPECT_EQ(pressed, 0);
 }
 
+TEST_F(InputTest, PressedButtonRemovedMidTouchIsForgotten) {
+    // The button goes (its screen rebuilt it) while a finger holds it; the
+    // rest of that touch must not reach the destroyed button.
+    auto& d = EventDispatcher::instance();
+    d.touchBegan({100, 100});
+    menu->children().front()->removeFromParent();
+    frames(1);  // the removed button is destroyed
+    d.touchMoved({101, 100});
+    d.touchEnded({100, 100});
+    EXPECT_EQ(pressed, 0);
+    tap({100, 100});
+    EXPECT_EQ(pressed, 0) << "a menu without buttons claims nothing";
+    EXPECT_EQ(layer->got, (std::vector<std::string>{"began", "ended"}));
+}
+
 TEST_F(InputTest, UnclaimedTouchGetsNoMovesOrEnd) {
     layer->claim = false;
     auto& d = EventDispatcher::instance();

@@ -33,8 +33,12 @@ TEST_P(ViewLayoutCases, KeepsTheDesignShapeWithBarsAndConvertsThroughIt) {
     EXPECT_NEAR(bottomRight.x, 768, 1e-3) << c.what;
     EXPECT_NEAR(bottomRight.y, 0, 1e-3) << c.what;
     // A point in a bar lies outside the design space, where nothing is hit.
-    if (v.x > 0) EXPECT_LT(layout.toDesign({v.x / 2, v.y + 1}).x, 0) << c.what;
-    if (v.y > 0) EXPECT_GT(layout.toDesign({v.x + 1, v.y / 2}).y, 1024) << c.what;
+    if (v.x > 0) {
+        EXPECT_LT(layout.toDesign({v.x / 2, v.y + 1}).x, 0) << c.what;
+    }
+    if (v.y > 0) {
+        EXPECT_GT(layout.toDesign({v.x + 1, v.y / 2}).y, 1024) << c.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

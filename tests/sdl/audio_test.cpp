@@ -2,6 +2,7 @@
 // that bursts never take over, m4a through FFmpeg, and silence without a device.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/assets.h"
@@ -103,6 +104,24 @@ TEST_F(MixerAudioTest, MissingAndBrokenSoundsPlaySilenceAndAreReportedOnce) {
     EXPECT_EQ(audio.channelOf(20), -1);
     ASSERT_EQ(lines.size(), 1u) << "the broken file is named once";
     EXPECT_NE(lines[0].find("broken.m4a"), std::string::npos) << lines[0];
+}
+
+TEST_F(MixerAudioTest, NamesOutsideTheAssetFolderAreNeverOpened) {
+    // The tones are there, one folder up: a name that climbs to them must
+    // not reach the mixer or FFmpeg, even when the caller claims it exists.
+    std::filesystem::create_directories(kSounds + "/inner");
+    kel::setAssetRoot(kSounds + "/inner");
+    std::vector<std::string> lines;
+    kel::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    for (const char* file : {"../tone.wav", "../tone.m4a"}) {
+        EXPECT_EQ(audio.chunkFor(file), nullptr) << file;
+        audio.playEffect(1, file, false, 1, 0, 1, true);
+        EXPECT_EQ(audio.channelOf(1), -1) << file;
+    }
+    audio.playMusic("../tone.mp3", true, true);
+    kel::setLogSink(nullptr);
+    EXPECT_FALSE(Mix_PlayingMusic()) << "music from outside the asset folder";
+    EXPECT_EQ(lines.size(), 3u) << "each refused name is logged once";
 }
 
 TEST(FfmpegDecode, ConvertsToTheMixersFormat) {

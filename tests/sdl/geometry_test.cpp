@@ -96,6 +96,19 @@ TEST(QuadGeometry, BigTurnedImagesAreCutIntoTrianglesTheSoftwareRendererCanFill)
     EXPECT_NEAR(total, 800.0 * 1000.0, 800.0) << "the pieces cover the whole image once";
 }
 
+TEST(QuadGeometry, AnEnormousTurnedImageGetsTheFinestGridNotAnOverflow) {
+    // A particle grown far beyond any screen: the cell count it asks for does
+    // not fit an int, so it is clamped while still a floating-point number.
+    const float c = std::cos(0.3f), s = std::sin(0.3f), half = 1e18f;
+    auto at = [&](float x, float y) { return SDL_FPoint{x * c - y * s, x * s + y * c}; };
+    SDL_Vertex huge[4] = {{at(-half, half), {255, 255, 255, 255}, {0, 1}}, {at(half, half), {255, 255, 255, 255}, {1, 1}},
+                          {at(half, -half), {255, 255, 255, 255}, {1, 0}}, {at(-half, -half), {255, 255, 255, 255}, {0, 0}}};
+    std::vector<SDL_Vertex> vs;
+    std::vector<int> idx;
+    appendQuad(huge, 64, 64, 0, vs, idx);
+    EXPECT_EQ(idx.size(), 64u * 64u * 6u) << "cut into the largest grid, 64 x 64";
+}
+
 TEST(QuadGeometry, QuadsOffTheOutputAreCulled) {
     struct Case {
         float x0, y0, x1, y1;

@@ -27,8 +27,10 @@ static void injectSyringe(Session& s) {
     s.tap(simtest::worldCentre(s.node("syringeInUse"))).wait(2.5);
 }
 
-Session afterSyringe() {
-    Session s({"Face_SurgeryView"});
+Session afterSyringe(const std::string& assets) {
+    simtest::RunOptions options("Face_SurgeryView");
+    options.assets = assets;
+    Session s(options);
     s.wait(2.2);
     injectSyringe(s);
     return s;

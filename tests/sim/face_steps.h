@@ -26,8 +26,9 @@ constexpr Point kSyringeProbe{270, -50}, kLaserProbe{-130, 150}, kCreamProbe{60,
 
 // One tool over three targets, one movement each, then the completion's pause.
 void treatAll(Session& s, const char* icon, const char* targets, Point probe);
-// From scene start to the laser being offered (the syringe step done).
-Session afterSyringe();
+// From scene start to the laser being offered (the syringe step done), on
+// the generated pack or another asset folder.
+Session afterSyringe(const std::string& assets = {});
 // The whole surgery from its panel at rest (or from scene start) to the open
 // settings panel.
 void playFace(Session& s);

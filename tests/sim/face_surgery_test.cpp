@@ -194,31 +194,32 @@ TEST(FaceSurgery, BackKeyIsIgnoredInTheFirstSecondAndDuringAPause) {
 }
 
 TEST(FaceSurgery, OneMovementTreatsAtMostTheLowerNumberedSpot) {
-    Session s = afterSyringe();
+    // The shipped probe is too small to touch two spots at once; a pack whose
+    // probe art is 240 points square lets one movement reach spots 2 and 3.
+    PackCopy pack("face-big-probe");
+    pack.link("CloseNormal.png", std::string(KELMORA_TEST_FIXTURES) + "/probe_240x240.png");
+    Session s = afterSyringe(pack.dir());
     Trace layout = s.look();
-    // Find a probe position that overlaps two spots at once, if the artwork allows one.
     auto box = [&](const std::string& n) { return layout.get(n)["box"]; };
-    Json probe = box("toolProbe");
+    Json probe = box("toolProbe"), A = box("laserSpots[2]"), B = box("laserSpots[3]");
     double pw = probe[2].get<double>(), ph = probe[3].get<double>();
-    for (int a = 1; a <= 3; ++a)
-        for (int b = a + 1; b <= 3; ++b) {
-            Json A = box("laserSpots[" + std::to_string(a) + "]"), B = box("laserSpots[" + std::to_string(b) + "]");
-            double x0 = std::max(A[0].get<double>(), B[0].get<double>()) - pw;
-            double x1 = std::min(A[0].get<double>() + A[2].get<double>(), B[0].get<double>() + B[2].get<double>());
-            double y0 = std::max(A[1].get<double>(), B[1].get<double>()) - ph;
-            double y1 = std::min(A[1].get<double>() + A[3].get<double>(), B[1].get<double>() + B[3].get<double>());
-            if (x0 > x1 || y0 > y1) continue;
-            Point probeCorner{(x0 + x1) / 2, (y0 + y1) / 2};
-            Point touch{probeCorner.x + pw / 2 - kLaserProbe.x, probeCorner.y + ph / 2 - kLaserProbe.y};
-            s.down(iconTap(s.node("laserIcon"))).move(touch);
-            Trace t = s.look();
-            EXPECT_EQ(t.get("laserSpots[" + std::to_string(a) + "]")["opacity"], 254);
-            EXPECT_EQ(t.get("laserSpots[" + std::to_string(b) + "]")["opacity"], 255);
-            s.move(touch);
-            EXPECT_EQ(s.look().get("laserSpots[" + std::to_string(b) + "]")["opacity"], 254) << "the next movement";
-            return;
-        }
-    GTEST_SKIP() << "with this artwork no probe position overlaps two spots at once";
+    ASSERT_DOUBLE_EQ(pw, 240) << "the fixture's probe art is in use";
+    // The probe's lower-left corner range in which its box meets both spots.
+    double x0 = std::max(A[0].get<double>(), B[0].get<double>()) - pw;
+    double x1 = std::min(A[0].get<double>() + A[2].get<double>(), B[0].get<double>() + B[2].get<double>());
+    double y0 = std::max(A[1].get<double>(), B[1].get<double>()) - ph;
+    double y1 = std::min(A[1].get<double>() + A[3].get<double>(), B[1].get<double>() + B[3].get<double>());
+    ASSERT_LE(x0, x1);
+    ASSERT_LE(y0, y1);
+    Point probeCorner{(x0 + x1) / 2, (y0 + y1) / 2};
+    Point touch{probeCorner.x + pw / 2 - kLaserProbe.x, probeCorner.y + ph / 2 - kLaserProbe.y};
+    s.down(iconTap(s.node("laserIcon"))).move(touch);
+    Trace t = s.look();
+    EXPECT_EQ(t.get("laserSpots[2]")["opacity"], 254) << "the lower-numbered spot is treated";
+    EXPECT_EQ(t.get("laserSpots[3]")["opacity"], 255) << "the same movement also treated the higher-numbered spot";
+    EXPECT_EQ(t.count("sfx_play", "file", "pimple_Touch.mp3"), 1u) << "one treatment, one sound";
+    s.move(touch);
+    EXPECT_EQ(s.look().get("laserSpots[3]")["opacity"], 254) << "the next movement treats the other spot";
 }
 
 TEST(FaceSurgery, LeavingWhileHoldingTheLaserStopsItsLoop) {

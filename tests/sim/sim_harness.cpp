@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -22,6 +24,29 @@ std::string slurp(const std::string& path) {
     return ss.str();
 }
 }  // namespace
+
+PackCopy::PackCopy(const std::string& tag) {
+    namespace fs = std::filesystem;
+    dir_ = (fs::temp_directory_path() / ("kelmora-" + tag + "-" + std::to_string(getpid()))).string();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    if (fs::is_directory(KELMORA_PACK))
+        for (auto& entry : fs::directory_iterator(KELMORA_PACK)) {
+            if (!entry.is_regular_file()) continue;
+            files_.push_back(entry.path().filename().string());
+            fs::create_symlink(entry.path(), path(files_.back()));
+        }
+    std::sort(files_.begin(), files_.end());
+}
+
+PackCopy::~PackCopy() { std::filesystem::remove_all(dir_); }
+
+std::string PackCopy::original(const std::string& file) const { return std::string(KELMORA_PACK) + "/" + file; }
+
+void PackCopy::link(const std::string& file, const std::string& target) {
+    std::filesystem::remove(path(file));
+    std::filesystem::create_symlink(target, path(file));
+}
 
 Trace runSim(const std::string& script, const RunOptions& options) {
     std::string scriptPath = tempPath(".script"), tracePath = tempPath(".trace"), errPath = tempPath(".err");

@@ -48,6 +48,29 @@ struct Trace {
 
 Trace runSim(const std::string& script, const RunOptions& options = {});
 
+// A stand-in for the generated pack, for --assets: a temporary folder with a
+// link to each file of the pack, which a test may point elsewhere, remove or
+// overwrite. The folder goes with the object.
+class PackCopy {
+public:
+    explicit PackCopy(const std::string& tag);
+    ~PackCopy();
+    PackCopy(const PackCopy&) = delete;
+    PackCopy& operator=(const PackCopy&) = delete;
+    const std::string& dir() const { return dir_; }
+    // The pack's file names, sorted.
+    const std::vector<std::string>& files() const { return files_; }
+    std::string path(const std::string& file) const { return dir_ + "/" + file; }
+    std::string original(const std::string& file) const;
+    // Links `file` to another file (a fixture), or back to the pack's own.
+    void link(const std::string& file, const std::string& target);
+    void restore(const std::string& file) { link(file, original(file)); }
+
+private:
+    std::string dir_;
+    std::vector<std::string> files_;
+};
+
 // Centre of a node's box in the last dump: in its parent's space, or on screen.
 struct Point {
     double x = 0, y = 0;

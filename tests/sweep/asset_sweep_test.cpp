@@ -3,12 +3,15 @@
 // naming the file (where the engine can tell), and the scripted playthrough
 // of every surgery must still reach its open settings panel.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "sim/sim_harness.h"
@@ -24,9 +27,18 @@ namespace {
 using sweep::Playthrough;
 
 // Made once against the real pack. Touch points are box centres, which do not
-// move when an image is replaced by a placeholder of another size.
+// move when an image is replaced by a placeholder of another size. With
+// KELMORA_SWEEP_PLAYTHROUGHS set, the first test (CTest's set-up of the
+// shards) makes and saves them and the shards load them from that file.
 const std::vector<Playthrough>& playthroughs() {
-    static const std::vector<Playthrough> all = sweep::makePlaythroughs();
+    static const std::vector<Playthrough> all = [] {
+        const char* file = std::getenv("KELMORA_SWEEP_PLAYTHROUGHS");
+        if (file && std::getenv("GTEST_SHARD_INDEX"))
+            if (auto saved = sweep::loadPlaythroughs(file); !saved.empty()) return saved;
+        auto made = sweep::makePlaythroughs();
+        if (file) sweep::savePlaythroughs(made, file);
+        return made;
+    }();
     return all;
 }
 
@@ -64,20 +76,24 @@ std::string textureOf(const fs::path& plist) {
     return xml.substr(open + 8, close - open - 8);
 }
 
+// The pack's file names, read when the tests are listed, so that each file
+// is a test of its own and CTest's shards of this program spread them.
+const std::vector<std::string>& packFiles() {
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> out;
+        std::error_code ec;
+        for (auto& entry : fs::directory_iterator(KELMORA_PACK, ec))
+            if (entry.is_regular_file()) out.push_back(entry.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }();
+    return files;
+}
+
 class AssetSweep : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        dir_ = fs::temp_directory_path() / ("kelmora-sweep-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        for (auto& entry : fs::directory_iterator(KELMORA_PACK)) {
-            if (!entry.is_regular_file()) continue;
-            files_.push_back(entry.path().filename().string());
-            fs::create_symlink(entry.path(), dir_ / entry.path().filename());
-        }
-        std::sort(files_.begin(), files_.end());
-    }
-    static void TearDownTestSuite() { fs::remove_all(dir_); }
+    static void SetUpTestSuite() { pack_ = std::make_unique<simtest::PackCopy>("sweep"); }
+    static void TearDownTestSuite() { pack_.reset(); }
 
     // Sounds, bursts and their textures are asked for only when their moment
     // comes (a praise voice, a selection burst, by chance): the trace says
@@ -98,7 +114,7 @@ protected:
     static const std::multimap<std::string, std::string>& textureUsers() {
         static const std::multimap<std::string, std::string> users = [] {
             std::multimap<std::string, std::string> m;
-            for (auto& f : files_)
+            for (auto& f : packFiles())
                 if (endsWith(f, ".plist"))
                     if (auto tex = textureOf(fs::path(KELMORA_PACK) / f); !tex.empty()) m.insert({tex, f});
             return m;
@@ -112,7 +128,7 @@ protected:
         for (const Playthrough& p : playthroughs()) {
             RunOptions o;
             o.scene = p.scene;
-            o.assets = dir_.string();
+            o.assets = pack_->dir();
             Trace t = simtest::runSim(p.script + "dump\n", o);
             ASSERT_EQ(t.exitCode, 0) << file << " " << mode << ", " << p.name << ": " << t.errors;
             EXPECT_FALSE(t.events.empty()) << file << " " << mode << ", " << p.name << ": the game did not launch";
@@ -131,16 +147,17 @@ protected:
         }
     }
 
-    static inline fs::path dir_;
-    static inline std::vector<std::string> files_;
+    static inline std::unique_ptr<simtest::PackCopy> pack_;
 };
 
+class EveryFile : public AssetSweep, public ::testing::WithParamInterface<std::string> {};
+
 TEST_F(AssetSweep, PlaythroughsFinishWithTheWholePack) {
-    ASSERT_FALSE(files_.empty()) << "no pack at " << KELMORA_PACK;
+    ASSERT_FALSE(packFiles().empty()) << "no pack at " << KELMORA_PACK;
     for (const Playthrough& p : playthroughs()) {
         RunOptions o;
         o.scene = p.scene;
-        o.assets = dir_.string();
+        o.assets = pack_->dir();
         Trace t = simtest::runSim(p.script + "dump\n", o);
         if (p.endsWithOpenPanel) {
             EXPECT_TRUE(panelOpen(t)) << p.name;
@@ -154,29 +171,34 @@ TEST_F(AssetSweep, PlaythroughsFinishWithTheWholePack) {
     }
 }
 
-TEST_F(AssetSweep, EveryFileMissingAndThenCutInHalf) {
-    for (const std::string& file : files_) {
-        fs::path link = dir_ / file;
-        fs::path original = fs::read_symlink(link);
-        fs::remove(link);
-        checkAll(file, "missing", true);
+TEST_P(EveryFile, MissingAndThenCutInHalf) {
+    const std::string& file = GetParam();
+    fs::path link = pack_->path(file), original = pack_->original(file);
+    fs::remove(link);
+    checkAll(file, "missing", true);
 
-        auto size = fs::file_size(original);
-        {
-            std::ifstream in(original, std::ios::binary);
-            std::vector<char> half(size / 2);
-            in.read(half.data(), static_cast<std::streamsize>(half.size()));
-            std::ofstream(link, std::ios::binary).write(half.data(), static_cast<std::streamsize>(half.size()));
-        }
-        // Half an mp3 or m4a still plays its first half on the desktop; the
-        // headless runner does not decode sound, so only images and particle
-        // descriptions are required to say they are broken.
-        checkAll(file, "cut in half", !isSound(file));
-
-        fs::remove(link);
-        fs::create_symlink(original, link);
-        if (HasFailure()) break;  // one broken file is enough to look at
+    auto size = fs::file_size(original);
+    {
+        std::ifstream in(original, std::ios::binary);
+        std::vector<char> half(size / 2);
+        in.read(half.data(), static_cast<std::streamsize>(half.size()));
+        std::ofstream(link, std::ios::binary).write(half.data(), static_cast<std::streamsize>(half.size()));
     }
+    // Half an mp3 or m4a still plays its first half on the desktop; the
+    // headless runner does not decode sound, so only images and particle
+    // descriptions are required to say they are broken.
+    checkAll(file, "cut in half", !isSound(file));
+    pack_->restore(file);
 }
+
+// Test names may hold only letters, digits and underscores.
+std::string testName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string name = std::to_string(info.index) + "_";
+    for (char c : info.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pack, EveryFile, ::testing::ValuesIn(packFiles()), testName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EveryFile);
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "sweep/playthroughs.h"
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "sim/eye_script.h"
 #include "sim/face_steps.h"
 #include "sim/lips_sim_steps.h"
@@ -36,6 +39,23 @@ std::vector<Playthrough> makePlaythroughs() {
     lipstest::playCloseUp(lips);
     lips.wait(3.0);  // the panel opens 1.2 s after the last stitch and spreads for 1.3 s
     out.push_back({"lips", lipstest::kLips, lips.script(), true});
+    return out;
+}
+
+void savePlaythroughs(const std::vector<Playthrough>& all, const std::string& file) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const Playthrough& p : all)
+        list.push_back({{"name", p.name}, {"scene", p.scene}, {"script", p.script}, {"endsWithOpenPanel", p.endsWithOpenPanel}});
+    std::ofstream(file) << list.dump();
+}
+
+std::vector<Playthrough> loadPlaythroughs(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) return {};
+    nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
+    std::vector<Playthrough> out;
+    if (!list.is_array()) return out;
+    for (auto& p : list) out.push_back({p["name"], p["scene"], p["script"], p["endsWithOpenPanel"]});
     return out;
 }
 

@@ -15,4 +15,10 @@ struct Playthrough {
 
 std::vector<Playthrough> makePlaythroughs();
 
+// Making them takes seconds, and the sweep runs as several processes: one
+// makes them and saves them in a file that the others load.
+void savePlaythroughs(const std::vector<Playthrough>& all, const std::string& file);
+// Nothing if the file is missing or unreadable.
+std::vector<Playthrough> loadPlaythroughs(const std::string& file);
+
 }  // namespace sweep

@@ -60,7 +60,13 @@ void MixerAudio::playMusic(const std::string& file, bool loop, bool exists) {
     }
     if (!exists) return;  // the engine has reported the missing file
     if (!music_) {
-        music_ = Mix_LoadMUS(kel::assetPath(file).c_str());
+        std::string why;
+        auto path = kel::assetFilePath(file, &why);
+        if (!path) {
+            reportAssetProblemOnce("sound", file, why + "; playing silence");
+            return;
+        }
+        music_ = Mix_LoadMUS(path->c_str());
         if (!music_) {
             reportAssetProblemOnce("music", file, std::string("cannot be played: ") + Mix_GetError());
             return;
@@ -88,7 +94,14 @@ Mix_Chunk* MixerAudio::chunkFor(const std::string& file) {
     auto it = sounds_.find(file);
     if (it != sounds_.end()) return it->second->chunk;
     auto sound = std::make_unique<Sound>();
-    std::string path = kel::assetPath(file);
+    std::string why;
+    auto checked = kel::assetFilePath(file, &why);
+    if (!checked) {
+        reportAssetProblemOnce("sound", file, why + "; playing silence");
+        sounds_[file] = std::move(sound);
+        return nullptr;
+    }
+    const std::string& path = *checked;
     // SDL2_mixer reads wav, mp3 and ogg itself; AAC (m4a) goes through FFmpeg.
     if (!endsWith(file, ".m4a") && !endsWith(file, ".aac") && !endsWith(file, ".mp4"))
         sound->chunk = Mix_LoadWAV(path.c_str());

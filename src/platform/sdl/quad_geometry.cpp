@@ -110,8 +110,9 @@ void appendQuad(const SDL_Vertex c[4], int texW, int texH, int base, std::vector
     }
     // A big turned image: a grid of smaller quads, mapped exactly as the
     // whole (corners interpolated; the quad is a parallelogram).
-    int n = static_cast<int>(std::ceil(std::sqrt(area2 * std::max({texW, texH, 1}) / kSafeAreaTimesTexel * 2)));
-    n = std::clamp(n, 2, 64);
+    // Clamped before the conversion: an enormous quad asks for more cells than an int holds.
+    double cells = std::ceil(std::sqrt(area2 * std::max({texW, texH, 1}) / kSafeAreaTimesTexel * 2));
+    int n = std::isnan(cells) ? 2 : static_cast<int>(std::clamp(cells, 2.0, 64.0));
     for (int row = 0; row < n; ++row) {
         float v0 = static_cast<float>(row) / n, v1 = static_cast<float>(row + 1) / n;
         SDL_Vertex l0 = lerp(c[0], c[3], v0), r0 = lerp(c[1], c[2], v0);

@@ -1,0 +1,44 @@
+# The stages of the test command. Sourced by scripts/test.sh.
+#
+# A stage is a command that ends by printing one last line of the form
+#   <stage name>: N passed, N failed
+# and exits non-zero if anything failed. run_stage runs one, shows its
+# output, adds its counts to the totals and keeps going whatever it
+# returns; finish_stages prints the one summary line of the whole run.
+
+stage_passed=0
+stage_failed=0
+stage_results=()
+
+# run_stage COMMAND [ARGS...]
+run_stage() {
+  local out rc last passed failed
+  out=$(mktemp)
+  "$@" 2>&1 | tee "$out"
+  rc=${PIPESTATUS[0]}
+  last=$(grep -v '^[[:space:]]*$' "$out" | tail -n 1)
+  rm -f "$out"
+  if [[ $last =~ ^(.+):\ ([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
+    passed=${BASH_REMATCH[2]}
+    failed=${BASH_REMATCH[3]}
+    # A stage that fails without counting a failure (a crash after its
+    # summary, a wrong exit status) still fails once.
+    if [ "$rc" -ne 0 ] && [ "$failed" -eq 0 ]; then failed=1; fi
+    stage_results+=("$last")
+  else
+    passed=0
+    failed=1
+    stage_results+=("$* (exit status $rc): ended without its \"N passed, N failed\" line")
+  fi
+  stage_passed=$((stage_passed + passed))
+  stage_failed=$((stage_failed + failed))
+}
+
+# Prints each stage's line and the totals; returns non-zero if anything failed.
+finish_stages() {
+  echo
+  local r
+  for r in "${stage_results[@]}"; do echo "  $r"; done
+  echo "$stage_passed passed, $stage_failed failed"
+  [ "$stage_failed" -eq 0 ]
+}
