@@ -39,6 +39,7 @@ unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, floa
     unsigned id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
     issued_.insert(id);
+    if (loop) loops_.insert(id);
     bool exists = checkFile(file);
     if (backend_) backend_->playEffect(id, file, loop, pitch, pan, gain, exists);
     return id;
@@ -46,11 +47,21 @@ unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, floa
 
 void Audio::stopEffect(unsigned id) {
     if (id == 0 || !issued_.count(id)) return;
+    loops_.erase(id);
     if (backend_) backend_->stopEffect(id);
 }
 
 void Audio::stopAllEffects() {
+    loops_.clear();
     if (backend_) backend_->stopAllEffects();
+}
+
+void Audio::pauseAllEffects() {
+    if (backend_) backend_->pauseAllEffects();
+}
+
+void Audio::resumeAllEffects() {
+    if (backend_) backend_->resumeAllEffects();
 }
 
 void Audio::setEffectsVolume(float v) {
@@ -60,6 +71,7 @@ void Audio::setEffectsVolume(float v) {
 
 void Audio::reset() {
     issued_.clear();
+    loops_.clear();
     nextId_ = 1;
     musicVolume_ = effectsVolume_ = 1;
 }

@@ -21,6 +21,10 @@ public:
     virtual void stopEffect(unsigned id) = 0;
     virtual void stopAllEffects() = 0;
     virtual void setEffectsVolume(float v) = 0;
+    // The application went to / came back from the background: every
+    // playing effect halts where it is and later goes on from there.
+    virtual void pauseAllEffects() = 0;
+    virtual void resumeAllEffects() = 0;
 };
 
 class Audio {
@@ -39,6 +43,10 @@ public:
     void stopEffect(unsigned id);
     void stopAllEffects();
     void setEffectsVolume(float v);
+    void pauseAllEffects();
+    void resumeAllEffects();
+    // A looping effect plays until it is stopped by id or by stopping all.
+    bool isLoopPlaying(unsigned id) const { return loops_.count(id) > 0; }
 
     float musicVolume() const { return musicVolume_; }
     float effectsVolume() const { return effectsVolume_; }
@@ -50,6 +58,7 @@ private:
     AudioBackend* backend_ = nullptr;
     unsigned nextId_ = 1;
     std::set<unsigned> issued_;
+    std::set<unsigned> loops_;
     float musicVolume_ = 1, effectsVolume_ = 1;
 };
 

@@ -90,8 +90,10 @@ struct CountingAudio : AudioBackend {
         calls.push_back("play " + std::to_string(id) + " " + f + (exists ? "" : " (missing)"));
     }
     void stopEffect(unsigned id) override { calls.push_back("stop " + std::to_string(id)); }
-    void stopAllEffects() override {}
+    void stopAllEffects() override { calls.push_back("stop all"); }
     void setEffectsVolume(float) override {}
+    void pauseAllEffects() override { calls.push_back("pause all"); }
+    void resumeAllEffects() override { calls.push_back("resume all"); }
 };
 }  // namespace
 
