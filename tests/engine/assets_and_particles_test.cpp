@@ -115,6 +115,32 @@ TEST_F(AssetsTest, EffectIdsAreUniqueAndStoppingZeroOrUnknownDoesNothing) {
     EXPECT_EQ(logs.size(), 1u) << "a missing sound is logged once";
 }
 
+// Scenes ask whether a loop they started still plays before they stop it,
+// so that leaving or re-starting a tool sound stops only what sounds.
+TEST_F(AssetsTest, ALoopPlaysUntilStoppedByIdOrWithAllAndPausingReachesTheBackend) {
+    CountingAudio backend;
+    auto& audio = Audio::instance();
+    audio.reset();
+    audio.setBackend(&backend);
+    unsigned once = audio.playEffect("nothing.mp3");
+    unsigned a = audio.playEffect("nothing.mp3", true);
+    unsigned b = audio.playEffect("nothing.mp3", true);
+    EXPECT_FALSE(audio.isLoopPlaying(once)) << "an effect played once is no loop";
+    EXPECT_FALSE(audio.isLoopPlaying(0));
+    EXPECT_TRUE(audio.isLoopPlaying(a));
+    audio.stopEffect(a);
+    EXPECT_FALSE(audio.isLoopPlaying(a));
+    EXPECT_TRUE(audio.isLoopPlaying(b));
+    audio.pauseAllEffects();
+    EXPECT_TRUE(audio.isLoopPlaying(b)) << "a paused loop still plays on return";
+    audio.resumeAllEffects();
+    audio.stopAllEffects();
+    EXPECT_FALSE(audio.isLoopPlaying(b));
+    audio.setBackend(nullptr);
+    std::vector<std::string> tail(backend.calls.end() - 4, backend.calls.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"stop 2", "pause all", "resume all", "stop all"}));
+}
+
 TEST_F(AssetsTest, ImagesNoRunningSceneUsesAreReleasedWhenTheSceneGoes) {
     auto sceneWith = [](const char* file) {
         auto scene = Scene::create();
