@@ -1,11 +1,18 @@
 // Per-frame engine update: a scene of 300 sprites with running actions and
-// five particle effects of 200 particles each; and the face surgery at its
-// busiest (every spot particle and burst alive).
+// five particle effects of 200 particles each; the face surgery at its
+// busiest (every spot particle and burst alive); and the shared game loop's
+// own cost per displayed frame on an empty scene (on the runner's virtual
+// clock), against the bare engine tick of the same scene.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <sstream>
 
 #include "app/game_state.h"
 #include "app/screen_registry.h"
 #include "engine/engine.h"
+#include "platform/game_loop.h"
+#include "platform/headless/headless_platform.h"
 
 namespace {
 
@@ -89,6 +96,47 @@ void BM_FaceSurgery_Busiest(benchmark::State& state) {
     kel::Director::instance().reset();
 }
 BENCHMARK(BM_FaceSurgery_Busiest)->Unit(benchmark::kMicrosecond);
+
+class EmptyGame : public kel::Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        auto scene = kel::Scene::create();
+        scene->addChild(std::make_unique<kel::Layer>());
+        kel::Director::instance().runWithScene(std::move(scene));
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+// The runner's host: a virtual clock and no renderer, so the loop's own
+// frame (clock, accumulator, the step, view layout) runs and nothing else.
+void BM_GameLoop_Frame_EmptyScene(benchmark::State& state) {
+    kel::Director::instance().reset();
+    std::ostringstream trace;  // an empty scene writes nothing to it per frame
+    kel::headless::HeadlessPlatform platform(trace);
+    EmptyGame game;
+    kel::GameLoop loop(platform, game);
+    loop.launch();
+    for (auto _ : state) {
+        platform.advanceFrame();
+        loop.frame(platform.now());
+    }
+    state.counters["steps_per_frame"] =
+        static_cast<double>(loop.stepsRun()) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    kel::Director::instance().reset();
+}
+BENCHMARK(BM_GameLoop_Frame_EmptyScene);
+
+// The baseline: the one engine step of the same empty scene, no loop.
+void BM_DirectorTick_EmptyScene(benchmark::State& state) {
+    kel::Director::instance().reset();
+    EmptyGame game;
+    game.applicationDidFinishLaunching();
+    for (auto _ : state) tick(1);
+    kel::Director::instance().reset();
+}
+BENCHMARK(BM_DirectorTick_EmptyScene);
 
 }  // namespace
 

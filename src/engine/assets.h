@@ -6,6 +6,18 @@
 
 namespace kel {
 
+// Where asset bytes come from when not from the folder: a backend whose
+// files are not on a file system (an APK, a browser's cache) installs one.
+class AssetSource {
+public:
+    virtual ~AssetSource() = default;
+    // The whole file, or nothing if it is missing or unreadable.
+    virtual std::optional<std::vector<unsigned char>> read(const std::string& name) = 0;
+    virtual bool exists(const std::string& name) = 0;
+};
+// Non-owning; null: the asset folder.
+void setAssetSource(AssetSource* source);
+
 void setAssetRoot(std::string folder);
 const std::string& assetRoot();
 // Full path of an asset file name (no check that it exists).

@@ -6,11 +6,6 @@
 
 namespace kel {
 
-Audio& Audio::instance() {
-    static Audio a;
-    return a;
-}
-
 bool Audio::checkFile(const std::string& file) {
     if (assetExists(file)) return true;
     reportAssetProblemOnce("sound", file, "is missing; playing silence");

@@ -29,7 +29,7 @@ public:
 
 class Audio {
 public:
-    static Audio& instance();
+    static Audio& instance();  // one for the process: see engine_context.h
     void setBackend(AudioBackend* backend) { backend_ = backend; }
 
     void playBackgroundMusic(const std::string& file, bool loop);

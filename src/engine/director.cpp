@@ -52,22 +52,11 @@ const char* transitionName(Transition t) {
     return "none";
 }
 
-Vec2 GLView::viewToDesign(Vec2 px) const {
-    float sx = frameSize_.width > 0 ? designSize_.width / frameSize_.width : 1;
-    float sy = frameSize_.height > 0 ? designSize_.height / frameSize_.height : 1;
-    return {px.x * sx, designSize_.height - px.y * sy};
-}
-
 void GLView::setFactory(Factory f) { g_viewFactory = std::move(f); }
 
 std::unique_ptr<GLView> GLView::create(const std::string& name) {
     if (g_viewFactory) return g_viewFactory(name);
     return std::make_unique<GLView>(name);
-}
-
-Director& Director::instance() {
-    static Director d;
-    return d;
 }
 
 void Director::runWithScene(std::unique_ptr<Scene> scene) {

@@ -12,8 +12,8 @@ namespace kel {
 enum class Transition { None, Fade, RadialCW, PageTurn, MoveInR };
 const char* transitionName(Transition t);
 
-// The rendering view: a named window (or off-screen surface) onto which the
-// design space is stretched.
+// The rendering view: a named window (or off-screen surface) showing the
+// design space. Where the design sits on it is the platform's view layout.
 class GLView {
 public:
     explicit GLView(std::string name, Size frameSize = {768, 1024})
@@ -25,9 +25,6 @@ public:
     enum class Policy { ExactFit };
     void setDesignResolutionSize(float w, float h, Policy) { designSize_ = {w, h}; }
     Size designSize() const { return designSize_; }
-    // Window pixels (y down) to design points (y up), each axis stretched
-    // on its own.
-    Vec2 viewToDesign(Vec2 px) const;
 
     // How a backend makes a view for a name when the game asks for one.
     using Factory = std::function<std::unique_ptr<GLView>(const std::string& name)>;
@@ -55,7 +52,7 @@ struct TransitionState {
 
 class Director {
 public:
-    static Director& instance();
+    static Director& instance();  // one for the process: see engine_context.h
 
     GLView* openGLView() const { return view_.get(); }
     void setOpenGLView(std::unique_ptr<GLView> view) { view_ = std::move(view); }

@@ -13,11 +13,6 @@ Vec2 Touch::locationInView() const {
     return {designLocation.x, Director::instance().winSize().height - designLocation.y};
 }
 
-EventDispatcher& EventDispatcher::instance() {
-    static EventDispatcher d;
-    return d;
-}
-
 void EventDispatcher::addTouchListener(Node* owner, TouchListener listener) {
     owner->markHasListeners();
     touch_.push_back({nextId_++, owner, std::move(listener)});

@@ -48,7 +48,7 @@ using InputSwitchObserver = std::function<void(bool enabled)>;
 
 class EventDispatcher {
 public:
-    static EventDispatcher& instance();
+    static EventDispatcher& instance();  // one for the process: see engine_context.h
 
     void addTouchListener(Node* owner, TouchListener listener);
     void addKeyListener(Node* owner, std::function<void(int keyCode)> released);

@@ -42,11 +42,6 @@ bool pngChunksFit(const unsigned char* data, size_t size) {
 }
 }  // namespace
 
-ImageCache& ImageCache::instance() {
-    static ImageCache cache;
-    return cache;
-}
-
 ImageCache::ImageCache() {
 #if defined(__GLIBC__)
     // Decoded images are a few MiB each and come and go with every screen.

@@ -26,7 +26,7 @@ struct Image {
 class ImageCache {
 public:
     ImageCache();
-    static ImageCache& instance();
+    static ImageCache& instance();  // one for the process: see engine_context.h
     // Never null: a missing or undecodable file is logged once and answered
     // with a visible placeholder of kPlaceholderSize points square.
     std::shared_ptr<const Image> acquire(const std::string& fileName);

@@ -3,17 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/fake_platform.h"
+#include "platform/game_loop.h"
 #include "platform/sdl/sdl_lifecycle.h"
 
 namespace {
-
-struct CountingApp : kel::Application {
-    std::string calls;
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override { calls += "B"; }
-    void applicationWillEnterForeground() override { calls += "F"; }
-};
 
 SDL_Event window(Uint8 what) {
     SDL_Event e{};
@@ -45,10 +41,17 @@ TEST(Lifecycle, EachChangeIsReportedOnce) {
          {window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_SIZE_CHANGED)}, ""},
     };
     for (const Case& c : cases) {
-        CountingApp a;
-        kel::sdl::Lifecycle lifecycle(a);
-        for (const SDL_Event& e : c.events) lifecycle.handle(e);
-        EXPECT_EQ(a.calls, c.calls) << c.what;
+        FakePlatform platform;
+        EmptyGame game;
+        kel::GameLoop loop(platform, game);
+        loop.launch();
+        std::string calls;
+        for (const SDL_Event& e : c.events) {
+            if (auto focus = kel::sdl::focusChange(e)) loop.handle(kel::InputEvent::of(*focus));
+            calls = std::string(game.backgrounds, 'B') + std::string(game.foregrounds, 'F');
+        }
+        EXPECT_EQ(calls, c.calls) << c.what;
+        kel::Director::instance().reset();
     }
 }
 

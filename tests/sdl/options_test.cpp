@@ -8,7 +8,9 @@ namespace {
 bool parse(std::vector<std::string> args, kel::sdl::DesktopOptions& out, std::string& error) {
     std::vector<char*> argv{const_cast<char*>("kelmora")};
     for (auto& a : args) argv.push_back(a.data());
-    return kel::sdl::parseDesktopOptions(static_cast<int>(argv.size()), argv.data(), out, error);
+    // The screens the game would name.
+    const std::vector<std::string> screens{"Main_Screen", "Face_SurgeryView"};
+    return kel::sdl::parseDesktopOptions(static_cast<int>(argv.size()), argv.data(), screens, out, error);
 }
 
 TEST(DesktopOptions, ReadsEveryOption) {

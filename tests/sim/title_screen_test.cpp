@@ -195,3 +195,17 @@ TEST(StartUp, NoFrameRunsWhileInTheBackground) {
     ASSERT_EQ(input.size(), 2u);
     EXPECT_NEAR(input[1]["t"].get<double>(), 7.3, 0.02) << "the 2.3 s lock waits while the frame loop is stopped";
 }
+
+TEST(StartUp, ATouchHeldIntoTheBackgroundIsCancelledNotReleasedOnReturn) {
+    // The title logs the end of every touch; a cancelled touch has no end.
+    const std::string released = "x= 10.000000  y = 20.000000";
+    Trace plain = runSim("wait 2.5\ndown 10 20\nwait 1\nup 10 20\nwait 0.5\n");
+    ASSERT_TRUE(plain.has("log", "text", released)) << "a plain touch's end must be logged";
+
+    Trace held = runSim("wait 2.5\ndown 10 20\nbackground\nwait 1\nforeground\nwait 0.5\nup 10 20\nwait 0.5\n");
+    EXPECT_FALSE(held.has("log", "text", released))
+        << "the touch held while the game was away was released after its return";
+    // The next touch starts afresh.
+    Trace next = runSim("wait 2.5\ndown 10 20\nbackground\nforeground\ndown 10 20\nup 10 20\n");
+    EXPECT_TRUE(next.has("log", "text", released)) << "a new touch after the return was not delivered";
+}

@@ -1,72 +1,47 @@
 #include "sim/game_run.h"
 
 #include "app/AppDelegate.h"
-#include "app/host_services.h"
 #include "app/screen_registry.h"
 #include "engine/assets.h"
-#include "engine/director.h"
-#include "engine/events.h"
+#include "engine/engine_context.h"
 #include "engine/random.h"
-#include "platform/headless/headless_platform.h"
-#include "sim/dump.h"
+#include "sim/script_player.h"
 
 namespace kelmora::sim {
 
-// The host activity of the runner: every request goes to the trace.
-struct GameRun::Host : HostServices {
-    explicit Host(kel::headless::Trace& t) : trace(t) {}
-    void call(const char* method) override { trace.write("host", {{"method", method}}); }
-    kel::headless::Trace& trace;
-};
-
-GameRun::GameRun(const Options& options, std::ostream& traceOut) {
+GameRun::GameRun(const Options& options, std::ostream& traceOut) : platform_(traceOut) {
     kel::setAssetRoot(options.assets);
     kel::seedAllRandom(options.seed);
-    platform_ = std::make_unique<kel::headless::HeadlessPlatform>(traceOut);
-    host_ = std::make_unique<Host>(platform_->trace());
-    setHostServices(host_.get());
-
-    app_ = nativeEntry(nullptr);
+    AppDelegate* app = nativeEntry(nullptr);
     if (!options.firstScene.empty()) {
         std::string name = options.firstScene;
-        app_->setFirstSceneOverride([name] { return createScreenByName(name); });
+        app->setFirstSceneOverride([name] { return createScreenByName(name); });
     } else {
-        app_->setFirstSceneOverride(nullptr);
+        app->setFirstSceneOverride(nullptr);
     }
-    app_->initGLContextAttrs();
-    app_->applicationDidFinishLaunching();
+    loop_ = std::make_unique<kel::GameLoop>(platform_, *app);
+    loop_->launch();
 }
 
 GameRun::~GameRun() {
-    setHostServices(nullptr);
-    kel::Director::instance().reset();
-    kel::EventDispatcher::instance().reset();
+    // The scenes go while the trace still listens, as they always have.
+    kel::EngineContext::get().shutdown();
+}
+
+void GameRun::frame() {
+    platform_.advanceFrame();
+    loop_->frame(platform_.now());
 }
 
 void GameRun::frames(long long n) {
-    for (long long i = 0; i < n; ++i) platform_->advanceFrame();
+    for (long long i = 0; i < n; ++i) frame();
 }
 
-void GameRun::down(float x, float y) { kel::EventDispatcher::instance().touchBegan({x, y}); }
-void GameRun::move(float x, float y) { kel::EventDispatcher::instance().touchMoved({x, y}); }
-void GameRun::up(float x, float y) { kel::EventDispatcher::instance().touchEnded({x, y}); }
-void GameRun::backKey() { kel::EventDispatcher::instance().keyReleased(kel::kKeyBack); }
-
-void GameRun::background() {
-    background_ = true;
-    app_->applicationDidEnterBackground();
-}
-
-void GameRun::foreground() {
-    background_ = false;
-    app_->applicationWillEnterForeground();
-}
-
-void GameRun::dump() {
-    if (auto* scene = kel::Director::instance().runningScene()) platform_->trace().write("dump", dumpScene(*scene));
-}
-
-double GameRun::now() const { return platform_->now(); }
-kel::headless::Trace& GameRun::trace() { return platform_->trace(); }
+void GameRun::down(float x, float y) { touchAt(*loop_, kel::InputType::TouchBegan, x, y); }
+void GameRun::move(float x, float y) { touchAt(*loop_, kel::InputType::TouchMoved, x, y); }
+void GameRun::up(float x, float y) { touchAt(*loop_, kel::InputType::TouchEnded, x, y); }
+void GameRun::backKey() { loop_->handle(kel::InputEvent::of(kel::InputType::BackKey)); }
+void GameRun::background() { loop_->handle(kel::InputEvent::of(kel::InputType::FocusLost)); }
+void GameRun::foreground() { loop_->handle(kel::InputEvent::of(kel::InputType::FocusRegained)); }
 
 }  // namespace kelmora::sim

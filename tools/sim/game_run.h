@@ -1,19 +1,13 @@
 #pragma once
 // One launch of the real game on the headless backend: start-up exactly as
-// the host does it, then touches, keys, background switches and frames.
+// every host does it, through the shared loop on a virtual clock. Touches,
+// keys and background switches go into the loop as a backend's would.
 #include <memory>
 #include <ostream>
 
+#include "platform/game_loop.h"
+#include "platform/headless/headless_platform.h"
 #include "sim/sim.h"
-
-namespace kel::headless {
-class HeadlessPlatform;
-class Trace;
-}  // namespace kel::headless
-
-namespace kelmora {
-class AppDelegate;
-}
 
 namespace kelmora::sim {
 
@@ -24,6 +18,8 @@ public:
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
 
+    // Shows one displayed frame of 1/60 s on the virtual clock.
+    void frame();
     void frames(long long n);
     void down(float x, float y);
     void move(float x, float y);
@@ -31,17 +27,14 @@ public:
     void backKey();
     void background();
     void foreground();
-    void dump();
-    bool inBackground() const { return background_; }
-    double now() const;
-    kel::headless::Trace& trace();
+    bool inBackground() const { return loop_->inBackground(); }
+    double now() const { return platform_.now(); }
+    kel::headless::Trace& trace() { return platform_.trace(); }
+    kel::GameLoop& loop() { return *loop_; }
 
 private:
-    struct Host;
-    std::unique_ptr<kel::headless::HeadlessPlatform> platform_;
-    std::unique_ptr<Host> host_;
-    AppDelegate* app_ = nullptr;
-    bool background_ = false;
+    kel::headless::HeadlessPlatform platform_;
+    std::unique_ptr<kel::GameLoop> loop_;
 };
 
 }  // namespace kelmora::sim

@@ -5,6 +5,7 @@
 #include "app/screen_registry.h"
 #include "sim/game_run.h"
 #include "sim/script.h"
+#include "sim/script_player.h"
 
 namespace kelmora::sim {
 namespace {
@@ -33,29 +34,14 @@ int run(const Options& options, std::istream& scriptIn, std::ostream& traceOut, 
     if (!checkFirstScene(options, errors)) return 2;
 
     GameRun game(options, traceOut);
-    for (const Command& c : script) {
-        switch (c.op) {
-            case Op::Wait:
-            case Op::Frames: game.frames(c.frames); break;
-            case Op::Down: game.down(c.x, c.y); break;
-            case Op::Move: game.move(c.x, c.y); break;
-            case Op::Up: game.up(c.x, c.y); break;
-            case Op::KeyBack: game.backKey(); break;
-            case Op::Background: game.background(); break;
-            case Op::Foreground: game.foreground(); break;
-            case Op::Dump: game.dump(); break;
-            case Op::Shot: {
-                std::string why = "this build has no renderer";
-                if (!g_shot || !g_shot(c.file, why)) {
-                    errors << "kelmora-sim: script line " << c.line << ": shot failed: " << why << "\n";
-                    traceOut.flush();
-                    return 2;
-                }
-                break;
-            }
-        }
-    }
+    ScriptPlayer player(std::move(script), game.loop(), game.trace(), g_shot);
+    ScriptPlayer::Step step;
+    while ((step = player.advance()) == ScriptPlayer::Step::ShowFrame) game.frame();
     traceOut.flush();
+    if (step == ScriptPlayer::Step::Failed) {
+        errors << "kelmora-sim: " << player.error() << "\n";
+        return 2;
+    }
     return 0;
 }
 

@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+#include "sim/script_player.h"
+
 namespace kelmora::sim {
 
 struct Options {
@@ -15,8 +17,7 @@ struct Options {
     std::string firstScene;  // empty: the title screen, as start-up does
 };
 
-// Renders the current frame to a PNG; set by a build that has a renderer.
-using ShotFunction = std::function<bool(const std::string& file, std::string& error)>;
+// `shot FILE` renders through this; set by a build that has a renderer.
 void setShotFunction(ShotFunction fn);
 
 // Exit status: 0 done, 2 bad script or arguments.

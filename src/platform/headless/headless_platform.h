@@ -1,31 +1,47 @@
 #pragma once
-// The headless backend: a fixed 60 fps clock, audio recorded to the trace,
-// and every engine notification the trace cares about wired to it.
+// PLATFORM:      none: the runner (kelmora-sim) and the tests.
+// LIMITATIONS:   draws nothing (the runner's `shot` draws through the SDL
+//                renderer on its own), plays nothing; input comes only from
+//                whoever drives the loop (a script, the monkey).
+// CONFIGURATION: none; the surface is the design size, 768 x 1024 pixels.
+// DEPENDENCIES:  the engine, the platform interface, nlohmann-json.
+//
+// A virtual clock that moves only when told, one displayed frame of 1/60 s
+// at a time, and a trace of everything the game asks of the host.
 #include <ostream>
 
-#include "engine/director.h"
-#include "platform/headless/recorded_audio.h"
-#include "platform/headless/trace.h"
+#include "platform/headless/trace_recorder.h"
+#include "platform/platform.h"
 
 namespace kel::headless {
 
-class HeadlessPlatform {
+class HeadlessPlatform : public Platform {
 public:
     explicit HeadlessPlatform(std::ostream& traceOut);
-    ~HeadlessPlatform();
 
-    Trace& trace() { return trace_; }
+    Trace& trace() { return recorder_.trace(); }
+    // Game time: displayed frames so far times 1/60 s.
     double now() const { return static_cast<double>(frames_) * kFrame; }
-    // Advances the clock by one frame and, while the frame loop runs, ticks
-    // the director.
-    void advanceFrame();
+    // Moves the clock on by one displayed frame.
+    void advanceFrame() { ++frames_; }
 
     static constexpr double kFrame = 1.0 / 60.0;
 
+    const char* name() const override { return "headless"; }
+    PixelSize surfaceSize() const override { return {768, 1024}; }
+    FrameRenderer* renderer() override { return nullptr; }
+    void present() override {}
+    double nowSeconds() const override { return now(); }
+    bool pumpEvents(GameLoop&) override { return true; }
+    void waitEvents(double) override {}
+    void idle(double) override {}
+    AudioBackend* audio() override { return &recorder_.audio(); }
+    AssetSource* assets() override { return nullptr; }
+    HostServices* hostServices() override { return &recorder_.host(); }
+
 private:
     long long frames_ = 0;
-    Trace trace_;
-    RecordedAudio audio_;
+    TraceRecorder recorder_;
 };
 
 }  // namespace kel::headless

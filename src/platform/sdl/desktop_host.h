@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/host_services.h"
+#include "platform/host_services.h"
 
 struct SDL_Window;
 
@@ -31,7 +31,7 @@ struct HostAddresses {
 // The addresses the build was configured with.
 HostAddresses configuredAddresses();
 
-class DesktopHost : public kelmora::HostServices {
+class DesktopHost : public HostServices {
 public:
     // Shows a dialog: returns the index of the button pressed, or -1 if it
     // could not be shown or was closed without a choice.

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/screen_registry.h"
 
 namespace kel::sdl {
 
@@ -13,7 +12,8 @@ const char* desktopUsage() {
     return "usage: kelmora [--assets DIR] [--scene NAME] [--seed N] [--quit-after SECONDS]";
 }
 
-bool parseDesktopOptions(int argc, char** argv, DesktopOptions& out, std::string& error) {
+bool parseDesktopOptions(int argc, char** argv, const std::vector<std::string>& screens, DesktopOptions& out,
+                         std::string& error) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& v) {
@@ -29,10 +29,9 @@ bool parseDesktopOptions(int argc, char** argv, DesktopOptions& out, std::string
             if (!value(out.assets)) return false;
         } else if (arg == "--scene") {
             if (!value(out.scene)) return false;
-            auto names = kelmora::screenNames();
-            if (std::find(names.begin(), names.end(), out.scene) == names.end()) {
+            if (std::find(screens.begin(), screens.end(), out.scene) == screens.end()) {
                 error = "--scene: no screen named '" + out.scene + "'; screens:";
-                for (auto& name : names) error += " " + name;
+                for (auto& name : screens) error += " " + name;
                 return false;
             }
         } else if (arg == "--seed") {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kel::sdl {
 
@@ -13,8 +14,10 @@ struct DesktopOptions {
     double quitAfter = 0;           // seconds of running before a clean exit; 0: never (CI)
 };
 
-// False with a message naming the bad argument.
-bool parseDesktopOptions(int argc, char** argv, DesktopOptions& out, std::string& error);
+// False with a message naming the bad argument. `screens`: the names
+// --scene may give (the game's screens, known to the caller).
+bool parseDesktopOptions(int argc, char** argv, const std::vector<std::string>& screens, DesktopOptions& out,
+                         std::string& error);
 const char* desktopUsage();
 
 }  // namespace kel::sdl

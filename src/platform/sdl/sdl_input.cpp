@@ -1,68 +1,58 @@
 #include "platform/sdl/sdl_input.h"
 
-#include "engine/events.h"
-
 namespace kel::sdl {
 namespace {
-Vec2 fingerPoint(const SDL_TouchFingerEvent& f, const GLView& view) {
-    // Finger positions are shares of the window, 0 to 1.
-    return view.viewToDesign({f.x * view.frameSize().width, f.y * view.frameSize().height});
-}
+double ratio(int pixels, int points) { return points > 0 ? static_cast<double>(pixels) / points : 1.0; }
 }  // namespace
 
-bool InputRouter::handle(const SDL_Event& e, const GLView& view) {
-    auto& input = EventDispatcher::instance();
+void SdlInput::translate(const SDL_Event& e, PixelSize points, PixelSize surface, std::vector<InputEvent>& out) {
+    // Mouse positions are window points; a high-density window has more pixels.
+    const double sx = ratio(surface.width, points.width), sy = ratio(surface.height, points.height);
+    auto mouse = [&](InputType type, int x, int y) {
+        out.push_back(InputEvent::touch(type, kMouseFinger, {x * sx, y * sy}));
+    };
+    // Finger positions are shares of the window, 0 to 1.
+    auto finger = [&](InputType type, const SDL_TouchFingerEvent& f) {
+        out.push_back(InputEvent::touch(type, f.fingerId, {static_cast<double>(f.x) * surface.width,
+                                                           static_cast<double>(f.y) * surface.height}));
+    };
     switch (e.type) {
+        // A touch screen also sends mouse events; the finger events carry the touch.
         case SDL_MOUSEBUTTONDOWN:
-            // A touch screen also sends mouse events; the finger events carry it.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
-            // A press while the mouse is still held here means its release went
-            // elsewhere (a dialog took it): start afresh, as the engine does.
-            if (source_ == Source::Finger) return true;
-            source_ = Source::Mouse;
-            input.touchBegan(view.viewToDesign({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
-            return true;
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                mouse(InputType::TouchBegan, e.button.x, e.button.y);
+            return;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || source_ != Source::Mouse) return false;
-            input.touchMoved(view.viewToDesign({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
-            return true;
+            if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+                mouse(InputType::TouchMoved, e.motion.x, e.motion.y);
+            return;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
-            if (source_ != Source::Mouse) return true;
-            source_ = Source::None;
-            input.touchEnded(view.viewToDesign({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
-            return true;
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                mouse(InputType::TouchEnded, e.button.x, e.button.y);
+            return;
         case SDL_FINGERDOWN:
-            // One touch at a time: a second finger is ignored, unless the first
-            // one's release was lost and it is the only finger down now.
-            if (source_ == Source::Mouse) return true;
-            if (source_ == Source::Finger && SDL_GetNumTouchFingers(e.tfinger.touchId) > 1) return true;
-            source_ = Source::Finger;
-            finger_ = e.tfinger.fingerId;
-            input.touchBegan(fingerPoint(e.tfinger, view));
-            return true;
-        case SDL_FINGERMOTION:
-            if (source_ != Source::Finger || e.tfinger.fingerId != finger_) return false;
-            input.touchMoved(fingerPoint(e.tfinger, view));
-            return true;
+            // The only finger down now: any other this side still holds lost
+            // its release (a gesture or dialog took it), so the game is told.
+            if (count_ && count_(e.tfinger.touchId) == 1) {
+                for (SDL_FingerID f : down_)
+                    if (f != e.tfinger.fingerId) out.push_back(InputEvent::touch(InputType::TouchCancelled, f, {}));
+                down_.clear();
+            }
+            down_.insert(e.tfinger.fingerId);
+            finger(InputType::TouchBegan, e.tfinger);
+            return;
+        case SDL_FINGERMOTION: finger(InputType::TouchMoved, e.tfinger); return;
         case SDL_FINGERUP:
-            if (source_ != Source::Finger || e.tfinger.fingerId != finger_) return false;
-            source_ = Source::None;
-            input.touchEnded(fingerPoint(e.tfinger, view));
-            return true;
+            down_.erase(e.tfinger.fingerId);
+            finger(InputType::TouchEnded, e.tfinger);
+            return;
         case SDL_KEYUP:
             // Escape on a desktop, the back button on Android.
-            if (e.key.keysym.sym != SDLK_ESCAPE && e.key.keysym.sym != SDLK_AC_BACK) return false;
-            input.keyReleased(kKeyBack);
-            return true;
-        default: return false;
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                out.push_back(InputEvent::of(InputType::BackKey));
+            return;
+        default: return;
     }
-}
-
-void InputRouter::cancel() {
-    if (source_ == Source::None) return;
-    source_ = Source::None;
-    EventDispatcher::instance().touchCancelled();
 }
 
 }  // namespace kel::sdl

@@ -1,25 +1,33 @@
 #pragma once
-// Mouse, touch-screen and key events become the engine's touches (one at a
-// time, design space) and back key.
+// Mouse, touch-screen and key events become the loop's input events, in
+// surface pixels. Which touch the game follows is the loop's rule, the
+// same on every backend; this only translates.
 #include <SDL.h>
 
-#include "engine/director.h"
+#include <functional>
+#include <set>
+#include <vector>
+
+#include "platform/input_event.h"
+#include "platform/view.h"
 
 namespace kel::sdl {
 
-class InputRouter {
+class SdlInput {
 public:
-    // Delivers the event if it is input; true if it was. `view` converts
-    // window points to design points.
-    bool handle(const SDL_Event& event, const GLView& view);
-    // Ends a touch in progress without a release (the window went away).
-    void cancel();
-    bool touching() const { return source_ != Source::None; }
+    // How many fingers the system says are down on a touch device; SDL's
+    // own answer unless a test stands in for it.
+    using FingerCount = std::function<int(SDL_TouchID)>;
+    explicit SdlInput(FingerCount count = SDL_GetNumTouchFingers) : count_(std::move(count)) {}
+
+    // Appends the events `e` stands for (none if it is not input).
+    // `windowPoints` is the window's size in points (mouse positions come in
+    // points), `surface` its drawable size in pixels.
+    void translate(const SDL_Event& e, PixelSize windowPoints, PixelSize surface, std::vector<InputEvent>& out);
 
 private:
-    enum class Source { None, Mouse, Finger };
-    Source source_ = Source::None;
-    SDL_FingerID finger_ = 0;
+    FingerCount count_;
+    std::set<SDL_FingerID> down_;  // fingers seen down and not yet up
 };
 
 }  // namespace kel::sdl

@@ -2,33 +2,21 @@
 
 namespace kel::sdl {
 
-bool Lifecycle::handle(const SDL_Event& e) {
+std::optional<InputType> focusChange(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_APP_DIDENTERBACKGROUND: toBackground(); return true;
-        case SDL_APP_WILLENTERFOREGROUND: toForeground(); return true;
+        case SDL_APP_DIDENTERBACKGROUND: return InputType::FocusLost;
+        case SDL_APP_WILLENTERFOREGROUND: return InputType::FocusRegained;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN: toBackground(); return true;
+                case SDL_WINDOWEVENT_HIDDEN: return InputType::FocusLost;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_MAXIMIZED: toForeground(); return true;
-                default: return false;
+                case SDL_WINDOWEVENT_MAXIMIZED: return InputType::FocusRegained;
+                default: return std::nullopt;
             }
-        default: return false;
+        default: return std::nullopt;
     }
-}
-
-void Lifecycle::toBackground() {
-    if (background_) return;
-    background_ = true;
-    app_.applicationDidEnterBackground();
-}
-
-void Lifecycle::toForeground() {
-    if (!background_) return;
-    background_ = false;
-    app_.applicationWillEnterForeground();
 }
 
 }  // namespace kel::sdl

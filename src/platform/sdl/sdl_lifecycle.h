@@ -1,26 +1,16 @@
 #pragma once
 // Window and system events that send the game to the background (minimised,
-// hidden, or the app paused by the system) and bring it back.
+// hidden, or the app paused by the system) and bring it back. The loop
+// reports each change to the game once, however often SDL repeats it.
 #include <SDL.h>
 
-#include "engine/director.h"
+#include <optional>
+
+#include "platform/input_event.h"
 
 namespace kel::sdl {
 
-class Lifecycle {
-public:
-    explicit Lifecycle(Application& app) : app_(app) {}
-    // Calls the application's background or foreground callback when the
-    // event changes the state; each change is reported once. True if the
-    // event was one of these.
-    bool handle(const SDL_Event& e);
-    bool inBackground() const { return background_; }
-
-private:
-    void toBackground();
-    void toForeground();
-    Application& app_;
-    bool background_ = false;
-};
+// FocusLost, FocusRegained, or nothing if `e` is neither.
+std::optional<InputType> focusChange(const SDL_Event& e);
 
 }  // namespace kel::sdl

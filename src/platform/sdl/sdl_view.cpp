@@ -26,20 +26,11 @@ std::unique_ptr<SdlView> SdlView::open(const std::string& title) {
 }
 
 SdlView::SdlView(const std::string& title, SDL_Window* window, SDL_Renderer* renderer)
-    : GLView(title), window_(window), renderer_(renderer) {
-    syncFrameSize();
-}
+    : GLView(title), window_(window), renderer_(renderer) {}
 
 SdlView::~SdlView() {
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
-}
-
-void SdlView::syncFrameSize() {
-    // Window points, the unit mouse and touch positions come in.
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    setFrameSize({static_cast<float>(w), static_cast<float>(h)});
 }
 
 void installViewFactory() {

@@ -1,6 +1,6 @@
 #pragma once
-// The desktop view: a resizable window with a vsynced renderer. Its frame
-// size follows the window, so touches convert to design points at any size.
+// The desktop view: a resizable window with a vsynced renderer. The game
+// loop keeps its frame size and the 3:4 view inside it.
 #include <SDL.h>
 
 #include <memory>
@@ -22,8 +22,6 @@ public:
 
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
-    // Re-reads the window size after a resize.
-    void syncFrameSize();
 
 private:
     SdlView(const std::string& title, SDL_Window* window, SDL_Renderer* renderer);

@@ -1,8 +1,8 @@
-#include "app/host_services.h"
+#include "platform/host_services.h"
 
 #include <atomic>
 
-namespace kelmora {
+namespace kel {
 namespace {
 std::atomic<HostServices*> g_services{nullptr};
 }
@@ -10,4 +10,4 @@ std::atomic<HostServices*> g_services{nullptr};
 void setHostServices(HostServices* services) { g_services.store(services); }
 HostServices* hostServices() { return g_services.load(); }
 
-}  // namespace kelmora
+}  // namespace kel

@@ -1,0 +1,56 @@
+// kelmora [--assets DIR] [--scene NAME] [--seed N] [--quit-after SECONDS]
+// The game in a desktop window: the SDL backend joined to the game through
+// the shared loop. The only place that knows both.
+#include <SDL.h>
+
+#include <cstdio>
+#include <random>
+
+#include "app/AppDelegate.h"
+#include "app/screen_registry.h"
+#include "engine/assets.h"
+#include "engine/engine_context.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "platform/game_loop.h"
+#include "platform/sdl/desktop_options.h"
+#include "platform/sdl/sdl_platform.h"
+
+#ifndef KELMORA_DEFAULT_ASSETS
+#define KELMORA_DEFAULT_ASSETS "pack"
+#endif
+
+int main(int argc, char** argv) {
+    kel::sdl::DesktopOptions options;
+    options.assets = KELMORA_DEFAULT_ASSETS;
+    std::string error;
+    if (!kel::sdl::parseDesktopOptions(argc, argv, kelmora::screenNames(), options, error)) {
+        std::fprintf(stderr, "kelmora: %s\n%s\n", error.c_str(), kel::sdl::desktopUsage());
+        return 2;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        kel::platformLog("video", std::string("cannot start SDL video: ") + SDL_GetError());
+        return 1;
+    }
+    kel::setAssetRoot(options.assets);
+    kel::seedAllRandom(options.seed ? *options.seed : std::random_device{}());
+    int status = 0;
+    {
+        kel::sdl::SdlPlatform platform;
+        kelmora::AppDelegate* app = kelmora::nativeEntry(nullptr);
+        if (!options.scene.empty()) {
+            std::string name = options.scene;
+            app->setFirstSceneOverride([name] { return kelmora::createScreenByName(name); });
+        }
+        kel::GameLoop loop(platform, *app);
+        loop.launch();
+        if (platform.window()) loop.run(options.quitAfter);
+        else status = 1;  // the reason is logged by the view
+        // The engine lets go of the scenes, the window's textures and the
+        // audio device before the backend closes them.
+        kel::EngineContext::get().shutdown();
+    }
+    SDL_Quit();
+    return status;
+}

@@ -1,0 +1,138 @@
+#include "platform/game_loop.h"
+
+#include <algorithm>
+
+#include "engine/assets.h"
+#include "engine/audio.h"
+#include "engine/events.h"
+
+namespace kel {
+
+GameLoop::GameLoop(Platform& platform, Application& app) : platform_(platform), app_(app) {
+    Audio::instance().setBackend(platform_.audio());
+    setAssetSource(platform_.assets());
+    setHostServices(platform_.hostServices());
+    relayout();
+}
+
+GameLoop::~GameLoop() {
+    setHostServices(nullptr);
+    setAssetSource(nullptr);
+    Audio::instance().setBackend(nullptr);
+}
+
+void GameLoop::relayout() {
+    Size design = Director::instance().winSize();
+    PixelSize surface = platform_.surfaceSize();
+    if (layout_.surface() == surface && layout_.design() == design) return;
+    layout_ = ViewLayout(surface, design);
+    if (GLView* view = Director::instance().openGLView())
+        view->setFrameSize({static_cast<float>(surface.width), static_cast<float>(surface.height)});
+}
+
+void GameLoop::launch() {
+    app_.initGLContextAttrs();
+    app_.applicationDidFinishLaunching();
+    relayout();  // start-up sets the design size
+    last_ = platform_.nowSeconds();
+    accumulator_ = 0;
+    started_ = true;
+}
+
+void GameLoop::cancelHeldTouch() {
+    if (!held_) return;
+    held_.reset();
+    EventDispatcher::instance().touchCancelled();
+}
+
+void GameLoop::handle(const InputEvent& e) {
+    auto& input = EventDispatcher::instance();
+    // A resize and a touch can arrive in one batch of events, before the
+    // next frame: convert through the surface as it is now.
+    if (e.type == InputType::TouchBegan || e.type == InputType::TouchMoved || e.type == InputType::TouchEnded)
+        relayout();
+    switch (e.type) {
+        case InputType::TouchBegan:
+            if (background_ || (held_ && *held_ != e.finger)) return;
+            held_ = e.finger;
+            input.touchBegan(layout_.toDesign(e.point));
+            return;
+        case InputType::TouchMoved:
+            if (held_ && *held_ == e.finger) input.touchMoved(layout_.toDesign(e.point));
+            return;
+        case InputType::TouchEnded:
+            if (!held_ || *held_ != e.finger) return;
+            held_.reset();
+            input.touchEnded(layout_.toDesign(e.point));
+            return;
+        case InputType::TouchCancelled:
+            if (held_ && *held_ == e.finger) cancelHeldTouch();
+            return;
+        case InputType::BackKey:
+            if (!background_) input.keyReleased(kKeyBack);
+            return;
+        case InputType::FocusLost:
+            if (background_) return;
+            // A touch held when the application went away never gets its release.
+            cancelHeldTouch();
+            background_ = true;
+            app_.applicationDidEnterBackground();
+            return;
+        case InputType::FocusRegained:
+            if (!background_) return;
+            background_ = false;
+            // Time spent away is not owed to the game.
+            last_ = platform_.nowSeconds();
+            accumulator_ = 0;
+            app_.applicationWillEnterForeground();
+            return;
+    }
+}
+
+GameLoop::FrameResult GameLoop::frame(double now) {
+    FrameResult result;
+    if (!started_) return result;
+    const double elapsed = std::max(0.0, now - last_);
+    last_ = now;
+    if (background_ || !Director::instance().isAnimating()) {
+        accumulator_ = 0;
+        return result;
+    }
+    accumulator_ += elapsed;
+    while (accumulator_ >= kStep - kStepTolerance && result.steps < kMaxStepsPerFrame) {
+        Director::instance().tick(static_cast<float>(kStep));
+        accumulator_ -= kStep;
+        ++result.steps;
+        ++steps_;
+    }
+    // What a stall left beyond the cap is dropped; a sub-step remainder
+    // carries over to the next frame.
+    if (accumulator_ >= kStep - kStepTolerance) accumulator_ = 0;
+    accumulator_ = std::max(0.0, accumulator_);
+    relayout();
+    if (FrameRenderer* renderer = platform_.renderer()) {
+        renderer->drawFrame(layout_);
+        platform_.present();
+        result.rendered = true;
+    }
+    return result;
+}
+
+void GameLoop::run(double quitAfterSeconds) {
+    const double start = platform_.nowSeconds();
+    const double interval = Director::instance().animationInterval();
+    for (;;) {
+        const double frameStart = platform_.nowSeconds();
+        if (background_ || !Director::instance().isAnimating()) platform_.waitEvents(0.1);
+        if (!platform_.pumpEvents(*this)) return;
+        const double now = platform_.nowSeconds();
+        if (quitAfterSeconds > 0 && now - start >= quitAfterSeconds) return;
+        if (frame(now).rendered) {
+            // Vsync paces the loop; without it, hold to the frame interval.
+            double spare = interval - (platform_.nowSeconds() - frameStart);
+            if (spare > 0.001) platform_.idle(spare);
+        }
+    }
+}
+
+}  // namespace kel

@@ -1,0 +1,84 @@
+#pragma once
+// The one game loop every backend runs. The engine advances in fixed steps
+// of 1/60 s taken from an accumulator of real (or virtual) time; each
+// displayed frame renders once, whatever the number of steps. A browser
+// drives it one displayed frame at a time (frame(), from its animation-frame
+// callback); the desktop blocks in run(), which is built on the same frame().
+// The runner is the same loop on a virtual clock, so what the tests play is
+// what ships.
+#include <optional>
+
+#include "engine/director.h"
+#include "platform/platform.h"
+#include "platform/view.h"
+
+namespace kel {
+
+class GameLoop {
+public:
+    static constexpr double kStep = 1.0 / 60.0;
+    // After a stall (a dragged window, a debugger, a slow device) at most
+    // this many steps run before the next render, 0.1 s of game time; the
+    // rest of the lost time is dropped. The game slows down for a moment
+    // instead of spending ever longer catching up.
+    static constexpr int kMaxStepsPerFrame = 6;
+    // A frame that arrives this much early still counts as a whole step, so
+    // a 60 Hz clock whose ticks are not exact multiples of 1/60 s (a virtual
+    // clock in doubles, a display at 59.94 Hz) steps once per frame.
+    static constexpr double kStepTolerance = 1e-6;
+
+    struct FrameResult {
+        int steps = 0;
+        bool rendered = false;
+    };
+
+    // Joins the platform: its audio device, asset source and host services
+    // are installed into the engine (and removed again by the destructor).
+    GameLoop(Platform& platform, Application& app);
+    ~GameLoop();
+    GameLoop(const GameLoop&) = delete;
+    GameLoop& operator=(const GameLoop&) = delete;
+
+    // Start-up as every host does it: the application's launch callback,
+    // which runs the first scene. The clock starts here.
+    void launch();
+
+    // One input event from the backend, acted on at once. Touches follow
+    // one finger at a time: a second finger is ignored while the first is
+    // down; a new touch-down of the held finger (its release was lost)
+    // starts afresh. Focus lost cancels the held touch, stops the loop and
+    // calls the application's background callback; regained undoes that.
+    void handle(const InputEvent& event);
+
+    // One displayed frame at `nowSeconds` on the platform's clock: the due
+    // steps (at most kMaxStepsPerFrame), one render and the present.
+    // In the background nothing runs and no time is owed on return.
+    FrameResult frame(double nowSeconds);
+
+    // Blocking form for hosts that can block: pumps events and runs frames
+    // until the platform asks to quit or `quitAfterSeconds` (> 0) passes.
+    void run(double quitAfterSeconds = 0);
+
+    bool inBackground() const { return background_; }
+    bool touching() const { return held_.has_value(); }
+    // The view on the current surface (re-laid when its size changes).
+    const ViewLayout& layout() const { return layout_; }
+    // Fixed steps run since launch.
+    long long stepsRun() const { return steps_; }
+
+private:
+    void relayout();
+    void cancelHeldTouch();
+
+    Platform& platform_;
+    Application& app_;
+    ViewLayout layout_;
+    double last_ = 0;
+    double accumulator_ = 0;
+    bool started_ = false;
+    bool background_ = false;
+    std::optional<FingerId> held_;
+    long long steps_ = 0;
+};
+
+}  // namespace kel

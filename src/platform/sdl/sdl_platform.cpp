@@ -1,0 +1,80 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include "engine/director.h"
+#include "platform/game_loop.h"
+#include "platform/sdl/sdl_lifecycle.h"
+#include "platform/sdl/sdl_view.h"
+
+namespace kel::sdl {
+
+SdlPlatform::SdlPlatform() {
+    audio_.open();
+    installViewFactory();
+}
+
+SdlPlatform::~SdlPlatform() {
+    renderer_.reset();  // its textures go before the window's renderer
+    Director::instance().setOpenGLView(nullptr);  // closes the window
+    GLView::setFactory(nullptr);
+}
+
+SdlView* SdlPlatform::window() const { return dynamic_cast<SdlView*>(Director::instance().openGLView()); }
+
+PixelSize SdlPlatform::surfaceSize() const {
+    SdlView* view = window();
+    if (!view) return {};
+    PixelSize s;
+    SDL_GetRendererOutputSize(view->renderer(), &s.width, &s.height);
+    return s;
+}
+
+FrameRenderer* SdlPlatform::renderer() {
+    SdlView* view = window();
+    if (!view) return nullptr;
+    if (!renderer_) {
+        renderer_ = std::make_unique<SdlFrameRenderer>(view->renderer());
+        host_.setParentWindow(view->window());
+    }
+    return renderer_.get();
+}
+
+void SdlPlatform::present() {
+    if (SdlView* view = window()) SDL_RenderPresent(view->renderer());
+}
+
+double SdlPlatform::nowSeconds() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+bool SdlPlatform::pumpEvents(GameLoop& loop) {
+    SdlView* view = window();
+    PixelSize points, pixels = surfaceSize();
+    if (view) SDL_GetWindowSize(view->window(), &points.width, &points.height);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) return false;
+        if (e.type == SDL_RENDER_DEVICE_RESET && renderer_) renderer_->deviceReset();
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            pixels = surfaceSize();
+            if (view) SDL_GetWindowSize(view->window(), &points.width, &points.height);
+        }
+        if (auto focus = focusChange(e)) {
+            loop.handle(InputEvent::of(*focus));
+            continue;
+        }
+        events_.clear();
+        input_.translate(e, points, pixels, events_);
+        for (const InputEvent& input : events_) loop.handle(input);
+    }
+    // Dialogs wait for here, so that they never block inside a game handler.
+    host_.runPending();
+    return true;
+}
+
+void SdlPlatform::waitEvents(double seconds) { SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000)); }
+
+void SdlPlatform::idle(double seconds) {
+    if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000));
+}
+
+}  // namespace kel::sdl

@@ -1,0 +1,81 @@
+#pragma once
+// A platform for the loop's own tests: a clock the test sets, a surface of
+// any size, and a renderer that only counts and remembers its layout.
+#include <functional>
+
+#include "engine/engine.h"
+#include "platform/game_loop.h"
+#include "platform/platform.h"
+
+class CountingRenderer : public kel::FrameRenderer {
+public:
+    void drawFrame(const kel::ViewLayout& layout) override {
+        ++frames;
+        last = layout;
+    }
+    int frames = 0;
+    kel::ViewLayout last;
+};
+
+class FakePlatform : public kel::Platform {
+public:
+    const char* name() const override { return "fake"; }
+    kel::PixelSize surfaceSize() const override { return surface; }
+    kel::FrameRenderer* renderer() override { return &counting; }
+    void present() override { ++presents; }
+    double nowSeconds() const override { return now; }
+    // Each pump is one pass of a blocking loop: the clock moves on by
+    // `pumpStep`, and after `pumpsLeft` passes (if set) the host quits.
+    bool pumpEvents(kel::GameLoop& loop) override {
+        now += pumpStep;
+        if (onPump) onPump(loop, pumps);
+        ++pumps;
+        return pumpsLeft < 0 || pumpsLeft-- > 0;
+    }
+    void waitEvents(double) override { ++waits; }
+    void idle(double) override {}
+    kel::AudioBackend* audio() override { return nullptr; }
+    kel::AssetSource* assets() override { return nullptr; }
+    kel::HostServices* hostServices() override { return nullptr; }
+
+    double now = 100.0;  // any start: only differences matter
+    kel::PixelSize surface{768, 1024};
+    CountingRenderer counting;
+    int presents = 0;
+    double pumpStep = 0;
+    int pumpsLeft = -1, pumps = 0, waits = 0;
+    std::function<void(kel::GameLoop&, int pump)> onPump;
+};
+
+// A layer that counts the engine steps it is given.
+class StepCounter : public kel::Layer {
+public:
+    void update(float dt) override {
+        ++steps;
+        lastDt = dt;
+    }
+    int steps = 0;
+    float lastDt = 0;
+};
+
+// Start-up of a game with one empty, step-counting layer; records the
+// lifecycle calls as a game's delegate makes them.
+class EmptyGame : public kel::Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        auto scene = kel::Scene::create();
+        layer = scene->addChild(std::make_unique<StepCounter>());
+        kel::Director::instance().runWithScene(std::move(scene));
+        return true;
+    }
+    void applicationDidEnterBackground() override {
+        ++backgrounds;
+        kel::Director::instance().stopAnimation();
+    }
+    void applicationWillEnterForeground() override {
+        ++foregrounds;
+        kel::Director::instance().startAnimation();
+    }
+    StepCounter* layer = nullptr;
+    int backgrounds = 0, foregrounds = 0;
+};
