@@ -97,17 +97,28 @@ struct CountingAudio : AudioBackend {
 };
 }  // namespace
 
-TEST_F(AssetsTest, EffectIdsAreUniqueAndStoppingZeroOrUnknownDoesNothing) {
+// The audio facade on a backend that writes down what it is asked.
+class AudioTest : public AssetsTest {
+protected:
+    void SetUp() override {
+        AssetsTest::SetUp();
+        audio.reset();
+        audio.setBackend(&backend);
+    }
+    void TearDown() override {
+        audio.setBackend(nullptr);
+        AssetsTest::TearDown();
+    }
     CountingAudio backend;
-    auto& audio = Audio::instance();
-    audio.reset();
-    audio.setBackend(&backend);
+    Audio& audio = Audio::instance();
+};
+
+TEST_F(AudioTest, EffectIdsAreUniqueAndStoppingZeroOrUnknownDoesNothing) {
     unsigned a = audio.playEffect("nothing.mp3");
     unsigned b = audio.playEffect("nothing.mp3");
     audio.stopEffect(0);
     audio.stopEffect(999);
     audio.stopEffect(a);
-    audio.setBackend(nullptr);
     EXPECT_NE(a, 0u);
     EXPECT_NE(a, b);
     EXPECT_EQ(backend.calls, (std::vector<std::string>{"play 1 nothing.mp3 (missing)", "play 2 nothing.mp3 (missing)",
@@ -117,11 +128,7 @@ TEST_F(AssetsTest, EffectIdsAreUniqueAndStoppingZeroOrUnknownDoesNothing) {
 
 // Scenes ask whether a loop they started still plays before they stop it,
 // so that leaving or re-starting a tool sound stops only what sounds.
-TEST_F(AssetsTest, ALoopPlaysUntilStoppedByIdOrWithAllAndPausingReachesTheBackend) {
-    CountingAudio backend;
-    auto& audio = Audio::instance();
-    audio.reset();
-    audio.setBackend(&backend);
+TEST_F(AudioTest, ALoopPlaysUntilStoppedByIdOrWithAllAndPausingReachesTheBackend) {
     unsigned once = audio.playEffect("nothing.mp3");
     unsigned a = audio.playEffect("nothing.mp3", true);
     unsigned b = audio.playEffect("nothing.mp3", true);
@@ -136,7 +143,6 @@ TEST_F(AssetsTest, ALoopPlaysUntilStoppedByIdOrWithAllAndPausingReachesTheBacken
     audio.resumeAllEffects();
     audio.stopAllEffects();
     EXPECT_FALSE(audio.isLoopPlaying(b));
-    audio.setBackend(nullptr);
     std::vector<std::string> tail(backend.calls.end() - 4, backend.calls.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"stop 2", "pause all", "resume all", "stop all"}));
 }
