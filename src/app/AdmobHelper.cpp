@@ -11,35 +11,20 @@
 namespace kelmora {
 namespace {
 
+// The host activity's methods, each static and "()V".
+constexpr const char* kShowFullAd = "showFullAd";
+constexpr const char* kExitDialog = "extiDialog";  // the host's own spelling
+constexpr const char* kShareApp = "shareApp";
+constexpr const char* kRateUs = "rateUs";
+constexpr const char* kMoreGames = "moreGames";
+
 #if KELMORA_JAVA_HOST
 
 #ifndef KELMORA_HOST_CLASS
 #error "KELMORA_HOST_CLASS must name the host activity's class path"
 #endif
 
-// A failed lookup or a throwing host method leaves a Java exception pending;
-// any later JNI call made with it pending is undefined behaviour (and
-// -Xcheck:jni flags it), so every step is followed by a check and clear.
-bool clearPendingException(JNIEnv* env) {
-    if (!env->ExceptionCheck()) return false;
-    env->ExceptionClear();
-    return true;
-}
-
-void callHost(const char* method) {
-    JNIEnv* env = javaEnv();
-    if (!env) return;  // no Java VM in this process
-
-    jclass hostClass = env->FindClass(KELMORA_HOST_CLASS);
-    if (clearPendingException(env) || !hostClass) return;  // NoClassDefFoundError
-
-    jmethodID id = env->GetStaticMethodID(hostClass, method, "()V");
-    if (!clearPendingException(env) && id) {  // else NoSuchMethodError
-        env->CallStaticVoidMethod(hostClass, id);
-        clearPendingException(env);  // whatever the host threw stays on its side
-    }
-    env->DeleteLocalRef(hostClass);
-}
+void callHost(const char* method) { callHostMethod(method); }
 
 #else
 
@@ -52,13 +37,31 @@ void callHost(const char* method) {
 }  // namespace
 
 void AdmobHelper::showAdFullScreen() {
-    callHost("showFullAd");
+    callHost(kShowFullAd);
     kel::log("Android full screen called");
 }
 
-void AdmobHelper::exitDialog() { callHost("extiDialog"); }
-void AdmobHelper::shareApp() { callHost("shareApp"); }
-void AdmobHelper::rateUs() { callHost("rateUs"); }
-void AdmobHelper::moreGames() { callHost("moreGames"); }
+void AdmobHelper::exitDialog() { callHost(kExitDialog); }
+void AdmobHelper::shareApp() { callHost(kShareApp); }
+void AdmobHelper::rateUs() { callHost(kRateUs); }
+void AdmobHelper::moreGames() { callHost(kMoreGames); }
+
+#if KELMORA_JAVA_HOST
+bool bindHostActivity(JNIEnv* env) {
+    return bindHostClass(env, KELMORA_HOST_CLASS, {kShowFullAd, kExitDialog, kShareApp, kRateUs, kMoreGames});
+}
+#endif
 
 }  // namespace kelmora
+
+#if KELMORA_JAVA_HOST
+// The host loads the game's library with System.loadLibrary, on its own main
+// thread; the VM it hands over here, and the host class found here through
+// the app's class loader, serve every later call from any thread.
+extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
+    kelmora::setJavaVM(vm);
+    void* env = nullptr;
+    if (vm->GetEnv(&env, JNI_VERSION_1_6) == JNI_OK) kelmora::bindHostActivity(static_cast<JNIEnv*>(env));
+    return JNI_VERSION_1_6;
+}
+#endif

@@ -42,14 +42,21 @@ bool AppDelegate::applicationDidFinishLaunching() {
     return true;
 }
 
+// Nothing may sound from the background: a looping tool sound would play on
+// from a hidden app. The effects come back with the game; the music only
+// when sound is on.
 void AppDelegate::applicationDidEnterBackground() {
     kel::Director::instance().stopAnimation();
-    kel::Audio::instance().pauseBackgroundMusic();
+    auto& audio = kel::Audio::instance();
+    audio.pauseBackgroundMusic();
+    audio.pauseAllEffects();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     kel::Director::instance().startAnimation();
-    if (is_music_on) kel::Audio::instance().resumeBackgroundMusic();
+    auto& audio = kel::Audio::instance();
+    audio.resumeAllEffects();
+    if (is_music_on) audio.resumeBackgroundMusic();
 }
 
 }  // namespace kelmora

@@ -4,6 +4,8 @@
 // folder and must not need jni.h.
 #if KELMORA_JAVA_HOST
 #include <atomic>
+#include <string>
+#include <vector>
 
 namespace kelmora {
 namespace {
@@ -19,6 +21,27 @@ struct AttachedThread {
     }
 };
 thread_local AttachedThread t_attached;
+
+// Written once where the library is loaded, then only read: a global
+// reference and method IDs are valid on every thread.
+struct HostClass {
+    jclass globalClass = nullptr;
+    struct Method {
+        std::string name;
+        jmethodID id;
+    };
+    std::vector<Method> methods;  // only those the host has
+};
+std::atomic<HostClass*> g_host{nullptr};
+
+// A failed lookup or a throwing host method leaves a Java exception pending;
+// any later JNI call made with it pending is undefined behaviour (and
+// -Xcheck:jni flags it), so every step is followed by a check and clear.
+bool clearPendingException(JNIEnv* env) {
+    if (!env->ExceptionCheck()) return false;
+    env->ExceptionClear();
+    return true;
+}
 
 }  // namespace
 
@@ -45,14 +68,42 @@ JNIEnv* javaEnv() {
     return attached;
 }
 
-}  // namespace kelmora
+bool bindHostClass(JNIEnv* env, const char* classPath, std::initializer_list<const char*> methods) {
+    unbindHostClass(env);
+    jclass local = env->FindClass(classPath);
+    if (clearPendingException(env) || !local) return false;  // NoClassDefFoundError
 
-#if defined(__ANDROID__)
-// The host loads the game's library with System.loadLibrary; the VM it
-// hands over here is the one every later call into the activity uses.
-extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
-    kelmora::setJavaVM(vm);
-    return JNI_VERSION_1_6;
+    auto host = new HostClass;
+    host->globalClass = static_cast<jclass>(env->NewGlobalRef(local));
+    env->DeleteLocalRef(local);
+    for (const char* name : methods) {
+        jmethodID id = env->GetStaticMethodID(host->globalClass, name, "()V");
+        if (!clearPendingException(env) && id) host->methods.push_back({name, id});  // else NoSuchMethodError
+    }
+    g_host.store(host, std::memory_order_release);
+    return true;
 }
-#endif
+
+void unbindHostClass(JNIEnv* env) {
+    HostClass* host = g_host.exchange(nullptr);
+    if (!host) return;
+    env->DeleteGlobalRef(host->globalClass);
+    delete host;
+}
+
+bool callHostMethod(const char* method) {
+    const HostClass* host = g_host.load(std::memory_order_acquire);
+    if (!host) return false;
+    for (const auto& m : host->methods) {
+        if (m.name != method) continue;
+        JNIEnv* env = javaEnv();
+        if (!env) return false;  // no Java VM in this process
+        env->CallStaticVoidMethod(host->globalClass, m.id);
+        clearPendingException(env);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace kelmora
 #endif

@@ -37,6 +37,7 @@ unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, floa
         nextId_ = 1;
         idsWrapped_ = true;
     }
+    if (loop) loops_.insert(id);
     bool exists = checkFile(file);
     if (backend_) backend_->playEffect(id, file, loop, pitch, pan, gain, exists);
     return id;
@@ -44,11 +45,21 @@ unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, floa
 
 void Audio::stopEffect(unsigned id) {
     if (id == 0 || (id >= nextId_ && !idsWrapped_)) return;
+    loops_.erase(id);
     if (backend_) backend_->stopEffect(id);
 }
 
 void Audio::stopAllEffects() {
+    loops_.clear();
     if (backend_) backend_->stopAllEffects();
+}
+
+void Audio::pauseAllEffects() {
+    if (backend_) backend_->pauseAllEffects();
+}
+
+void Audio::resumeAllEffects() {
+    if (backend_) backend_->resumeAllEffects();
 }
 
 void Audio::setEffectsVolume(float v) {
@@ -57,6 +68,7 @@ void Audio::setEffectsVolume(float v) {
 }
 
 void Audio::reset() {
+    loops_.clear();
     nextId_ = 1;
     idsWrapped_ = false;
     musicVolume_ = effectsVolume_ = 1;

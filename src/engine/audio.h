@@ -20,6 +20,10 @@ public:
     virtual void stopEffect(unsigned id) = 0;
     virtual void stopAllEffects() = 0;
     virtual void setEffectsVolume(float v) = 0;
+    // The application went to / came back from the background: every
+    // playing effect halts where it is and later goes on from there.
+    virtual void pauseAllEffects() = 0;
+    virtual void resumeAllEffects() = 0;
 };
 
 class Audio {
@@ -38,6 +42,10 @@ public:
     void stopEffect(unsigned id);
     void stopAllEffects();
     void setEffectsVolume(float v);
+    void pauseAllEffects();
+    void resumeAllEffects();
+    // A looping effect plays until it is stopped by id or by stopping all.
+    bool isLoopPlaying(unsigned id) const { return loops_.count(id) > 0; }
 
     float musicVolume() const { return musicVolume_; }
     float effectsVolume() const { return effectsVolume_; }
@@ -51,6 +59,9 @@ private:
     // the counter has wrapped) are the issued ones: nothing kept per id.
     unsigned nextId_ = 1;
     bool idsWrapped_ = false;
+    // Looping effects still playing (stopped ones leave): bounded by what is
+    // audible at once, not by the life of the process.
+    std::set<unsigned> loops_;
     float musicVolume_ = 1, effectsVolume_ = 1;
 };
 

@@ -32,10 +32,12 @@ void exitTree(Node* n) {
     for (auto& c : n->children()) exitTree(c.get());
 }
 
-void release(std::unique_ptr<Scene>& scene) {
+// A scene starts to leave: its nodes hear it (and stop what must not play
+// on), and it gives up its input locks.
+void startLeaving(Scene* scene) {
     if (!scene) return;
-    exitTree(scene.get());
-    scene.reset();
+    exitTree(scene);
+    EventDispatcher::instance().releaseInputLocks(scene);
 }
 }  // namespace
 
@@ -84,26 +86,30 @@ void Director::applyPendingSceneChange() {
 void Director::beginReplace(std::unique_ptr<Scene> scene, Transition t, float duration) {
     if (observer_.sceneReplaced) observer_.sceneReplaced(scene->layerName(), t, t == Transition::None ? 0 : duration);
     if (t == Transition::None || duration <= 0) {
-        release(running_);
+        startLeaving(running_.get());
         running_ = std::move(scene);
         ImageCache::instance().releaseUnused();
         return;
     }
     // The leaving scene keeps animating but gets no input and no timers.
+    // Input is held off first, so that releasing the leaving scene's locks
+    // cannot switch it on for a moment.
+    EventDispatcher::instance().setTransitionHold(true);
     outgoing_ = std::move(running_);
     if (outgoing_) cancelTimers(outgoing_.get());
+    startLeaving(outgoing_.get());
     running_ = std::move(scene);
     transitionDuration_ = duration;
     transitionElapsed_ = 0;
     transitionState_ = {t, outgoing_.get(), running_.get(), 0};
-    EventDispatcher::instance().setEnabled(false);
 }
 
+// Input comes back unless the incoming scene holds a lock of its own.
 void Director::finishTransition() {
-    release(outgoing_);
+    outgoing_.reset();
     ImageCache::instance().releaseUnused();
     transitionState_ = {};
-    EventDispatcher::instance().setEnabled(true);
+    EventDispatcher::instance().setTransitionHold(false);
 }
 
 void Director::tick(float dt) {
@@ -122,6 +128,9 @@ void Director::tick(float dt) {
 }
 
 void Director::reset() {
+    // Starting over is no scene change: the dispatcher forgets the dropped
+    // scenes' listeners and locks without reporting input switched on.
+    EventDispatcher::instance().reset();
     pending_.reset();
     outgoing_.reset();
     running_.reset();

@@ -30,9 +30,36 @@ void EventDispatcher::removeKeyListeners(Node* owner) {
 void EventDispatcher::removeListeners(Node* owner) {
     removeKeyListeners(owner);
     std::erase_if(touch_, [owner](const TouchEntry& e) { return e.owner == owner; });
+    unlockInput(owner);
 }
 
-void EventDispatcher::setEnabled(bool enabled) {
+void EventDispatcher::lockInput(Node* owner) {
+    if (!owner || holdsInputLock(owner)) return;
+    owner->markHasListeners();  // its destructor then releases the lock
+    lockOwners_.push_back(owner);
+    updateSwitch();
+}
+
+void EventDispatcher::unlockInput(const Node* owner) {
+    if (std::erase(lockOwners_, owner)) updateSwitch();
+}
+
+bool EventDispatcher::holdsInputLock(const Node* owner) const {
+    return std::find(lockOwners_.begin(), lockOwners_.end(), owner) != lockOwners_.end();
+}
+
+void EventDispatcher::releaseInputLocks(const Scene* scene) {
+    if (!scene) return;
+    if (std::erase_if(lockOwners_, [scene](const Node* n) { return n->scene() == scene; })) updateSwitch();
+}
+
+void EventDispatcher::setTransitionHold(bool held) {
+    transitionHold_ = held;
+    updateSwitch();
+}
+
+void EventDispatcher::updateSwitch() {
+    bool enabled = !transitionHold_ && lockOwners_.empty();
     if (enabled == enabled_) return;
     enabled_ = enabled;
     if (observer_) observer_(enabled);
@@ -43,6 +70,8 @@ void EventDispatcher::reset() {
     keys_.clear();
     claimed_.clear();
     touchActive_ = false;
+    lockOwners_.clear();
+    transitionHold_ = false;
     enabled_ = true;
 }
 

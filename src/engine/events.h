@@ -3,6 +3,13 @@
 // priority (the node drawn on top is asked first); the listener that claims
 // a touch in "began" gets its moves and its end. One switch, application
 // wide, turns all delivery off: events are then dropped, not queued.
+//
+// The switch is not set directly: it is off while a scene transition runs
+// or while any node holds an input lock. A lock belongs to the node that
+// took it (a screen's layer) and is released with it: by the node itself,
+// when its scene starts to leave, or when the node is destroyed. So a lock
+// the incoming scene took outlasts the transition that brings it in, and a
+// lock of the outgoing scene ends with the transition that takes it away.
 #include <functional>
 #include <vector>
 
@@ -11,6 +18,7 @@
 namespace kel {
 
 class Node;
+class Scene;
 
 constexpr int kKeyBack = 6;
 
@@ -47,7 +55,17 @@ public:
     void removeKeyListeners(Node* owner);
     void removeListeners(Node* owner);
 
-    void setEnabled(bool enabled);
+    // Taking a lock that the owner already holds changes nothing; one
+    // release ends it.
+    void lockInput(Node* owner);
+    void unlockInput(const Node* owner);
+    bool holdsInputLock(const Node* owner) const;
+    // Releases the locks of every node of `scene` (the director, as the
+    // scene starts to leave).
+    void releaseInputLocks(const Scene* scene);
+    // Held by the director for as long as a transition plays.
+    void setTransitionHold(bool held);
+
     bool isEnabled() const { return enabled_; }
     void setSwitchObserver(InputSwitchObserver o) { observer_ = std::move(o); }
 
@@ -77,12 +95,15 @@ private:
     TouchEntry* findTouch(int id);
     void deliverToClaimed(void (*deliver)(TouchEntry&, const Touch&));
     void afterEvent();
+    void updateSwitch();
 
     std::vector<TouchEntry> touch_;
     std::vector<KeyEntry> keys_;
     std::vector<int> claimed_;
     Touch current_;
     bool touchActive_ = false;
+    std::vector<const Node*> lockOwners_;
+    bool transitionHold_ = false;
     bool enabled_ = true;
     int nextId_ = 1;
     InputSwitchObserver observer_;

@@ -121,8 +121,10 @@ public:
     // --- per-frame hook ---------------------------------------------------
     // Called once per frame for nodes in an active scene (particles use it).
     virtual void update(float) {}
-    // Called on every node of a scene just before the director releases it:
-    // the place to stop what would outlive the screen (a looping sound).
+    // Called on every node of a scene when it starts to leave (as its exit
+    // transition begins, or just before it is dropped without one): the
+    // place to stop what would outlive the screen (a looping sound). The
+    // node keeps animating until the transition ends.
     virtual void onExit() {}
     // Image file shown by the node, for the trace's dumps; null if none.
     virtual const std::string* imageName() const { return nullptr; }

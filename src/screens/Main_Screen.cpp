@@ -58,12 +58,14 @@ bool Main_Screen::init() {
     return true;
 }
 
+// The lock is the title's own: it holds however the title was entered, also
+// past the end of the transition that brought it in.
 void Main_Screen::lockInput(float seconds) {
-    kel::EventDispatcher::instance().setEnabled(false);
+    kel::EventDispatcher::instance().lockInput(this);
     scheduleOnce(&Main_Screen::set_touch_enable, seconds);
 }
 
-void Main_Screen::set_touch_enable(float) { kel::EventDispatcher::instance().setEnabled(true); }
+void Main_Screen::set_touch_enable(float) { kel::EventDispatcher::instance().unlockInput(this); }
 
 void Main_Screen::view_complete_SettingOPEN(float) {
     if (Mainscreen_setting) Mainscreen_setting->panel_clicked(Mainscreen_setting->settingButton);

@@ -118,11 +118,12 @@ void SurgerySceneBase::move_tool(float) {
 }
 
 void SurgerySceneBase::pauseInput(float seconds) {
-    kel::EventDispatcher::instance().setEnabled(false);
+    kel::EventDispatcher::instance().lockInput(this);
     scheduleOnce(&SurgerySceneBase::set_touch_enable, seconds);
 }
 
-void SurgerySceneBase::set_touch_enable(float) { kel::EventDispatcher::instance().setEnabled(true); }
+// Ends this scene's own lock; input comes back unless a transition runs.
+void SurgerySceneBase::set_touch_enable(float) { kel::EventDispatcher::instance().unlockInput(this); }
 
 void SurgerySceneBase::set_keypad_enable(float) { setKeyEventsEnabled(true); }
 
@@ -130,6 +131,21 @@ void SurgerySceneBase::onKeyReleased(int keyCode) {
     if (keyCode != kel::kKeyBack) return;
     kel::log("You pressed back button");
     kel::Director::instance().replaceScene(Level_Screen::createScene(), kel::Transition::Fade, 0.3f);
+}
+
+void SurgerySceneBase::playToolLoop(unsigned& slot, const char* file) {
+    auto& audio = kel::Audio::instance();
+    if (audio.isLoopPlaying(slot)) audio.stopEffect(slot);
+    std::erase_if(toolLoops_, [&audio](unsigned id) { return !audio.isLoopPlaying(id); });
+    slot = audio.playEffect(file, true);
+    toolLoops_.push_back(slot);
+}
+
+void SurgerySceneBase::onExit() {
+    auto& audio = kel::Audio::instance();
+    for (unsigned id : toolLoops_)
+        if (audio.isLoopPlaying(id)) audio.stopEffect(id);
+    toolLoops_.clear();
 }
 
 void SurgerySceneBase::openSettingsPanel(Setting_Playarea* panel) {

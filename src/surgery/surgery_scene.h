@@ -69,6 +69,15 @@ protected:
     kel::Vec2 panelPoint(const kel::Touch& touch) const;
     kel::Vec2 screenPoint(const kel::Touch& touch) const;
 
+    // Starts a looping tool sound and keeps its id in `slot`. A loop the slot
+    // still plays is stopped first, so a second pick-up of the same tool (a
+    // second finger, a lost release) never leaves the first loop playing
+    // where nothing can stop it.
+    void playToolLoop(unsigned& slot, const char* file);
+    // Leaving (the exit transition begins) silences every loop the scene
+    // started: none may play on into the next screen.
+    void onExit() override;
+
     void openSettingsPanel(Setting_Playarea* panel);
     // Sets the open direction, creates the in-play panel and keeps it in the
     // scene's global.
@@ -80,6 +89,9 @@ protected:
     void onChildRemoved(kel::Node* child) override;
     void wireInput(std::function<bool(const kel::Touch&)> began, std::function<void(const kel::Touch&)> moved,
                    std::function<void(const kel::Touch&)> ended);
+
+private:
+    std::vector<unsigned> toolLoops_;  // loops this scene started; stopped ones are pruned
 };
 
 // What differs from one surgery scene class to the next.
@@ -151,11 +163,6 @@ public:
     }
 
     void view_complete_SettingOPEN(float) { openSettingsPanel(*D::table().panelGlobal); }
-
-    // Leaving while a tool's loop plays (the back key while the finger still
-    // holds the laser: its release is dropped by the fade) must not leave the
-    // loop playing on the next screen.
-    void onExit() override { stop_sound(1); }
 
 protected:
     // Hooks a scene may provide: content set before anything else, and

@@ -107,22 +107,35 @@ struct CountingAudio : AudioBackend {
         calls.push_back("play " + std::to_string(id) + " " + f + (exists ? "" : " (missing)"));
     }
     void stopEffect(unsigned id) override { calls.push_back("stop " + std::to_string(id)); }
-    void stopAllEffects() override {}
+    void stopAllEffects() override { calls.push_back("stop all"); }
     void setEffectsVolume(float) override {}
+    void pauseAllEffects() override { calls.push_back("pause all"); }
+    void resumeAllEffects() override { calls.push_back("resume all"); }
 };
 }  // namespace
 
-TEST_F(AssetsTest, EffectIdsAreUniqueAndStoppingZeroOrUnknownDoesNothing) {
+// The audio facade on a backend that writes down what it is asked.
+class AudioTest : public AssetsTest {
+protected:
+    void SetUp() override {
+        AssetsTest::SetUp();
+        audio.reset();
+        audio.setBackend(&backend);
+    }
+    void TearDown() override {
+        audio.setBackend(nullptr);
+        AssetsTest::TearDown();
+    }
     CountingAudio backend;
-    auto& audio = Audio::instance();
-    audio.reset();
-    audio.setBackend(&backend);
+    Audio& audio = Audio::instance();
+};
+
+TEST_F(AudioTest, EffectIdsAreUniqueAndStoppingZeroOrUnknownDoesNothing) {
     unsigned a = audio.playEffect("nothing.mp3");
     unsigned b = audio.playEffect("nothing.mp3");
     audio.stopEffect(0);
     audio.stopEffect(999);
     audio.stopEffect(a);
-    audio.setBackend(nullptr);
     EXPECT_NE(a, 0u);
     EXPECT_NE(a, b);
     EXPECT_EQ(backend.calls, (std::vector<std::string>{"play 1 nothing.mp3 (missing)", "play 2 nothing.mp3 (missing)",
@@ -130,12 +143,10 @@ TEST_F(AssetsTest, EffectIdsAreUniqueAndStoppingZeroOrUnknownDoesNothing) {
     EXPECT_EQ(logs.size(), 1u) << "a missing sound is logged once";
 }
 
-TEST_F(AssetsTest, EffectIdBookkeepingDoesNotGrowWithTheEffectsPlayed) {
+TEST_F(AudioTest, EffectIdBookkeepingDoesNotGrowWithTheEffectsPlayed) {
     // A long session plays effects for hours; what the facade keeps to tell
     // issued ids from unknown ones must not grow with each one.
-    CountingAudio backend;
-    auto& audio = Audio::instance();
-    audio.reset();
+    audio.setBackend(nullptr);  // the backend's own record would grow
     size_t before = mallinfo2().uordblks;
     unsigned last = 0;
     for (int i = 0; i < 200000; ++i) last = audio.playEffect("nothing.mp3");
@@ -145,9 +156,29 @@ TEST_F(AssetsTest, EffectIdBookkeepingDoesNotGrowWithTheEffectsPlayed) {
     audio.stopEffect(last);
     audio.stopEffect(1);
     audio.stopEffect(last + 1);
-    audio.setBackend(nullptr);
     EXPECT_EQ(backend.calls, (std::vector<std::string>{"stop " + std::to_string(last), "stop 1"}))
         << "every id handed out still stops, one never handed out does not";
+}
+
+// Scenes ask whether a loop they started still plays before they stop it,
+// so that leaving or re-starting a tool sound stops only what sounds.
+TEST_F(AudioTest, ALoopPlaysUntilStoppedByIdOrWithAllAndPausingReachesTheBackend) {
+    unsigned once = audio.playEffect("nothing.mp3");
+    unsigned a = audio.playEffect("nothing.mp3", true);
+    unsigned b = audio.playEffect("nothing.mp3", true);
+    EXPECT_FALSE(audio.isLoopPlaying(once)) << "an effect played once is no loop";
+    EXPECT_FALSE(audio.isLoopPlaying(0));
+    EXPECT_TRUE(audio.isLoopPlaying(a));
+    audio.stopEffect(a);
+    EXPECT_FALSE(audio.isLoopPlaying(a));
+    EXPECT_TRUE(audio.isLoopPlaying(b));
+    audio.pauseAllEffects();
+    EXPECT_TRUE(audio.isLoopPlaying(b)) << "a paused loop still plays on return";
+    audio.resumeAllEffects();
+    audio.stopAllEffects();
+    EXPECT_FALSE(audio.isLoopPlaying(b));
+    std::vector<std::string> tail(backend.calls.end() - 4, backend.calls.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"stop 2", "pause all", "resume all", "stop all"}));
 }
 
 TEST_F(AssetsTest, ImagesNoRunningSceneUsesAreReleasedWhenTheSceneGoes) {

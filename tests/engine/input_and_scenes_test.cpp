@@ -104,14 +104,14 @@ TEST_F(InputTest, TopDrawnListenerIsAskedFirst) {
     EXPECT_TRUE(layer->got.empty());
 }
 
-TEST_F(InputTest, EverythingIsDroppedWhileTheSwitchIsOff) {
+TEST_F(InputTest, EverythingIsDroppedWhileInputIsLocked) {
     layer->setKeyEventsEnabled(true);
     auto& d = EventDispatcher::instance();
-    d.setEnabled(false);
+    d.lockInput(layer);
     tap({100, 100});
     tap({300, 300});
     d.keyReleased(kKeyBack);
-    d.setEnabled(true);
+    d.unlockInput(layer);
     EXPECT_EQ(pressed, 0);
     EXPECT_TRUE(layer->got.empty()) << "events are dropped, not queued";
 }
@@ -119,9 +119,9 @@ TEST_F(InputTest, EverythingIsDroppedWhileTheSwitchIsOff) {
 TEST_F(InputTest, TouchWhoseEndWasDroppedLeavesNothingStuck) {
     auto& d = EventDispatcher::instance();
     d.touchBegan({300, 300});
-    d.setEnabled(false);
+    d.lockInput(layer);
     d.touchEnded({300, 300});  // dropped
-    d.setEnabled(true);
+    d.unlockInput(layer);
     tap({100, 100});
     EXPECT_EQ(pressed, 1) << "the next touch starts afresh";
 }
@@ -134,16 +134,27 @@ TEST_F(InputTest, KeysReachLayersThatEnabledThem) {
     EXPECT_EQ(layer->got, (std::vector<std::string>{"key 6"}));
 }
 
-TEST_F(InputTest, SwitchObserverHearsOnlyRealChanges) {
+// Input is on only when no lock is held; the observer hears the switch
+// change, not every lock.
+TEST_F(InputTest, LocksAddUpAndTheSwitchObserverHearsOnlyRealChanges) {
     std::vector<bool> changes;
     auto& d = EventDispatcher::instance();
     d.setSwitchObserver([&](bool on) { changes.push_back(on); });
-    d.setEnabled(true);
-    d.setEnabled(false);
-    d.setEnabled(false);
-    d.setEnabled(true);
+    Node* panel = layer->addChild(std::make_unique<Node>());
+    d.lockInput(layer);
+    d.lockInput(layer);  // held already: one release still ends it
+    d.lockInput(panel);
+    d.unlockInput(layer);
+    EXPECT_FALSE(d.isEnabled()) << "another node still holds a lock";
+    d.unlockInput(layer);
+    d.unlockInput(panel);
+    EXPECT_TRUE(d.isEnabled());
+    d.lockInput(panel);
+    panel->removeFromParent();
+    layer->sweepRemovedChildren();
+    EXPECT_TRUE(d.isEnabled()) << "a destroyed node's lock went with it";
     d.setSwitchObserver(nullptr);
-    EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+    EXPECT_EQ(changes, (std::vector<bool>{false, true, false, true}));
 }
 
 class SceneTest : public EngineTest {
@@ -184,6 +195,80 @@ TEST_F(SceneTest, TransitionHoldsInputOffAndReleasesTheOutgoingScene) {
     EXPECT_TRUE(EventDispatcher::instance().isEnabled()) << "input is on at the end";
     EXPECT_EQ(director.runningScene()->layerName(), "Second");
     director.setObserver({});
+}
+
+namespace {
+// A screen layer that takes an input lock when it is built, as the title does.
+struct LockingLayer : Listening {
+    void lockFor(float seconds) {
+        EventDispatcher::instance().lockInput(this);
+        if (seconds > 0) scheduleOnce(&LockingLayer::unlock, seconds);
+    }
+    void unlock(float) { EventDispatcher::instance().unlockInput(this); }
+};
+}  // namespace
+
+// Whose lock decides when input comes back after a scene change.
+TEST_F(SceneTest, InputComesBackAtTheEndOfATransitionUnlessTheIncomingSceneStillHoldsItsLock) {
+    struct Case {
+        const char* name;
+        float outgoingLock;  // < 0: none; 0: a lock with no timer
+        float incomingLock;  // likewise
+        Transition transition;
+        float duration;
+        double inputOnAt;  // seconds after the change
+    };
+    const Case cases[] = {
+        {"no lock", -1, -1, Transition::Fade, 0.5f, 0.5},
+        {"the outgoing scene's lock goes with it", 0, -1, Transition::Fade, 0.5f, 0.5},
+        {"the outgoing scene's lock goes with it, no transition", 0, -1, Transition::None, 0, 0},
+        {"the incoming scene's lock outlasts the fade", -1, 2.3f, Transition::Fade, 0.3f, 2.3},
+        {"the incoming scene's lock outlasts the radial wipe", -1, 2.3f, Transition::RadialCW, 1.0f, 2.3},
+        {"an incoming lock released mid-transition waits for its end", -1, 0.2f, Transition::Fade, 0.5f, 0.5},
+        {"both scenes lock", 0, 1.5f, Transition::MoveInR, 1.0f, 1.5},
+    };
+    auto& director = Director::instance();
+    auto& dispatcher = EventDispatcher::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        director.reset();
+        dispatcher.reset();
+        auto first = Scene::create();
+        auto* outgoing = first->addChild(std::make_unique<LockingLayer>());
+        director.runWithScene(std::move(first));
+        if (c.outgoingLock >= 0) outgoing->lockFor(c.outgoingLock);
+
+        auto second = Scene::create();
+        auto* incoming = second->addChild(std::make_unique<LockingLayer>());
+        if (c.incomingLock >= 0) incoming->lockFor(c.incomingLock);
+        director.replaceScene(std::move(second), c.transition, c.duration);
+        director.applyPendingSceneChange();
+
+        int frame = 0;
+        while (!dispatcher.isEnabled() && frame < 600) {
+            director.tick(1.0f / 60.0f);
+            ++frame;
+        }
+        EXPECT_NEAR(frame / 60.0, c.inputOnAt, 1.5 / 60) << "input came back at the wrong time";
+        EXPECT_FALSE(director.inTransition());
+    }
+}
+
+TEST_F(SceneTest, TheLeavingSceneHearsItAsItsTransitionBegins) {
+    struct Leaving : Layer {
+        int* exits = nullptr;
+        void onExit() override { ++*exits; }
+    };
+    int exits = 0;
+    auto& director = Director::instance();
+    auto first = Scene::create();
+    first->addChild(std::make_unique<Leaving>())->exits = &exits;
+    director.runWithScene(std::move(first));
+    director.replaceScene(sceneWith("Second", nullptr), Transition::Fade, 0.5f);
+    director.applyPendingSceneChange();
+    EXPECT_EQ(exits, 1) << "told at the start of the transition";
+    frames(40);
+    EXPECT_EQ(exits, 1) << "and only once";
 }
 
 TEST_F(SceneTest, ReplaceAskedForDuringATransitionWaitsAndTheLatestWins) {

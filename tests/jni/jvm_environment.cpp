@@ -20,6 +20,7 @@ namespace {
 
 JavaVM* g_vm = nullptr;
 JNIEnv* g_env = nullptr;
+jclass g_callLog = nullptr;  // set when CallLog comes from a class loader of the test's own
 
 std::mutex g_outputMutex;
 std::string g_output;
@@ -65,10 +66,15 @@ public:
         void* env = nullptr;
         ASSERT_EQ(JNI_CreateJavaVM(&g_vm, &env, &args), JNI_OK) << "could not start the Java VM";
         g_env = static_cast<JNIEnv*>(env);
+        // What JNI_OnLoad does when a host loads the library.
         kelmora::setJavaVM(g_vm);
+        kelmora::bindHostActivity(g_env);
     }
 
     void TearDown() override {
+        if (g_env) kelmora::unbindHostClass(g_env);
+        if (g_callLog) g_env->DeleteGlobalRef(g_callLog);
+        g_callLog = nullptr;
         kelmora::setJavaVM(nullptr);
         if (g_vm) g_vm->DestroyJavaVM();
         g_vm = nullptr;
@@ -81,7 +87,7 @@ template <typename Call>
 auto callLog(const char* name, const char* signature, Call call) -> decltype(call(jclass{}, jmethodID{})) {
     using Result = decltype(call(jclass{}, jmethodID{}));
     JNIEnv* e = env();
-    jclass log = e->FindClass("org/kelmora/test/CallLog");
+    jclass log = g_callLog ? static_cast<jclass>(e->NewLocalRef(g_callLog)) : e->FindClass("org/kelmora/test/CallLog");
     if (e->ExceptionCheck() || !log) {
         e->ExceptionClear();
         ADD_FAILURE() << "org.kelmora.test.CallLog is not on the class path";
@@ -106,6 +112,11 @@ auto callLog(const char* name, const char* signature, Call call) -> decltype(cal
 }  // namespace
 
 JNIEnv* env() { return g_env; }
+
+void readCallLogFrom(jclass callLog) {
+    if (g_callLog) g_env->DeleteGlobalRef(g_callLog);
+    g_callLog = callLog ? static_cast<jclass>(g_env->NewGlobalRef(callLog)) : nullptr;
+}
 JavaVM* vm() { return g_vm; }
 
 std::string takeJvmOutput() {

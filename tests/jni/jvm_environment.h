@@ -2,8 +2,9 @@
 // The one Java VM of a bridge test process (a process can create only one),
 // started before the first test with -Xcheck:jni and the test's own host
 // classes on its class path, and handed to the bridge through setJavaVM.
-// Also: the VM's own output, where checked-JNI reports its warnings, and the
-// Java CallLog of the stand-in host activities.
+// The host activity is bound as JNI_OnLoad would bind it, on the thread that
+// created the VM. Also: the VM's own output, where checked-JNI reports its
+// warnings, and the Java CallLog of the stand-in host activities.
 #include <jni.h>
 
 #include <string>
@@ -29,7 +30,9 @@ public:
 };
 
 // org.kelmora.test.CallLog, read through JNI. Each fails the running test if
-// the Java side throws.
+// the Java side throws. The class is found on the VM's class path unless a
+// test hands over the one its own class loader loaded.
+void readCallLogFrom(jclass callLog);
 int hostCallCount(const char* method);
 int hostCallTotal();
 void resetHostCalls();

@@ -91,6 +91,26 @@ TEST_F(MixerAudioTest, MusicLoopsPausesResumesAndFollowsItsVolume) {
     EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
 }
 
+// Going to the background pauses every effect in place (the looping tool
+// sound included) and leaves the music to its own pause.
+TEST_F(MixerAudioTest, PausingAllEffectsHoldsEveryChannelAndResumingGoesOn) {
+    audio.playMusic("tone.mp3", true, true);
+    audio.playEffect(1, "tone.wav", true, 1, 0, 1, true);
+    audio.playEffect(2, "tone.mp3", false, 1, 0, 1, true);
+    int loop = audio.channelOf(1), once = audio.channelOf(2);
+    ASSERT_GE(loop, 0);
+    ASSERT_GE(once, 0);
+    audio.pauseAllEffects();
+    EXPECT_EQ(Mix_Paused(loop), 1) << "the looping sound plays on in the background";
+    EXPECT_EQ(Mix_Paused(once), 1);
+    EXPECT_EQ(audio.channelOf(1), loop) << "a paused effect keeps its channel and id";
+    EXPECT_FALSE(Mix_PausedMusic()) << "the music has a pause of its own";
+    audio.resumeAllEffects();
+    EXPECT_EQ(Mix_Paused(loop), 0);
+    EXPECT_EQ(Mix_Paused(once), 0);
+    EXPECT_TRUE(Mix_Playing(loop));
+}
+
 TEST_F(MixerAudioTest, MissingAndBrokenSoundsPlaySilenceAndAreReportedOnce) {
     std::ofstream(kSounds + "/broken.m4a") << "this is not a sound";
     std::vector<std::string> lines;
@@ -155,6 +175,8 @@ TEST(NoAudioDevice, TheGameRunsSilent) {
         audio.stopEffect(1);
         audio.stopAllEffects();
         audio.setEffectsVolume(0.5f);
+        audio.pauseAllEffects();
+        audio.resumeAllEffects();
         EXPECT_EQ(audio.channelOf(1), -1);
     }
     kel::setPlatformLogSink(nullptr);

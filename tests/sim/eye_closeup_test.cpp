@@ -215,6 +215,40 @@ TEST(EyeCloseUp, LaserHumsFromThePickUpUntilTheRelease) {
     EXPECT_EQ(playsOf(s.now(), "laser gun.mp3", again), 1u) << "a new pick-up should start the sound again";
 }
 
+// A second down on the laser or scissors icon (hidden, still offered: a
+// second finger or a lost release) picks the tool up again. The new loop
+// replaces the first, and leaving stops what plays as the fade begins.
+TEST(EyeCloseUp, SecondDownOnALoopingToolReplacesItsLoopAndLeavingStopsIt) {
+    struct Case {
+        const char* name;
+        void (*reach)(Session&);
+        const char* icon;
+        const char* loop;
+    };
+    const Case cases[] = {{"laser", toLaser, "laserIcon", "laser gun.mp3"},
+                          {"scissors", toScissors, "scissorsIcon", "sissor.wav"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s = closeUp();
+        c.reach(s);
+        double t0 = s.time();
+        Pt icon = s.panelTouch(c.icon);
+        s.down(icon).wait(0.2).down(icon).wait(0.2).add("key back").wait(0.5);
+        Trace t = s.run();
+        std::vector<Json> loops;
+        for (const Json& e : t.of("sfx_play", t0))
+            if (e["file"] == c.loop) loops.push_back(e);
+        ASSERT_EQ(loops.size(), 2u) << "both downs pick the tool up";
+        auto playing = t.loopsPlayingAt(loops[1]["t"].get<double>());
+        ASSERT_EQ(playing.size(), 1u) << "the first loop plays on beside the second";
+        EXPECT_EQ(playing[0]["id"], loops[1]["id"]);
+        const Json* leave = t.first("scene", "to", "Level_Screen");
+        ASSERT_NE(leave, nullptr) << "the back key did not leave the close-up";
+        EXPECT_TRUE(t.loopsPlayingAt((*leave)["t"].get<double>()).empty())
+            << "a loop plays on after the exit transition began";
+    }
+}
+
 class EyeCloseUpDimmed : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(EyeCloseUpDimmed, TouchOnADimmedIconPicksNothingUp) {

@@ -226,7 +226,9 @@ std::vector<TimelineCase> timelineCases() {
          pressPencil, 2.0, 1.2, "towelIcon", 2.0, "laser gun.mp3", 1.2},
         {"towel_contact", toTheTowel, drag("towelIcon", probe::towel), 1.2, -1, "lampSprite", 0, nullptr, 0},
         {"lamp_press", [](Session& s) { toTheTowel(s); layTowel(s); },
-         [](Session& s) { s.tap(s.pressTouch("lampSprite")); }, 1.2, 0.2, nullptr, 0, nullptr, 0},
+         // The lamp's lock goes with the scene: the fade into the close-up
+         // (from 1.0 s, 0.5 s long) brings input back as it ends.
+         [](Session& s) { s.tap(s.pressTouch("lampSprite")); }, 1.5, 0.2, nullptr, 0, nullptr, 0},
     };
 }
 
@@ -242,12 +244,7 @@ TEST_P(EyeSurgeryTimeline, InputBurstNextToolAndSoundComeOnTime) {
     const Trace& t = s.now();
 
     ASSERT_NEAR(firstTime(t, "input", t0, "enabled", false), t0, kSlack) << "the action did not lock input";
-    if (std::string(c.name) == "lamp_press") {
-        // The lamp's lock ends with the fade into the close-up, which brings input back.
-        EXPECT_TRUE(t.inputEnabledAtEnd());
-    } else {
-        EXPECT_NEAR(firstTime(t, "input", t0, "enabled", true), t0 + c.inputOn, kSlack) << "input came back late or early";
-    }
+    EXPECT_NEAR(firstTime(t, "input", t0, "enabled", true), t0 + c.inputOn, kSlack) << "input came back late or early";
     double burst = firstTime(t, "sfx_play", t0, "file", "spa_glitter.mp3");
     if (c.burst < 0)
         EXPECT_EQ(burst, -1) << "no celebration was expected";

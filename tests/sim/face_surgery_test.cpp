@@ -233,3 +233,26 @@ TEST(FaceSurgery, LeavingWhileHoldingTheLaserStopsItsLoop) {
     EXPECT_TRUE(t.has("sfx_stop", "id", (*laser)["id"]));
     EXPECT_EQ(t.scenes().back(), "Level_Screen");
 }
+
+// A second down on the laser icon (hidden, but still offered: a second
+// finger or a lost release) picks the laser up again. Its new loop must
+// replace the first, which nothing could stop otherwise.
+TEST(FaceSurgery, SecondDownOnTheLaserReplacesItsLoopAndLeavingStopsIt) {
+    Session s = afterSyringe();
+    Point icon = iconTap(s.node("laserIcon"));
+    s.down(icon).wait(0.2).down(icon).wait(0.2);
+    s.add("key back").wait(0.5);
+    Trace t = s.run();
+    auto lasers = t.of("sfx_play");
+    std::erase_if(lasers, [](const Json& e) { return e["file"] != "laser gun.mp3"; });
+    ASSERT_EQ(lasers.size(), 2u) << "both downs pick the laser up";
+    double secondDown = lasers[1]["t"].get<double>();
+    auto playing = t.loopsPlayingAt(secondDown);
+    ASSERT_EQ(playing.size(), 1u) << "the first laser loop plays on beside the second";
+    EXPECT_EQ(playing[0]["id"], lasers[1]["id"]);
+    const Json* leave = t.first("scene", "to", "Level_Screen");
+    ASSERT_NE(leave, nullptr);
+    EXPECT_TRUE(t.loopsPlayingAt((*leave)["t"].get<double>()).empty())
+        << "a loop plays on after the exit transition began";
+}
+

@@ -125,6 +125,39 @@ TEST(SelectionScreen, BackKeyReturnsToTheTitleAndNeverAsksToExit) {
     EXPECT_FALSE(t.has("host", "method", "extiDialog"));
 }
 
+// The selection screen takes no lock of its own, so input comes back as the
+// transition into it ends, whichever screen it came from and whatever lock
+// that screen held.
+TEST(SelectionScreen, InputComesBackAtTheEndOfTheTransitionIntoIt) {
+    struct Case {
+        const char* name;
+        const char* from;
+        double at;  // when the way out is taken
+        const char* leave;
+        double transition;
+    };
+    const Case cases[] = {
+        {"Play on the title", "", 2.5, nullptr, 1.0},
+        {"back key of a surgery scene", "Face_SurgeryView", 1.5, "key back", 0.3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s({c.from});
+        s.wait(c.at);
+        if (c.leave) s.add(c.leave);
+        else s.tap(boxCentre(s.node("playButton")));
+        s.wait(c.transition + 0.5);
+        Trace t = s.run();
+        ASSERT_EQ(t.scenes().back(), "Level_Screen");
+        auto input = t.of("input", c.at);
+        ASSERT_EQ(input.size(), 2u);
+        EXPECT_EQ(input[0]["enabled"], false);
+        EXPECT_NEAR(input[0]["t"].get<double>(), c.at, 0.02) << "input was not off from the start of the transition";
+        EXPECT_EQ(input[1]["enabled"], true);
+        EXPECT_NEAR(input[1]["t"].get<double>(), c.at + c.transition, 0.02) << "input did not come back at its end";
+    }
+}
+
 TEST(SelectionScreen, EveryEntryRequestsOneAd) {
     // Title -> selection -> title (back) -> selection again.
     Session s;

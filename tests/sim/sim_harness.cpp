@@ -126,6 +126,17 @@ std::vector<std::string> Trace::scenes() const {
     return out;
 }
 
+std::vector<Json> Trace::loopsPlayingAt(double t) const {
+    std::vector<Json> playing;
+    for (auto& e : events) {
+        if (e["t"].get<double>() > t + 1e-9) break;
+        if (e["ev"] == "sfx_play" && e["loop"] == true) playing.push_back(e);
+        if (e["ev"] == "sfx_stop_all") playing.clear();
+        if (e["ev"] == "sfx_stop") std::erase_if(playing, [&](const Json& p) { return p["id"] == e["id"]; });
+    }
+    return playing;
+}
+
 bool Trace::inputEnabledAtEnd() const {
     bool on = true;
     for (auto& e : of("input")) on = e["enabled"];

@@ -42,6 +42,9 @@ struct Trace {
     Json get(const std::string& name) const;
     // Names of the scenes entered, in order.
     std::vector<std::string> scenes() const;
+    // The looping effects (their sfx_play events) started before t and not
+    // stopped by then, by id or with all others.
+    std::vector<Json> loopsPlayingAt(double t) const;
     // Whether input is enabled at the end, judged from input events.
     bool inputEnabledAtEnd() const;
 };

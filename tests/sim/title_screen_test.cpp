@@ -46,6 +46,52 @@ TEST(TitleScreen, TapsAndBackKeyDuringTheFirstLockDoNothing) {
     EXPECT_EQ(t.scenes(), (std::vector<std::string>{"Main_Screen"}));
 }
 
+// The title's 2.3 s lock is its own: a fade that brings the title back
+// (0.3 s for the back key, 1 s for the home button) ends inside it and must
+// not cut it short.
+TEST(TitleScreen, LockHoldsItsFullTimeAfterAReturnFromTheSelectionScreen) {
+    struct Case {
+        const char* name;
+        double fade;
+        void (*leave)(Session&);
+    };
+    const Case cases[] = {
+        {"back key", 0.3, [](Session& s) { s.add("key back"); }},
+        {"home button",
+         1.0,
+         [](Session& s) {
+             Point home = worldCentre(s.node("homeButton"));
+             s.tap({home.x, home.y - 44});  // the selection screen's hit areas lie 44 below
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s({"Level_Screen"});
+        s.wait(1.5);
+        const double back = 1.5;
+        c.leave(s);
+        s.wait(c.fade + 0.2);
+        Json play = s.node("playButton");
+        Json title = s.node("titleSprite");
+        // After the fade, inside the lock: Play, the title and the back key.
+        s.tap(hitPoint(play)).tap(hitPoint(title)).add("key back");
+        s.wait(2.3 - c.fade - 0.2 + 0.1);
+        s.add("key back").wait(0.1);  // the lock is over: the exit dialog is asked for
+        Trace t = s.run();
+
+        EXPECT_EQ(t.scenes(), (std::vector<std::string>{"Level_Screen", "Main_Screen"}))
+            << "Play was taken during the lock";
+        EXPECT_EQ(t.count("sfx_play", "file", "Kelmora.mp3"), 1u) << "a title tap during the lock replayed the jingle";
+        EXPECT_EQ(t.count("host", "method", "extiDialog"), 1u) << "only the back key after the lock may ask to exit";
+        auto input = t.of("input", back);
+        ASSERT_FALSE(input.empty());
+        EXPECT_EQ(input.front()["enabled"], false);
+        EXPECT_NEAR(input.front()["t"].get<double>(), back, 0.02);
+        ASSERT_EQ(input.size(), 2u) << "input came back before the title's lock ended";
+        EXPECT_NEAR(input[1]["t"].get<double>(), back + 2.3, 0.02) << "the lock did not last 2.3 s";
+    }
+}
+
 TEST(TitleScreen, PlayLeadsToTheSelectionScreenThroughARadialWipe) {
     Session s;
     s.wait(2.5);
@@ -117,10 +163,20 @@ TEST(TitleScreen, TouchEndIsLogged) {
     EXPECT_TRUE(t.has("log", "text", "x= 10.000000  y = 20.000000"));
 }
 
-TEST(StartUp, BackgroundPausesMusicAndForegroundResumesItOnlyWithSoundOn) {
+// The effects pause with the music (a looping tool sound must not play from
+// a hidden app) and always resume; the music resumes only with sound on.
+TEST(StartUp, BackgroundPausesMusicAndEffectsAndForegroundResumesMusicOnlyWithSoundOn) {
+    auto expectEffectsPausedBetween = [](const Trace& t, double from, double to) {
+        auto paused = t.of("sfx_pause_all"), resumed = t.of("sfx_resume_all");
+        ASSERT_EQ(paused.size(), 1u) << "the effects were not paused in the background";
+        ASSERT_EQ(resumed.size(), 1u) << "the effects were not resumed on return";
+        EXPECT_NEAR(paused[0]["t"].get<double>(), from, 0.02);
+        EXPECT_NEAR(resumed[0]["t"].get<double>(), to, 0.02);
+    };
     Trace on = runSim("wait 2.5\nbackground\nwait 1\nforeground\nwait 1\n");
     EXPECT_EQ(on.of("music_pause").size(), 1u);
     EXPECT_EQ(on.of("music_resume", 2.5).size(), 1u);
+    expectEffectsPausedBetween(on, 2.5, 3.5);
 
     // Switch sound off with the title panel's sound button first.
     Session s;
@@ -130,6 +186,7 @@ TEST(StartUp, BackgroundPausesMusicAndForegroundResumesItOnlyWithSoundOn) {
     ASSERT_TRUE(off.has("sfx_volume", "value", 0.0)) << "the sound button must have switched sound off";
     EXPECT_EQ(off.of("music_pause").size(), 1u);
     EXPECT_TRUE(off.of("music_resume", 2.5).empty()) << "with sound off the music stays paused";
+    expectEffectsPausedBetween(off, 4.0, 5.0);
 }
 
 TEST(StartUp, NoFrameRunsWhileInTheBackground) {

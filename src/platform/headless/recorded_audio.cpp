@@ -20,5 +20,7 @@ void RecordedAudio::playEffect(unsigned id, const std::string& file, bool loop, 
 void RecordedAudio::stopEffect(unsigned id) { trace_.write("sfx_stop", {{"id", id}}); }
 void RecordedAudio::stopAllEffects() { trace_.write("sfx_stop_all"); }
 void RecordedAudio::setEffectsVolume(float v) { trace_.write("sfx_volume", {{"value", tidy(v)}}); }
+void RecordedAudio::pauseAllEffects() { trace_.write("sfx_pause_all"); }
+void RecordedAudio::resumeAllEffects() { trace_.write("sfx_resume_all"); }
 
 }  // namespace kel::headless

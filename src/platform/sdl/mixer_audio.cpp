@@ -168,6 +168,15 @@ void MixerAudio::stopAllEffects() {
     channelOfId_.clear();
 }
 
+// Mixer channels pause in place: a looping tool sound resumes mid-loop.
+void MixerAudio::pauseAllEffects() {
+    if (open_) Mix_Pause(-1);
+}
+
+void MixerAudio::resumeAllEffects() {
+    if (open_) Mix_Resume(-1);
+}
+
 void MixerAudio::setEffectsVolume(float v) {
     effectsVolume_ = std::clamp(v, 0.0f, 1.0f);
     if (!open_) return;

@@ -34,6 +34,8 @@ public:
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
     void setEffectsVolume(float v) override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
 
     // The channel an effect is playing on, or -1 (tests).
     int channelOf(unsigned id) const;

@@ -23,7 +23,6 @@ bool Eye_SurgeryView_ZOOM::isOffered(kel::Sprite* icon, kel::Vec2 panelPoint) co
 
 bool Eye_SurgeryView_ZOOM::onTouchBegan(const kel::Touch& touch) {
     kel::Vec2 p = panelPoint(touch);
-    auto& audio = kel::Audio::instance();
     // Held sprites wait at the panel point, off screen, until the first move.
     if (isOffered(cottonIcon, p)) {
         takeTool(cottonIcon, cottonInUse, p, 1);
@@ -33,14 +32,14 @@ bool Eye_SurgeryView_ZOOM::onTouchBegan(const kel::Touch& touch) {
         hintSprite->setVisible(true);
         laserIcon->setVisible(false);
         // The laser hums for as long as it is held.
-        loopSoundId = audio.playEffect("laser gun.mp3", true);
+        playToolLoop(loopSoundId, "laser gun.mp3");
     } else if (isOffered(creamTubeIcon, p)) {
         takeTool(creamTubeIcon, creamTubeInUse, p, 3);
         hintSprite->setVisible(true);
         creamTubeIcon->setVisible(false);
     } else if (isOffered(scissorsIcon, p)) {
         // The snipping starts with the pick-up, just before the tap.
-        loopSoundId = audio.playEffect("sissor.wav", true);
+        playToolLoop(loopSoundId, "sissor.wav");
         takeTool(scissorsIcon, scissorsInUse, p, 4);
         hintSprite->setVisible(true);
         scissorsIcon->setVisible(false);
@@ -90,7 +89,7 @@ void Eye_SurgeryView_ZOOM::onTouchesMoved(const kel::Touch& touch) {
 
 void Eye_SurgeryView_ZOOM::rub() {
     if (rubSoundReady) {
-        loopSoundId = kel::Audio::instance().playEffect("towel_playing.mp3", true);
+        playToolLoop(loopSoundId, "towel_playing.mp3");
         rubSoundReady = false;
     }
     medicineSprite->setOpacity(medicineSprite->opacity() + 5);

@@ -61,11 +61,11 @@ void Eye_SurgeryView::pressSyringe() {
 void Eye_SurgeryView::pressPencil() {
     kel::Audio::instance().playEffect("tap_sound.mp3");
     // No timer: the pencil's own sequence switches input back on when it ends.
-    kel::EventDispatcher::instance().setEnabled(false);
+    kel::EventDispatcher::instance().lockInput(this);
     hintSprite->setVisible(false);
     scheduleOnce(&SurgerySceneBase::partice, 1.2f);
     pencilLineSprite->runAction(kel::fadeIn(1.0));
-    loopSoundId = kel::Audio::instance().playEffect("laser gun.mp3", true);
+    playToolLoop(loopSoundId, "laser gun.mp3");
     pencilInUse->runAction(kel::sequence(kel::moveTo(0.5, design(480, 514)), kel::moveTo(0.5, design(520, 540)),
                                          kel::moveTo(1.0, design(1200, 540)), kel::call([this] { stop_sound(1); }),
                                          kel::call([this] { Tool_Effect(towelIcon); }),
@@ -108,7 +108,7 @@ void Eye_SurgeryView::onTouchesMoved(const kel::Touch& touch) {
 
 void Eye_SurgeryView::wipe() {
     pauseInput(1.2f);
-    loopSoundId = kel::Audio::instance().playEffect("towel_playing.mp3", true);
+    playToolLoop(loopSoundId, "towel_playing.mp3");
     hintSprite->setVisible(false);
     tissueInUse->setPosition(hintSprite->position());
     kel::Vec2 rub = design(30, 0);

@@ -26,7 +26,7 @@ bool Face_SurgeryView::onTouchBegan(const kel::Touch& touch) {
         takeTool(laserIcon, laserInUse, {q.x + 130, q.y - 270}, 2);
         laserIcon->setVisible(false);
         showHintsFor(laserSpots, 255);
-        laserSoundId = kel::Audio::instance().playEffect("laser gun.mp3", true);
+        playToolLoop(laserSoundId, "laser gun.mp3");
     } else if (offered(creamIcon)) {
         showHintsFor(laserSpots, 254);
         pickUp(creamIcon, creamInUse, q, 3);

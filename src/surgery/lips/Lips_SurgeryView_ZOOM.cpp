@@ -18,13 +18,6 @@ const SurgeryTable<Lips_SurgeryView_ZOOM>& Lips_SurgeryView_ZOOM::table() {
     return t;
 }
 
-// The rubbing loop is this scene's own (the frame stops only the table's
-// loop); it plays exactly while rubSoundReady is false.
-void Lips_SurgeryView_ZOOM::onExit() {
-    SurgeryScene::onExit();
-    if (!rubSoundReady) kel::Audio::instance().stopEffect(rubSoundId);
-}
-
 void Lips_SurgeryView_ZOOM::initSceneContent() {
     stitchCount = 1;
     rubSoundReady = true;

@@ -9,10 +9,6 @@ namespace kelmora {
 class Lips_SurgeryView_ZOOM : public SurgeryScene<Lips_SurgeryView_ZOOM> {
 public:
     static const SurgeryTable<Lips_SurgeryView_ZOOM>& table();
-    // A rub cut short by leaving the scene (its release never arrives) must
-    // not leave the rubbing loop playing.
-    void onExit() override;
-
     // Frame hooks: the start values, and the close-up character drawn
     // under the background.
     void initSceneContent();

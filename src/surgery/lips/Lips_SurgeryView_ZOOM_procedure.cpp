@@ -110,7 +110,7 @@ void Lips_SurgeryView_ZOOM::sewStitch() {
         ++stitchCount;
     } else {
         selectedTool = 100;
-        kel::EventDispatcher::instance().setEnabled(false);
+        kel::EventDispatcher::instance().lockInput(this);
     }
     Tool_Desable(1);
 }
@@ -183,7 +183,7 @@ void Lips_SurgeryView_ZOOM::onTouchesMoved(const kel::Touch& touch) {
 void Lips_SurgeryView_ZOOM::rub() {
     if (medicineSprite->opacity() < kRubbedIn) {
         if (rubSoundReady) {
-            rubSoundId = kel::Audio::instance().playEffect("towel_playing.mp3", true);
+            playToolLoop(rubSoundId, "towel_playing.mp3");
             rubSoundReady = false;
         }
         hintSprite->setVisible(false);

@@ -71,7 +71,7 @@ void Lips_SurgeryView::pressPencil() {
 void Lips_SurgeryView::pressLamp() {
     kel::Audio::instance().playEffect("tap_sound.mp3");
     // Input stays off: the fade into the close-up switches it back on at its end.
-    kel::EventDispatcher::instance().setEnabled(false);
+    kel::EventDispatcher::instance().lockInput(this);
     hintSprite->setVisible(false);
     lampSprite->stopAllActions();
     lampSprite->runAction(kel::moveTo(0.5, design(593, 639)));
@@ -128,7 +128,7 @@ void Lips_SurgeryView::wipe() {
     pauseInput(1.2f);
     hintSprite->setVisible(false);
     tissueInUse->setPosition(hintSprite->position());
-    loopSoundId = kel::Audio::instance().playEffect("towel_playing.mp3", true);
+    playToolLoop(loopSoundId, "towel_playing.mp3");
     // Four strokes over the lips, then off to the right; the wiping sound ends with them.
     float dx = 30 * designScaleX();
     tissueInUse->runAction(kel::sequence(kel::moveBy(0.5, {dx, 0}), kel::moveBy(0.5, {-dx, 0}),
