@@ -39,12 +39,14 @@ test('a hidden page holds music and effects and stops the loop; shown again, bot
     let sound = await audioState(page);
     assert.equal(sound.context, 'suspended', 'effects and music still sound in the background');
     assert.equal(sound.music.paused, true, 'the game did not pause its music');
+    assert.equal(sound.effectsPaused, true, 'the game did not pause its effects');
 
     await setVisibility(page, 'visible');
     await page.waitForFunction((n) => Module._kelmora_steps() > n + 10, stepsHidden, { timeout: 5000 });
     sound = await audioState(page);
     assert.equal(sound.context, 'running', 'the sound did not come back');
     assert.equal(sound.music.playing, true, 'the music did not resume');
+    assert.equal(sound.effectsPaused, false, 'the effects did not resume');
     assert.deepEqual(log.errors, [], 'the page logged errors');
   } finally {
     await ctx.close();

@@ -37,6 +37,8 @@ void WebAudio::playEffect(unsigned id, const std::string& file, bool loop, float
 void WebAudio::stopEffect(unsigned id) { request("stopEffect", {}, id); }
 void WebAudio::stopAllEffects() { request("stopAllEffects"); }
 void WebAudio::setEffectsVolume(float v) { request("effectsVolume", {}, 0, false, v); }
+void WebAudio::pauseAllEffects() { request("pauseEffects"); }
+void WebAudio::resumeAllEffects() { request("resumeEffects"); }
 void WebAudio::suspendOutput() { request("suspend"); }
 void WebAudio::resumeOutput() { request("resume"); }
 

@@ -17,6 +17,8 @@ public:
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
     void setEffectsVolume(float v) override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
 
     // The whole output, music and effects, held while the page is hidden.
     static void suspendOutput();

@@ -10,6 +10,7 @@ class KelmoraAudio {
     this.music = { path: '', loop: true, source: null, startedAt: 0, offset: 0, paused: false, duration: 0 };
     this.effects = new Map();  // id -> { source, cancelled }
     this.hidden = false;       // the page is in the background
+    this.effectsPaused = false;  // the game went to the background
   }
 
   // Must run inside the player's gesture: browsers keep audio off until then.
@@ -41,6 +42,8 @@ class KelmoraAudio {
       case 'playEffect': return this.playEffect(id, path, loop, a, b, c);
       case 'stopEffect': return this.stopEffect(id);
       case 'stopAllEffects': for (const id of [...this.effects.keys()]) this.stopEffect(id); return;
+      case 'pauseEffects': return this.pauseEffects();
+      case 'resumeEffects': return this.resumeEffects();
       case 'effectsVolume': this.effectsGain.gain.value = a; return;
       case 'suspend': this.hidden = true; ctx.suspend().catch(() => {}); return;
       case 'resume': this.hidden = false; ctx.resume().catch(() => {}); return;
@@ -119,31 +122,58 @@ class KelmoraAudio {
     if (m.buffer && (m.loop || m.offset < m.duration)) this.startMusicSource();
   }
 
-  // --- effects ---
+  // --- effects: in the background they halt where they are and go on from there ---
   playEffect(id, path, loop, pitch, pan, gain) {
-    const fx = { source: null, cancelled: false, path };
+    const fx = { source: null, cancelled: false, path, loop, pitch: pitch || 1, pan, gain,
+                 buffer: null, offset: 0, startedAt: 0 };
     this.effects.set(id, fx);
     this.buffer(path).then((buf) => {
       if (fx.cancelled || !buf) { if (this.effects.get(id) === fx) this.effects.delete(id); return; }
-      const src = this.ctx.createBufferSource();
-      src.buffer = buf;
-      src.loop = loop;
-      src.playbackRate.value = pitch || 1;
-      let node = src;
-      if (pan && this.ctx.createStereoPanner) {
-        const panner = this.ctx.createStereoPanner();
-        panner.pan.value = pan;
-        node.connect(panner);
-        node = panner;
-      }
-      const level = this.ctx.createGain();
-      level.gain.value = gain;
-      node.connect(level);
-      level.connect(this.effectsGain);
-      src.onended = () => { if (this.effects.get(id) === fx) this.effects.delete(id); };
-      fx.source = src;
-      src.start();
+      fx.buffer = buf;
+      if (!this.effectsPaused) this.startEffect(id, fx);
     });
+  }
+
+  startEffect(id, fx) {
+    const src = this.ctx.createBufferSource();
+    src.buffer = fx.buffer;
+    src.loop = fx.loop;
+    src.playbackRate.value = fx.pitch;
+    let node = src;
+    if (fx.pan && this.ctx.createStereoPanner) {
+      const panner = this.ctx.createStereoPanner();
+      panner.pan.value = fx.pan;
+      node.connect(panner);
+      node = panner;
+    }
+    const level = this.ctx.createGain();
+    level.gain.value = fx.gain;
+    node.connect(level);
+    level.connect(this.effectsGain);
+    src.onended = () => { if (this.effects.get(id) === fx) this.effects.delete(id); };
+    fx.source = src;
+    fx.startedAt = this.ctx.currentTime;
+    src.start(0, fx.offset);
+  }
+
+  pauseEffects() {
+    this.effectsPaused = true;
+    for (const [id, fx] of [...this.effects.entries()]) {
+      if (!fx.source) continue;
+      const duration = fx.buffer.duration;
+      let at = fx.offset + (this.ctx.currentTime - fx.startedAt) * fx.pitch;
+      fx.source.onended = null;
+      fx.source.stop();
+      fx.source = null;
+      if (fx.loop) at %= duration;
+      else if (at >= duration) { this.effects.delete(id); continue; }  // it had ended
+      fx.offset = at;
+    }
+  }
+
+  resumeEffects() {
+    this.effectsPaused = false;
+    for (const [id, fx] of this.effects) if (fx.buffer && !fx.source) this.startEffect(id, fx);
   }
 
   stopEffect(id) {
@@ -161,6 +191,7 @@ class KelmoraAudio {
       context: this.ctx ? this.ctx.state : 'none',
       music: { path: m.path, playing: !!m.source && !m.paused, paused: m.paused, volume: this.musicGain.gain.value },
       effectsVolume: this.effectsGain.gain.value,
+      effectsPaused: this.effectsPaused,
       effects: [...this.effects.entries()].map(([id, fx]) => ({ id, path: fx.path, started: !!fx.source })),
     };
   }
