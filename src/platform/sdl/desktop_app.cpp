@@ -120,7 +120,7 @@ int runDesktop(const DesktopOptions& options) {
         Audio::instance().setBackend(&audio);
         DesktopHost host;
         kelmora::setHostServices(&host);
-        installViewFactory();
+        installViewFactory(options.renderer);
 
         kelmora::AppDelegate* app = kelmora::nativeEntry(nullptr);
         if (!options.scene.empty()) {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/sdl/renderer_choice.h"
+
 namespace kel::sdl {
 
 struct DesktopOptions {
@@ -11,6 +13,7 @@ struct DesktopOptions {
     std::string scene;              // empty: the title screen
     std::optional<uint64_t> seed;   // empty: a fresh seed each launch
     double quitAfter = 0;           // seconds of running before a clean exit; 0: never (CI)
+    RendererPreference renderer = RendererPreference::Automatic;
 };
 
 // False with a message naming the bad argument.

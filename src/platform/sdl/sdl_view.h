@@ -1,5 +1,6 @@
 #pragma once
-// The desktop view: a resizable window with a vsynced renderer. Its frame
+// The desktop view: a resizable window with a vsynced renderer (which one:
+// renderer_choice.h). Its frame
 // size follows the window, so touches convert to design points at any size.
 #include <SDL.h>
 
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "engine/director.h"
+#include "platform/sdl/renderer_choice.h"
 
 namespace kel::sdl {
 
@@ -17,7 +19,7 @@ public:
     static constexpr int kDefaultHeight = 768;
 
     // Null (and the reason logged) if SDL cannot open a window.
-    static std::unique_ptr<SdlView> open(const std::string& title);
+    static std::unique_ptr<SdlView> open(const std::string& title, RendererPreference renderer);
     ~SdlView() override;
 
     SDL_Window* window() const { return window_; }
@@ -32,6 +34,6 @@ private:
 };
 
 // Makes the engine's "create a view" open an SDL window titled with the name.
-void installViewFactory();
+void installViewFactory(RendererPreference renderer);
 
 }  // namespace kel::sdl
