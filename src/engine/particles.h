@@ -30,7 +30,8 @@ struct ParticleConfig {
     float tangentialAccel = 0, tangentialAccelVar = 0;
     Vec2 sourcePosVar;
     float startSize = 10, startSizeVar = 0, endSize = -1, endSizeVar = 0;  // endSize -1: same as start
-    Color4F startColor, startColorVar, endColor, endColorVar;
+    // The variances default to none, as in a description that names none.
+    Color4F startColor, startColorVar{0, 0, 0, 0}, endColor, endColorVar{0, 0, 0, 0};
     float startSpin = 0, startSpinVar = 0, endSpin = 0, endSpinVar = 0;
     float maxRadius = 0, maxRadiusVar = 0, minRadius = 0, minRadiusVar = 0;
     float rotatePerSecond = 0, rotatePerSecondVar = 0;
