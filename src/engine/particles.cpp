@@ -230,7 +230,6 @@ void ParticleSystem::emitOne() {
     p.timeToLive = std::max(0.0f, vary(c.life, c.lifeVar));
     if (p.timeToLive <= 0) return;
     p.pos = {vary(0, c.sourcePosVar.x), vary(0, c.sourcePosVar.y)};
-    p.startPos = {};
     auto pick = [](float base, float var) { return clamp01(vary(base, var)); };
     p.color = {pick(c.startColor.r, c.startColorVar.r), pick(c.startColor.g, c.startColorVar.g),
                pick(c.startColor.b, c.startColorVar.b), pick(c.startColor.a, c.startColorVar.a)};
@@ -273,16 +272,28 @@ void ParticleSystem::update(float dt) {
         elapsed_ += dt;
         if (config_.duration >= 0 && elapsed_ > config_.duration) active_ = false;
     }
-    const Vec2 gravityStep = config_.gravity * dt;
-    for (size_t i = 0; i < particles_.size();) {
-        Particle& p = particles_[i];
-        p.timeToLive -= dt;
-        if (p.timeToLive <= 0) {
-            particles_[i] = particles_.back();
-            particles_.pop_back();
-            continue;
-        }
-        if (config_.emitterType == 0) {
+    // The dead go first (the last particle takes a dead one's place), then
+    // the living move in one plain pass per emitter type.
+    size_t alive = particles_.size();
+    Particle* ps = particles_.data();
+    for (size_t i = 0; i < alive;) {
+        ps[i].timeToLive -= dt;
+        if (ps[i].timeToLive <= 0) ps[i] = ps[--alive];
+        else ++i;
+    }
+    particles_.resize(alive);
+    auto fade = [dt](Particle& p) {
+        p.color.r += p.deltaColor.r * dt;
+        p.color.g += p.deltaColor.g * dt;
+        p.color.b += p.deltaColor.b * dt;
+        p.color.a += p.deltaColor.a * dt;
+        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+        p.rotation += p.deltaRotation * dt;
+    };
+    if (config_.emitterType == 0) {
+        const Vec2 gravityStep = config_.gravity * dt;
+        for (size_t i = 0; i < alive; ++i) {
+            Particle& p = ps[i];
             p.dir += gravityStep;
             // Pulled towards or round the emitter: only then is the
             // direction from it (a square root and a divide) needed.
@@ -295,7 +306,11 @@ void ParticleSystem::update(float dt) {
                 }
             }
             p.pos += p.dir * dt;
-        } else {
+            fade(p);
+        }
+    } else {
+        for (size_t i = 0; i < alive; ++i) {
+            Particle& p = ps[i];
             // The unit vector turns with the angle, so no cos and sin per frame.
             float step = p.degreesPerSecond * dt;
             p.angle += step;
@@ -303,14 +318,8 @@ void ParticleSystem::update(float dt) {
             p.dir = {p.dir.x * turn.x - p.dir.y * turn.y, p.dir.x * turn.y + p.dir.y * turn.x};
             p.radius += p.deltaRadius * dt;
             p.pos = {-p.dir.x * p.radius, -p.dir.y * p.radius};
+            fade(p);
         }
-        p.color.r += p.deltaColor.r * dt;
-        p.color.g += p.deltaColor.g * dt;
-        p.color.b += p.deltaColor.b * dt;
-        p.color.a += p.deltaColor.a * dt;
-        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
-        p.rotation += p.deltaRotation * dt;
-        ++i;
     }
     if (!active_ && particles_.empty() && autoRemove_) removeFromParent();
 }

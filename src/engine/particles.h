@@ -47,7 +47,7 @@ std::optional<std::vector<unsigned char>> decodeBase64(const std::string& text);
 std::optional<std::vector<unsigned char>> inflateAny(const std::vector<unsigned char>& data, size_t limit);
 
 struct Particle {
-    Vec2 pos, startPos;
+    Vec2 pos;
     Vec2 dir;  // gravity mode: velocity; radial mode: unit vector of `angle`, turned with it
 
     float radialAccel = 0, tangentialAccel = 0;

@@ -27,6 +27,18 @@ namespace {
 std::atomic<uint64_t> g_nextSerial{1};
 
 SDL_Color vertexColor(const DrawQuad& q) { return {q.r, q.g, q.b, q.a}; }
+
+// The quad's bounding box on the output, in pixels (the rasteriser visits about that many).
+double clippedBoxArea(const SDL_Vertex c[4], int w, int h) {
+    float x0 = c[0].position.x, x1 = x0, y0 = c[0].position.y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, c[i].position.x), x1 = std::max(x1, c[i].position.x);
+        y0 = std::min(y0, c[i].position.y), y1 = std::max(y1, c[i].position.y);
+    }
+    x0 = std::max(x0, 0.0f), y0 = std::max(y0, 0.0f);
+    x1 = std::min(x1, static_cast<float>(w)), y1 = std::min(y1, static_cast<float>(h));
+    return x1 > x0 && y1 > y0 ? static_cast<double>(x1 - x0) * (y1 - y0) : 0.0;
+}
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), serial_(g_nextSerial++) {}
@@ -120,6 +132,7 @@ void SceneRenderer::drawQuads(const std::vector<DrawQuad>& quads, Vec2 offset) {
             corners[k].tex_coord = {q.u[k], q.v[k]};
         }
         if (quadOutside(corners, outW_, outH_)) continue;
+        stats_.blendedPixels += clippedBoxArea(corners, outW_, outH_);
         // Solid quads use a white texture: every path then honours the blend
         // mode (SDL's software rectangle fill would always blend normally).
         SDL_Texture* tex = q.image ? textureFor(*q.image) : nullptr;
@@ -180,8 +193,10 @@ void SceneRenderer::drawTransition() {
 
 void SceneRenderer::drawFade(const TransitionState& t) {
     FadeLook look = fadeLook(t.progress);
+    auto black = static_cast<uint8_t>(std::lround(look.blackAlpha * 255));
+    if (black == 255) return;  // all black: the cleared frame, nothing under it drawn
     drawTree(look.showIncoming ? t.incoming : t.outgoing);
-    fillBlack(static_cast<uint8_t>(std::lround(look.blackAlpha * 255)));
+    fillBlack(black);
 }
 
 void SceneRenderer::drawMoveIn(const TransitionState& t) {

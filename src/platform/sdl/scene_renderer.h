@@ -29,6 +29,7 @@ struct TextureSlot;
 struct FrameStats {
     int quads = 0;      // quads handed to SDL (fully transparent ones are skipped)
     int drawCalls = 0;  // SDL_RenderGeometry calls
+    double blendedPixels = 0;  // output pixels the scene's quads cover, overlaps counted each time
 };
 
 // One SDL_RenderGeometry call as the renderer made it (benchmarks replay them).
