@@ -149,14 +149,14 @@ void transitions() {
     struct Case {
         const char* name;
         kel::Transition type;
-        int frames;  // into a one-second transition
+        float at;  // how far into the one-second transition
         bool showsOld, showsNew;
     } cases[] = {
-        {"fade (old scene, half dark)", kel::Transition::Fade, 15, true, false},
-        {"fade (black)", kel::Transition::Fade, 30, false, false},
-        {"radial_cw", kel::Transition::RadialCW, 30, true, true},
-        {"page_turn", kel::Transition::PageTurn, 30, true, true},
-        {"move_in_r", kel::Transition::MoveInR, 30, true, true},
+        {"fade (old scene, half dark)", kel::Transition::Fade, 0.25f, true, false},
+        {"fade (black)", kel::Transition::Fade, 0.5f, false, false},
+        {"radial_cw", kel::Transition::RadialCW, 0.5f, true, true},
+        {"page_turn", kel::Transition::PageTurn, 0.5f, true, true},
+        {"move_in_r", kel::Transition::MoveInR, 0.5f, true, true},
     };
     for (const Case& c : cases) {
         bench::runBusiest("Level_Screen");
@@ -170,7 +170,8 @@ void transitions() {
         canvas.frame();
         kel::Director::instance().replaceScene(std::move(face), c.type, 1.0f);
         kel::Director::instance().applyPendingSceneChange();
-        bench::tick(c.frames);
+        kel::Director::instance().tick(0);  // the change starts at the end of a frame
+        kel::Director::instance().tick(c.at);
         const kel::TransitionState& t = kel::Director::instance().transition();
         double during = medianMs([&] { canvas.frame(); }, 41);
         auto normal = [&](const kel::Scene* s) {
