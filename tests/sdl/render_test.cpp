@@ -267,4 +267,51 @@ TEST(Textures, ANewRendererMakesItsOwnTexturesForCachedImages) {
     }
 }
 
+// --- the software renderer's pre-scaled copies ------------------------------------
+
+TEST(ScaledCopies, ASteadyScaledSpriteDrawsFromACopyWithTheSamePixels) {
+    // Soft colour ramps, so that every filtering step shows in the pixels.
+    addTestImage("ramp50x30.png", 50, 30, [](int x, int y) { return Rgb{x * 5, y * 8, 255 - x * 3}; });
+    struct Case {
+        const char* what;
+        kel::Vec2 position;
+        int opacity;
+    } cases[] = {
+        {"inside the output, opaque", {300, 500}, 255},
+        {"inside the output, half faded", {300, 500}, 128},
+        {"half over the left edge", {10, 500}, 255},
+    };
+    for (const Case& c : cases) {
+        kel::Layer* layer = nullptr;
+        runOnly(sceneWithLayer(&layer));
+        layer->addChild(kel::LayerColor::create({30, 90, 60}, 255, {768, 1024}));
+        kel::Sprite* s = layer->addChild(kel::Sprite::create("ramp50x30.png"));
+        s->setPosition(c.position.x, c.position.y);
+        s->setScale(2.37f, 1.61f);
+        s->setOpacity(static_cast<uint8_t>(c.opacity));
+        SoftwareCanvas canvas(576, 768);  // the window's size: every sprite scaled
+        canvas.drawFrame();
+        EXPECT_EQ(canvas.renderer().stats().scaledCopies, 0) << c.what << ": a copy on the first sight of a size";
+        std::string throughSdl = canvas.snapshot();
+        canvas.drawFrame();
+        canvas.drawFrame();
+        EXPECT_EQ(canvas.renderer().stats().scaledCopies, 1) << c.what << ": the steady sprite is not drawn from a copy";
+        EXPECT_TRUE(canvas.snapshot() == throughSdl) << c.what << ": the copy draws other pixels than SDL's own scaling";
+    }
+}
+
+TEST(ScaledCopies, ASpriteChangingSizeEveryFrameGetsNone) {
+    addTestImage("ramp50x30.png", 50, 30, [](int x, int y) { return Rgb{x * 5, y * 8, 255 - x * 3}; });
+    kel::Layer* layer = nullptr;
+    runOnly(sceneWithLayer(&layer));
+    kel::Sprite* s = layer->addChild(kel::Sprite::create("ramp50x30.png"));
+    s->setPosition(300, 500);
+    SoftwareCanvas canvas(576, 768);
+    for (int f = 0; f < 10; ++f) {
+        s->setScale(1.5f + 0.1f * f);
+        canvas.drawFrame();
+        EXPECT_EQ(canvas.renderer().stats().scaledCopies, 0) << "frame " << f << " drew a pulsing sprite from a copy";
+    }
+}
+
 }  // namespace
