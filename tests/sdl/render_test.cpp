@@ -1,7 +1,11 @@
 // Drawing every node kind through the desktop renderer, checked pixel by
 // pixel on the software renderer.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/layer.h"
 #include "engine/particles.h"
@@ -265,6 +269,38 @@ TEST(Textures, ANewRendererMakesItsOwnTexturesForCachedImages) {
         canvas.drawFrame();
         EXPECT_EQ(canvas.atDesign(190, 305), kRed) << "renderer " << round;
     }
+}
+
+// --- pixels live in one place ---------------------------------------------------
+
+TEST(Textures, AFileImageLetsItsPixelsGoOnceDrawnAndAnotherRendererReadsThemAgain) {
+    // The image as a real asset file, so that it can be decoded again.
+    std::string folder = testing::TempDir() + "reload_assets";
+    SDL_Surface* quadrants = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(quadrants, nullptr, SDL_MapRGBA(quadrants->format, 255, 0, 0, 255));
+    SDL_Rect right{20, 0, 20, 20};
+    SDL_FillRect(quadrants, &right, SDL_MapRGBA(quadrants->format, 0, 255, 0, 255));
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(IMG_SavePNG(quadrants, (folder + "/reload.png").c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(quadrants);
+    std::string previousRoot = kel::assetRoot();
+    kel::setAssetRoot(folder);
+    kel::ImageCache::instance().clear();
+
+    kel::Layer* layer = nullptr;
+    runOnly(sceneWithLayer(&layer));
+    kel::Sprite* s = layer->addChild(kel::Sprite::create("reload.png"));
+    s->setPosition(200, 300);
+    const kel::Image* image = s->image();
+    ASSERT_FALSE(image->rgba.empty()) << "decoded when the sprite was made";
+    for (int round = 0; round < 2; ++round) {
+        SoftwareCanvas canvas;  // a renderer of its own each round
+        canvas.drawFrame();
+        EXPECT_EQ(canvas.atDesign(190, 300), kRed) << "renderer " << round << ": left half";
+        EXPECT_EQ(canvas.atDesign(210, 300), kGreen) << "renderer " << round << ": right half";
+        EXPECT_TRUE(image->rgba.empty()) << "renderer " << round << ": the pixels stay beside the texture";
+    }
+    kel::setAssetRoot(previousRoot);
 }
 
 // --- the software renderer's pre-scaled copies ------------------------------------

@@ -78,8 +78,9 @@ SDL_Texture* SceneRenderer::whiteTexture() {
 SDL_Texture* SceneRenderer::textureFor(const Image& image) {
     if (auto* slot = static_cast<TextureSlot*>(image.texture.get()); slot && slot->owner == serial_ && slot->texture)
         return slot->texture;
-    if (image.width <= 0 || image.height <= 0 || image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4)
-        return nullptr;
+    if (image.width <= 0 || image.height <= 0) return nullptr;
+    if (image.rgba.empty() && !ImageCache::instance().reloadPixels(image)) return nullptr;
+    if (image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) return nullptr;
     // A software texture is a surface in memory either way; streaming ones
     // can be read back for their scaled copies.
     SDL_Texture* tex = SDL_CreateTexture(renderer_, textureFormat_,
@@ -101,6 +102,7 @@ SDL_Texture* SceneRenderer::textureFor(const Image& image) {
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    image.dropPixelsIfReloadable();  // the texture is the copy now
     auto slot = std::make_shared<TextureSlot>();
     slot->texture = tex;
     slot->owner = serial_;
