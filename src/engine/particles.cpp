@@ -222,6 +222,31 @@ Vec2 smallTurn(float t) {
     const float s = t * (1 - t2 * (1.0f / 6) * (1 - t2 * (1.0f / 20) * (1 - t2 * (1.0f / 42))));
     return {c, s};
 }
+// Ages every particle by dt, drops the dead (the last takes a dead one's
+// place and is stepped there) and moves and fades the living.
+template <class Move>
+void stepParticles(std::vector<Particle>& particles, float dt, Move move) {
+    size_t alive = particles.size();
+    Particle* ps = particles.data();
+    for (size_t i = 0; i < alive;) {
+        Particle& p = ps[i];
+        p.timeToLive -= dt;
+        if (p.timeToLive <= 0) {
+            p = ps[--alive];
+            continue;
+        }
+        move(p);
+        p.color.r += p.deltaColor.r * dt;
+        p.color.g += p.deltaColor.g * dt;
+        p.color.b += p.deltaColor.b * dt;
+        p.color.a += p.deltaColor.a * dt;
+        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+        p.rotation += p.deltaRotation * dt;
+        ++i;
+    }
+    particles.resize(alive);
+}
+
 }  // namespace
 
 void ParticleSystem::emitOne() {
@@ -257,11 +282,18 @@ void ParticleSystem::emitOne() {
         p.angle = a;
         p.dir = {std::cos(a), std::sin(a)};
         p.degreesPerSecond = vary(c.rotatePerSecond, c.rotatePerSecondVar) * kDegToRad;
+        p.turn = smallTurn(p.degreesPerSecond * turnDt_);
     }
     particles_.push_back(p);
 }
 
 void ParticleSystem::update(float dt) {
+    // Frames mostly last the same: the particles' turns are worked out
+    // again only when the frame length changes.
+    if (config_.emitterType != 0 && dt != turnDt_) {
+        turnDt_ = dt;
+        for (Particle& p : particles_) p.turn = smallTurn(p.degreesPerSecond * dt);
+    }
     if (active_ && emitRate_ > 0) {
         float rate = 1.0f / emitRate_;
         if (static_cast<int>(particles_.size()) < config_.maxParticles) emitCounter_ += dt;
@@ -272,28 +304,11 @@ void ParticleSystem::update(float dt) {
         elapsed_ += dt;
         if (config_.duration >= 0 && elapsed_ > config_.duration) active_ = false;
     }
-    // The dead go first (the last particle takes a dead one's place), then
-    // the living move in one plain pass per emitter type.
-    size_t alive = particles_.size();
-    Particle* ps = particles_.data();
-    for (size_t i = 0; i < alive;) {
-        ps[i].timeToLive -= dt;
-        if (ps[i].timeToLive <= 0) ps[i] = ps[--alive];
-        else ++i;
-    }
-    particles_.resize(alive);
-    auto fade = [dt](Particle& p) {
-        p.color.r += p.deltaColor.r * dt;
-        p.color.g += p.deltaColor.g * dt;
-        p.color.b += p.deltaColor.b * dt;
-        p.color.a += p.deltaColor.a * dt;
-        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
-        p.rotation += p.deltaRotation * dt;
-    };
+    // One pass over the particles per frame (they are many and large): a
+    // dead one is replaced by the last, which is then stepped in its place.
     if (config_.emitterType == 0) {
         const Vec2 gravityStep = config_.gravity * dt;
-        for (size_t i = 0; i < alive; ++i) {
-            Particle& p = ps[i];
+        stepParticles(particles_, dt, [&](Particle& p) {
             p.dir += gravityStep;
             // Pulled towards or round the emitter: only then is the
             // direction from it (a square root and a divide) needed.
@@ -306,20 +321,15 @@ void ParticleSystem::update(float dt) {
                 }
             }
             p.pos += p.dir * dt;
-            fade(p);
-        }
+        });
     } else {
-        for (size_t i = 0; i < alive; ++i) {
-            Particle& p = ps[i];
+        stepParticles(particles_, dt, [dt](Particle& p) {
             // The unit vector turns with the angle, so no cos and sin per frame.
-            float step = p.degreesPerSecond * dt;
-            p.angle += step;
-            Vec2 turn = smallTurn(step);
-            p.dir = {p.dir.x * turn.x - p.dir.y * turn.y, p.dir.x * turn.y + p.dir.y * turn.x};
+            p.angle += p.degreesPerSecond * dt;
+            p.dir = {p.dir.x * p.turn.x - p.dir.y * p.turn.y, p.dir.x * p.turn.y + p.dir.y * p.turn.x};
             p.radius += p.deltaRadius * dt;
             p.pos = {-p.dir.x * p.radius, -p.dir.y * p.radius};
-            fade(p);
-        }
+        });
     }
     if (!active_ && particles_.empty() && autoRemove_) removeFromParent();
 }

@@ -48,7 +48,8 @@ std::optional<std::vector<unsigned char>> inflateAny(const std::vector<unsigned 
 
 struct Particle {
     Vec2 pos;
-    Vec2 dir;  // gravity mode: velocity; radial mode: unit vector of `angle`, turned with it
+    Vec2 dir;   // gravity mode: velocity; radial mode: unit vector of `angle`, turned with it
+    Vec2 turn;  // radial mode: cos and sin of the angle's step in one frame of the last frame length
 
     float radialAccel = 0, tangentialAccel = 0;
     float angle = 0, degreesPerSecond = 0, radius = 0, deltaRadius = 0;  // radial mode
@@ -93,6 +94,7 @@ private:
     float emitRate_ = 0;
     float emitCounter_ = 0;
     float elapsed_ = 0;
+    float turnDt_ = 0;  // the frame length the particles' `turn` is for
     bool active_ = true;
     bool autoRemove_ = false;
 };
