@@ -150,11 +150,12 @@ TEST_F(ParticleEmissionTest, RadialEmitterSpreadsAndTurnsItsParticlesOnTheirCirc
                   "start radius");
 
     // Turned frame by frame for a second and a half (a turn of up to 360
-    // degrees), every particle stays at its own angle and radius.
+    // degrees), frames of two lengths in turn, every particle stays at its
+    // own angle and radius.
     auto* layer = runLayer();
     c.maxParticles = 50, c.life = 3, c.lifeVar = 0;
     auto* system = layer->addChild(kel::ParticleSystem::createWithConfig(c, "turning"));
-    for (int f = 0; f < 90; ++f) system->update(1.0f / 60);
+    for (int f = 0; f < 60; ++f) system->update(f % 2 ? 1.0f / 60 : 1.0f / 30);
     ASSERT_FALSE(system->particles().empty());
     for (const Particle& p : system->particles()) {
         EXPECT_NEAR(p.pos.x, -std::cos(p.angle) * p.radius, 1e-3 * c.maxRadius) << "off its angle";
