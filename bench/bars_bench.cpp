@@ -213,15 +213,18 @@ void runner() {
 
 }  // namespace
 
-int main() {
+// bars_bench [SECTION...]: all sections, or only those named.
+int main(int argc, char** argv) {
     kel::setAssetRoot(KELMORA_PACK);
     kel::setLogSink([](const std::string&) {});
     kelmora::isiphone5 = true;
     kelmora::i5_height = 66;
-    memory();
-    particles();
-    frame();
-    transitions();
-    runner();
+    const std::pair<const char*, void (*)()> sections[] = {
+        {"memory", memory}, {"particles", particles}, {"frame", frame}, {"transitions", transitions}, {"runner", runner}};
+    for (auto [name, run] : sections) {
+        bool wanted = argc < 2;
+        for (int i = 1; i < argc; ++i) wanted = wanted || std::string(argv[i]) == name;
+        if (wanted) run();
+    }
     return 0;
 }
