@@ -51,8 +51,11 @@ uint8_t channel(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v,
 void appendParticles(const ParticleSystem& ps, const Affine& world, std::vector<DrawQuad>& list) {
     for (const Particle& p : ps.particles()) {
         float half = p.size / 2;
-        float r = -p.rotation * kDegToRad;
-        float cs = std::cos(r), sn = std::sin(r);
+        float cs = 1, sn = 0;  // most effects do not spin their particles
+        if (p.rotation != 0) {
+            float r = -p.rotation * kDegToRad;
+            cs = std::cos(r), sn = std::sin(r);
+        }
         Affine local{cs, sn, -sn, cs, p.pos.x, p.pos.y};
         Affine m = world * local;
         DrawQuad q;

@@ -64,8 +64,29 @@ bool decodeImage(const unsigned char* data, size_t size, Image& out) {
     if (!pixels) return false;
     out.width = w;
     out.height = h;
-    out.rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(pixels);
+    out.rgba.adopt(pixels, static_cast<size_t>(w) * h * 4);
+    return true;
+}
+
+void PixelBuffer::Free::operator()(uint8_t* p) const { stbi_image_free(p); }
+
+void PixelBuffer::resize(size_t size) {
+    auto* bytes = static_cast<uint8_t*>(STBI_MALLOC(size));
+    if (bytes) std::memset(bytes, 0, size);
+    adopt(bytes, size);
+}
+
+bool ImageCache::reloadPixels(const Image& image) {
+    if (!image.rgba.empty()) return true;
+    if (!image.reloadable) return false;
+    Image fresh;
+    auto bytes = readAsset(image.name);
+    if (!bytes || !decodeImage(bytes->data(), bytes->size(), fresh) || fresh.width != image.width ||
+        fresh.height != image.height) {
+        reportAssetProblemOnce("image", image.name, "changed or went missing after it was first shown");
+        return false;
+    }
+    image.rgba = std::move(fresh.rgba);
     return true;
 }
 
@@ -101,6 +122,8 @@ std::shared_ptr<const Image> ImageCache::acquire(const std::string& fileName) {
     } else if (!decodeImage(bytes->data(), bytes->size(), *img)) {
         reportAssetProblemOnce("image", fileName, "cannot be decoded; drawing a placeholder");
         img = makePlaceholderImage(fileName);
+    } else {
+        img->reloadable = true;
     }
     std::shared_ptr<Image> shared = std::move(img);
     images_[fileName] = {shared, ++useCounter_};
@@ -114,13 +137,14 @@ void ImageCache::releaseUnused() {
     std::sort(idle.begin(), idle.end(), [](auto a, auto b) { return a->second.lastUsed > b->second.lastUsed; });
     size_t kept = 0;
     for (auto it : idle) {
-        kept += it->second.image->rgba.size();
+        const Image& image = *it->second.image;
+        kept += static_cast<size_t>(image.width) * image.height * 4;
         if (kept > idleBudget_) {
             images_.erase(it);
-        } else {
-            // An idle image keeps its pixels but not the backend's copy of
-            // them: uploading again is cheap, decoding is not.
-            it->second.image->texture.reset();
+        } else if (!image.rgba.empty()) {
+            // An idle image keeps one copy of its pixels, its own or the
+            // backend's: uploading again is cheap, decoding is not.
+            image.texture.reset();
         }
     }
 }
@@ -143,7 +167,7 @@ std::vector<std::string> ImageCache::names() const {
 
 size_t ImageCache::decodedBytes() const {
     size_t n = 0;
-    for (auto& [k, v] : images_) n += v.image->rgba.size();
+    for (auto& [k, v] : images_) n += static_cast<size_t>(v.image->width) * v.image->height * 4;
     return n;
 }
 

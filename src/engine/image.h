@@ -8,14 +8,46 @@
 
 namespace kel {
 
+// Pixels as the decoder hands them over: adopted, not copied, so decoding
+// a large image never holds it twice.
+class PixelBuffer {
+public:
+    PixelBuffer() = default;
+    uint8_t* data() { return bytes_.get(); }
+    const uint8_t* data() const { return bytes_.get(); }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    uint8_t& operator[](size_t i) { return bytes_[i]; }
+    const uint8_t& operator[](size_t i) const { return bytes_[i]; }
+    // Takes a block from malloc (as stb_image returns it).
+    void adopt(uint8_t* bytes, size_t size) { bytes_.reset(bytes), size_ = bytes ? size : 0; }
+    void resize(size_t size);  // zero-filled
+    void clear() { adopt(nullptr, 0); }
+
+private:
+    struct Free {
+        void operator()(uint8_t* p) const;
+    };
+    std::unique_ptr<uint8_t[], Free> bytes_;
+    size_t size_ = 0;
+};
+
 struct Image {
     std::string name;
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;  // width * height * 4, rows top to bottom
+    // width * height * 4, rows top to bottom. Empty once a backend holds
+    // its own copy of an image decoded from a file (`reloadable`); a backend
+    // that needs them again asks ImageCache::reloadPixels.
+    mutable PixelBuffer rgba;
     bool placeholder = false;
+    bool reloadable = false;  // decoded from the asset file `name`
     // A backend's texture for this image, created on first draw.
     mutable std::shared_ptr<void> texture;
+    // For a backend that has made its own copy: the pixels can go.
+    void dropPixelsIfReloadable() const {
+        if (reloadable) rgba.clear();
+    }
 };
 
 // Holders (sprites, animations, particle effects) keep shared references;
@@ -36,6 +68,9 @@ public:
     // texture) and caches it under `key`. Null if the bytes do not decode.
     const Image* addFromMemory(const std::string& key, const std::vector<unsigned char>& bytes);
     bool contains(const std::string& fileName) const { return images_.count(fileName) != 0; }
+    // Decodes an image's pixels again after a backend let them go. False
+    // (logged once) if its file no longer decodes to the same size.
+    bool reloadPixels(const Image& image);
     void clear() { images_.clear(); }
     // Drops the images that only the cache holds, keeping the most recently
     // used ones up to idleBudget bytes.

@@ -217,43 +217,91 @@ void ParticleSystem::onAdded() {
     if (g_addedObserver) g_addedObserver(*this);
 }
 
+namespace {
+// base + var * a uniform draw in [-1, 1); no draw when nothing varies.
+float vary(float base, float var) { return var == 0 ? base : base + var * rnd(); }
+
+// cos and sin of a small turn (a particle's angle step in one frame) by
+// their series, as accurate as float for steps up to half a radian.
+Vec2 smallTurn(float t) {
+    if (std::fabs(t) > 0.5f) return {std::cos(t), std::sin(t)};
+    const float t2 = t * t;
+    const float c = 1 - t2 * 0.5f * (1 - t2 * (1.0f / 12) * (1 - t2 * (1.0f / 30)));
+    const float s = t * (1 - t2 * (1.0f / 6) * (1 - t2 * (1.0f / 20) * (1 - t2 * (1.0f / 42))));
+    return {c, s};
+}
+// Ages every particle by dt, drops the dead (the last takes a dead one's
+// place and is stepped there) and moves and fades the living.
+template <class Move>
+void stepParticles(std::vector<Particle>& particles, float dt, Move move) {
+    size_t alive = particles.size();
+    Particle* ps = particles.data();
+    for (size_t i = 0; i < alive;) {
+        Particle& p = ps[i];
+        p.timeToLive -= dt;
+        if (p.timeToLive <= 0) {
+            p = ps[--alive];
+            continue;
+        }
+        move(p);
+        p.color.r += p.deltaColor.r * dt;
+        p.color.g += p.deltaColor.g * dt;
+        p.color.b += p.deltaColor.b * dt;
+        p.color.a += p.deltaColor.a * dt;
+        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+        p.rotation += p.deltaRotation * dt;
+        ++i;
+    }
+    particles.resize(alive);
+}
+
+}  // namespace
+
 void ParticleSystem::emitOne() {
     const auto& c = config_;
     Particle p;
-    p.timeToLive = std::max(0.0f, c.life + c.lifeVar * rnd());
+    p.timeToLive = std::max(0.0f, vary(c.life, c.lifeVar));
     if (p.timeToLive <= 0) return;
-    p.pos = {c.sourcePosVar.x * rnd(), c.sourcePosVar.y * rnd()};
-    p.startPos = {};
-    auto pick = [](float base, float var) { return clamp01(base + var * rnd()); };
+    p.pos = {vary(0, c.sourcePosVar.x), vary(0, c.sourcePosVar.y)};
+    auto pick = [](float base, float var) { return clamp01(vary(base, var)); };
     p.color = {pick(c.startColor.r, c.startColorVar.r), pick(c.startColor.g, c.startColorVar.g),
                pick(c.startColor.b, c.startColorVar.b), pick(c.startColor.a, c.startColorVar.a)};
     Color4F end{pick(c.endColor.r, c.endColorVar.r), pick(c.endColor.g, c.endColorVar.g),
                 pick(c.endColor.b, c.endColorVar.b), pick(c.endColor.a, c.endColorVar.a)};
-    p.deltaColor = {(end.r - p.color.r) / p.timeToLive, (end.g - p.color.g) / p.timeToLive,
-                    (end.b - p.color.b) / p.timeToLive, (end.a - p.color.a) / p.timeToLive};
-    p.size = std::max(0.0f, c.startSize + c.startSizeVar * rnd());
-    float endSize = c.endSize < 0 ? p.size : std::max(0.0f, c.endSize + c.endSizeVar * rnd());
-    p.deltaSize = (endSize - p.size) / p.timeToLive;
-    p.rotation = c.startSpin + c.startSpinVar * rnd();
-    p.deltaRotation = (c.endSpin + c.endSpinVar * rnd() - p.rotation) / p.timeToLive;
-    float a = (c.angle + c.angleVar * rnd()) * kDegToRad;
+    const float perSecond = 1.0f / p.timeToLive;
+    p.deltaColor = {(end.r - p.color.r) * perSecond, (end.g - p.color.g) * perSecond,
+                    (end.b - p.color.b) * perSecond, (end.a - p.color.a) * perSecond};
+    p.size = std::max(0.0f, vary(c.startSize, c.startSizeVar));
+    float endSize = c.endSize < 0 ? p.size : std::max(0.0f, vary(c.endSize, c.endSizeVar));
+    p.deltaSize = (endSize - p.size) * perSecond;
+    p.rotation = vary(c.startSpin, c.startSpinVar);
+    p.deltaRotation = (vary(c.endSpin, c.endSpinVar) - p.rotation) * perSecond;
+    float a = vary(c.angle, c.angleVar) * kDegToRad;
     if (c.emitterType == 0) {
-        float speed = c.speed + c.speedVar * rnd();
+        float speed = vary(c.speed, c.speedVar);
         p.dir = {std::cos(a) * speed, std::sin(a) * speed};
-        p.radialAccel = c.radialAccel + c.radialAccelVar * rnd();
-        p.tangentialAccel = c.tangentialAccel + c.tangentialAccelVar * rnd();
+        p.radialAccel = vary(c.radialAccel, c.radialAccelVar);
+        p.tangentialAccel = vary(c.tangentialAccel, c.tangentialAccelVar);
     } else {
-        float startRadius = c.maxRadius + c.maxRadiusVar * rnd();
-        float endRadius = c.minRadius + c.minRadiusVar * rnd();
+        float startRadius = vary(c.maxRadius, c.maxRadiusVar);
+        float endRadius = vary(c.minRadius, c.minRadiusVar);
         p.radius = startRadius;
-        p.deltaRadius = (endRadius - startRadius) / p.timeToLive;
+        p.deltaRadius = (endRadius - startRadius) * perSecond;
         p.angle = a;
-        p.degreesPerSecond = (c.rotatePerSecond + c.rotatePerSecondVar * rnd()) * kDegToRad;
+        p.dir = {std::cos(a), std::sin(a)};
+        p.degreesPerSecond = vary(c.rotatePerSecond, c.rotatePerSecondVar) * kDegToRad;
+        p.turn = smallTurn(p.degreesPerSecond * turnDt_);
     }
     particles_.push_back(p);
 }
 
 void ParticleSystem::update(float dt) {
+    // Frames mostly last the same: the particles' turns are worked out
+    // again only when the frame length changes.
+    if (config_.emitterType != 0 && dt != turnDt_) {
+        turnDt_ = dt;
+        for (Particle& p : particles_) p.turn = smallTurn(p.degreesPerSecond * dt);
+    }
     if (active_ && emitRate_ > 0) {
         float rate = 1.0f / emitRate_;
         if (static_cast<int>(particles_.size()) < config_.maxParticles) emitCounter_ += dt;
@@ -264,34 +312,32 @@ void ParticleSystem::update(float dt) {
         elapsed_ += dt;
         if (config_.duration >= 0 && elapsed_ > config_.duration) active_ = false;
     }
-    for (size_t i = 0; i < particles_.size();) {
-        Particle& p = particles_[i];
-        p.timeToLive -= dt;
-        if (p.timeToLive <= 0) {
-            particles_[i] = particles_.back();
-            particles_.pop_back();
-            continue;
-        }
-        if (config_.emitterType == 0) {
-            Vec2 radial{0, 0};
-            float len = std::sqrt(p.pos.x * p.pos.x + p.pos.y * p.pos.y);
-            if (len > 0) radial = {p.pos.x / len, p.pos.y / len};
-            Vec2 tangential{-radial.y, radial.x};
-            Vec2 acc = config_.gravity + radial * p.radialAccel + tangential * p.tangentialAccel;
-            p.dir += acc * dt;
+    // One pass over the particles per frame (they are many and large): a
+    // dead one is replaced by the last, which is then stepped in its place.
+    if (config_.emitterType == 0) {
+        const Vec2 gravityStep = config_.gravity * dt;
+        stepParticles(particles_, dt, [&](Particle& p) {
+            p.dir += gravityStep;
+            // Pulled towards or round the emitter: only then is the
+            // direction from it (a square root and a divide) needed.
+            if (p.radialAccel != 0 || p.tangentialAccel != 0) {
+                float len = std::sqrt(p.pos.x * p.pos.x + p.pos.y * p.pos.y);
+                if (len > 0) {
+                    Vec2 radial{p.pos.x / len, p.pos.y / len};
+                    Vec2 tangential{-radial.y, radial.x};
+                    p.dir += (radial * p.radialAccel + tangential * p.tangentialAccel) * dt;
+                }
+            }
             p.pos += p.dir * dt;
-        } else {
+        });
+    } else {
+        stepParticles(particles_, dt, [dt](Particle& p) {
+            // The unit vector turns with the angle, so no cos and sin per frame.
             p.angle += p.degreesPerSecond * dt;
+            p.dir = {p.dir.x * p.turn.x - p.dir.y * p.turn.y, p.dir.x * p.turn.y + p.dir.y * p.turn.x};
             p.radius += p.deltaRadius * dt;
-            p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
-        }
-        p.color.r += p.deltaColor.r * dt;
-        p.color.g += p.deltaColor.g * dt;
-        p.color.b += p.deltaColor.b * dt;
-        p.color.a += p.deltaColor.a * dt;
-        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
-        p.rotation += p.deltaRotation * dt;
-        ++i;
+            p.pos = {-p.dir.x * p.radius, -p.dir.y * p.radius};
+        });
     }
     if (!active_ && particles_.empty() && autoRemove_) removeFromParent();
 }

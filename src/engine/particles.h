@@ -30,7 +30,8 @@ struct ParticleConfig {
     float tangentialAccel = 0, tangentialAccelVar = 0;
     Vec2 sourcePosVar;
     float startSize = 10, startSizeVar = 0, endSize = -1, endSizeVar = 0;  // endSize -1: same as start
-    Color4F startColor, startColorVar, endColor, endColorVar;
+    // The variances default to none, as in a description that names none.
+    Color4F startColor, startColorVar{0, 0, 0, 0}, endColor, endColorVar{0, 0, 0, 0};
     float startSpin = 0, startSpinVar = 0, endSpin = 0, endSpinVar = 0;
     float maxRadius = 0, maxRadiusVar = 0, minRadius = 0, minRadiusVar = 0;
     float rotatePerSecond = 0, rotatePerSecondVar = 0;
@@ -46,7 +47,10 @@ std::optional<std::vector<unsigned char>> decodeBase64(const std::string& text);
 std::optional<std::vector<unsigned char>> inflateAny(const std::vector<unsigned char>& data, size_t limit);
 
 struct Particle {
-    Vec2 pos, startPos, dir;
+    Vec2 pos;
+    Vec2 dir;   // gravity mode: velocity; radial mode: unit vector of `angle`, turned with it
+    Vec2 turn;  // radial mode: cos and sin of the angle's step in one frame of the last frame length
+
     float radialAccel = 0, tangentialAccel = 0;
     float angle = 0, degreesPerSecond = 0, radius = 0, deltaRadius = 0;  // radial mode
     Color4F color, deltaColor;
@@ -90,6 +94,7 @@ private:
     float emitRate_ = 0;
     float emitCounter_ = 0;
     float elapsed_ = 0;
+    float turnDt_ = 0;  // the frame length the particles' `turn` is for
     bool active_ = true;
     bool autoRemove_ = false;
 };

@@ -7,8 +7,8 @@ Random& Random::game() {
     return r;
 }
 
-Random& Random::particles() {
-    static Random r;
+FastRandom& Random::particles() {
+    static FastRandom r;
     return r;
 }
 

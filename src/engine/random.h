@@ -1,5 +1,5 @@
 #pragma once
-// Seedable uniform random source. The game draws from one stream; particles
+// Seedable uniform random sources. The game draws from one stream; particles
 // draw from their own, so that changing a particle description does not
 // change which praise voice the game picks.
 #include <cstdint>
@@ -7,10 +7,13 @@
 
 namespace kel {
 
+class FastRandom;
+
 class Random {
 public:
     static Random& game();
-    static Random& particles();
+    // Particles emit thousands of values a second: a smaller, faster source.
+    static FastRandom& particles();
     void seed(uint64_t s) { engine_.seed(s); }
     // The standard distributions are not portable: each standard library
     // maps the engine's output its own way, so the same seed gave another
@@ -31,6 +34,33 @@ public:
 
 private:
     std::mt19937_64 engine_{1};
+};
+
+// PCG32 (a 64-bit linear congruential state, permuted output): a few
+// instructions a value, statistically sound, reproducible from its seed.
+class FastRandom {
+public:
+    explicit FastRandom(uint64_t s = 1) { seed(s); }
+    void seed(uint64_t s) {
+        state_ = 0;
+        next32();
+        state_ += s;
+        next32();
+    }
+    uint32_t next32() {
+        uint64_t old = state_;
+        state_ = old * 6364136223846793005ull + kIncrement;
+        auto shifted = static_cast<uint32_t>(((old >> 18) ^ old) >> 27);
+        auto rot = static_cast<uint32_t>(old >> 59);
+        return (shifted >> rot) | (shifted << ((32 - rot) & 31));
+    }
+    // 24 random bits: every float the range holds is equally spaced.
+    float next01() { return static_cast<float>(next32() >> 8) * 0x1p-24f; }
+    float nextMinus1To1() { return static_cast<float>(next32() >> 8) * 0x1p-23f - 1.0f; }
+
+private:
+    static constexpr uint64_t kIncrement = 1442695040888963407ull;
+    uint64_t state_ = 0;
 };
 
 void seedAllRandom(uint64_t seed);

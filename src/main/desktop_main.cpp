@@ -1,4 +1,4 @@
-// kelmora [--assets DIR] [--scene NAME] [--seed N] [--quit-after SECONDS]
+// kelmora [--assets DIR] [--scene NAME] [--seed N] [--quit-after SECONDS] [--renderer auto|software|accelerated]
 // The game in a desktop window: the SDL backend joined to the game through
 // the shared loop. The only place that knows both.
 #include <SDL.h>
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     kel::seedAllRandom(options.seed ? *options.seed : std::random_device{}());
     int status = 0;
     {
-        kel::sdl::SdlPlatform platform;
+        kel::sdl::SdlPlatform platform(options.renderer);
         kelmora::AppDelegate* app = kelmora::nativeEntry(nullptr);
         if (!options.scene.empty()) {
             std::string name = options.scene;

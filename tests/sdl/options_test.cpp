@@ -16,14 +16,16 @@ bool parse(std::vector<std::string> args, kel::sdl::DesktopOptions& out, std::st
 TEST(DesktopOptions, ReadsEveryOption) {
     kel::sdl::DesktopOptions o;
     std::string error;
-    ASSERT_TRUE(parse({"--assets", "/tmp/pack", "--scene", "Face_SurgeryView", "--seed", "7", "--quit-after", "2.5"}, o,
-                      error))
+    ASSERT_TRUE(parse({"--assets", "/tmp/pack", "--scene", "Face_SurgeryView", "--seed", "7", "--quit-after", "2.5", "--renderer",
+                       "software"},
+                      o, error))
         << error;
     EXPECT_EQ(o.assets, "/tmp/pack");
     EXPECT_EQ(o.scene, "Face_SurgeryView");
     ASSERT_TRUE(o.seed);
     EXPECT_EQ(*o.seed, 7u);
     EXPECT_DOUBLE_EQ(o.quitAfter, 2.5);
+    EXPECT_EQ(o.renderer, kel::sdl::RendererPreference::Software);
 }
 
 TEST(DesktopOptions, BadArgumentsAreNamed) {
@@ -33,7 +35,7 @@ TEST(DesktopOptions, BadArgumentsAreNamed) {
     } cases[] = {
         {{"--scene", "NoSuchScreen"}, "NoSuchScreen"}, {{"--seed", "-3"}, "-3"},       {{"--seed", "12abc"}, "12abc"},
         {{"--quit-after", "0"}, "'0'"},                {{"--quit-after", "soon"}, "soon"}, {{"--assets"}, "--assets"},
-        {{"--fullscreen"}, "--fullscreen"},
+        {{"--fullscreen"}, "--fullscreen"},            {{"--renderer", "gpu"}, "gpu"},
     };
     for (const Case& c : cases) {
         kel::sdl::DesktopOptions o;

@@ -1,7 +1,11 @@
 // Drawing every node kind through the desktop renderer, checked pixel by
 // pixel on the software renderer.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/layer.h"
 #include "engine/particles.h"
@@ -264,6 +268,85 @@ TEST(Textures, ANewRendererMakesItsOwnTexturesForCachedImages) {
         SoftwareCanvas canvas;
         canvas.drawFrame();
         EXPECT_EQ(canvas.atDesign(190, 305), kRed) << "renderer " << round;
+    }
+}
+
+// --- pixels live in one place ---------------------------------------------------
+
+TEST(Textures, AFileImageLetsItsPixelsGoOnceDrawnAndAnotherRendererReadsThemAgain) {
+    // The image as a real asset file, so that it can be decoded again.
+    std::string folder = testing::TempDir() + "reload_assets";
+    SDL_Surface* quadrants = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(quadrants, nullptr, SDL_MapRGBA(quadrants->format, 255, 0, 0, 255));
+    SDL_Rect right{20, 0, 20, 20};
+    SDL_FillRect(quadrants, &right, SDL_MapRGBA(quadrants->format, 0, 255, 0, 255));
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(IMG_SavePNG(quadrants, (folder + "/reload.png").c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(quadrants);
+    std::string previousRoot = kel::assetRoot();
+    kel::setAssetRoot(folder);
+    kel::ImageCache::instance().clear();
+
+    kel::Layer* layer = nullptr;
+    runOnly(sceneWithLayer(&layer));
+    kel::Sprite* s = layer->addChild(kel::Sprite::create("reload.png"));
+    s->setPosition(200, 300);
+    const kel::Image* image = s->image();
+    ASSERT_FALSE(image->rgba.empty()) << "decoded when the sprite was made";
+    for (int round = 0; round < 2; ++round) {
+        SoftwareCanvas canvas;  // a renderer of its own each round
+        canvas.drawFrame();
+        EXPECT_EQ(canvas.atDesign(190, 300), kRed) << "renderer " << round << ": left half";
+        EXPECT_EQ(canvas.atDesign(210, 300), kGreen) << "renderer " << round << ": right half";
+        EXPECT_TRUE(image->rgba.empty()) << "renderer " << round << ": the pixels stay beside the texture";
+    }
+    kel::setAssetRoot(previousRoot);
+}
+
+// --- the software renderer's pre-scaled copies ------------------------------------
+
+TEST(ScaledCopies, ASteadyScaledSpriteDrawsFromACopyWithTheSamePixels) {
+    // Soft colour ramps, so that every filtering step shows in the pixels.
+    addTestImage("ramp50x30.png", 50, 30, [](int x, int y) { return Rgb{x * 5, y * 8, 255 - x * 3}; });
+    struct Case {
+        const char* what;
+        kel::Vec2 position;
+        int opacity;
+    } cases[] = {
+        {"inside the output, opaque", {300, 500}, 255},
+        {"inside the output, half faded", {300, 500}, 128},
+        {"half over the left edge", {10, 500}, 255},
+    };
+    for (const Case& c : cases) {
+        kel::Layer* layer = nullptr;
+        runOnly(sceneWithLayer(&layer));
+        layer->addChild(kel::LayerColor::create({30, 90, 60}, 255, {768, 1024}));
+        kel::Sprite* s = layer->addChild(kel::Sprite::create("ramp50x30.png"));
+        s->setPosition(c.position.x, c.position.y);
+        s->setScale(2.37f, 1.61f);
+        s->setOpacity(static_cast<uint8_t>(c.opacity));
+        SoftwareCanvas canvas(576, 768);  // the window's size: every sprite scaled
+        canvas.drawFrame();
+        EXPECT_EQ(canvas.renderer().stats().scaledCopies, 0) << c.what << ": a copy on the first sight of a size";
+        std::string throughSdl = canvas.snapshot();
+        canvas.drawFrame();
+        canvas.drawFrame();
+        EXPECT_EQ(canvas.renderer().stats().scaledCopies, 1) << c.what << ": the steady sprite is not drawn from a copy";
+        EXPECT_TRUE(canvas.snapshot() == throughSdl) << c.what << ": the copy draws other pixels than SDL's own scaling";
+    }
+}
+
+TEST(ScaledCopies, ASpriteChangingSizeEveryFrameGetsNone) {
+    addTestImage("ramp50x30.png", 50, 30, [](int x, int y) { return Rgb{x * 5, y * 8, 255 - x * 3}; });
+    kel::Layer* layer = nullptr;
+    runOnly(sceneWithLayer(&layer));
+    kel::Sprite* s = layer->addChild(kel::Sprite::create("ramp50x30.png"));
+    s->setPosition(300, 500);
+    SoftwareCanvas canvas(576, 768);
+    for (int f = 0; f < 10; ++f) {
+        s->setScale(1.5f + 0.1f * f);
+        canvas.drawFrame();
+        EXPECT_EQ(canvas.renderer().stats().scaledCopies, 0) << "frame " << f << " drew a pulsing sprite from a copy";
     }
 }
 

@@ -52,6 +52,23 @@ TEST_P(TransitionLook, ShowsBothScenesAsTheTransitionGoes) {
     EXPECT_FALSE(director.inTransition());
 }
 
+TEST(Fade, AtBlackDrawsNothingOfTheScenesUnderIt) {
+    auto& director = kel::Director::instance();
+    runOnly(solidScene({255, 0, 0}));
+    director.replaceScene(solidScene({0, 0, 255}), kel::Transition::Fade, 1.0f);
+    director.tick(0);
+    SoftwareCanvas canvas(384, 512);
+    for (bool black : {false, true}) {  // at a quarter (half dark), then in the middle (black)
+        director.tick(0.25f);
+        canvas.drawFrame();
+        EXPECT_EQ(canvas.renderer().stats().quads, black ? 0 : 1)
+            << "at " << director.transition().progress << " the frame drew " << canvas.renderer().stats().quads
+            << " quads under the black";
+        if (black) EXPECT_TRUE(near(canvas.at(192, 256), kBlack, 0)) << "not black: " << canvas.at(192, 256);
+    }
+    director.tick(1);
+}
+
 const Rgb kHalfRed{128, 0, 0}, kHalfBlue{0, 0, 128};
 INSTANTIATE_TEST_SUITE_P(
     AllFour, TransitionLook,

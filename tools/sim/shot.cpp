@@ -21,7 +21,9 @@ struct ShotTarget {
 
     bool ready(std::string& error) {
         if (scene) return true;
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kShotWidth, kShotHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        // The channel order of the textures the software renderer makes (and of
+        // a window framebuffer): SDL blends between those on its fast path.
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kShotWidth, kShotHeight, 32, SDL_PIXELFORMAT_ARGB8888);
         if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
         if (!renderer) {
             error = std::string("no software renderer: ") + SDL_GetError();

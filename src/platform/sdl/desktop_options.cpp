@@ -9,7 +9,7 @@
 namespace kel::sdl {
 
 const char* desktopUsage() {
-    return "usage: kelmora [--assets DIR] [--scene NAME] [--seed N] [--quit-after SECONDS]";
+    return "usage: kelmora [--assets DIR] [--scene NAME] [--seed N] [--quit-after SECONDS] [--renderer auto|software|accelerated]";
 }
 
 bool parseDesktopOptions(int argc, char** argv, const std::vector<std::string>& screens, DesktopOptions& out,
@@ -53,6 +53,14 @@ bool parseDesktopOptions(int argc, char** argv, const std::vector<std::string>& 
                 return false;
             }
             out.quitAfter = s;
+        } else if (arg == "--renderer") {
+            if (!value(v)) return false;
+            auto preference = parseRendererPreference(v);
+            if (!preference) {
+                error = "--renderer needs auto, software or accelerated, not '" + v + "'";
+                return false;
+            }
+            out.renderer = *preference;
         } else {
             error = "unknown argument '" + arg + "'";
             return false;

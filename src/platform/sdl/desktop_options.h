@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/renderer_choice.h"
+
 namespace kel::sdl {
 
 struct DesktopOptions {
@@ -12,6 +14,7 @@ struct DesktopOptions {
     std::string scene;              // empty: the title screen
     std::optional<uint64_t> seed;   // empty: a fresh seed each launch
     double quitAfter = 0;           // seconds of running before a clean exit; 0: never (CI)
+    RendererPreference renderer = RendererPreference::Automatic;
 };
 
 // False with a message naming the bad argument. `screens`: the names

@@ -47,13 +47,16 @@ bool imageAlongAxes(const SDL_Vertex c[4]) {
     return true;
 }
 
+}  // namespace
+
 int topLeftCorner(const SDL_Vertex c[4]) {
     int best = 0;
     for (int i = 1; i < 4; ++i)
         if (c[i].position.x + c[i].position.y < c[best].position.x + c[best].position.y) best = i;
     return best;
 }
-}  // namespace
+
+bool copiedAsRectangle(const SDL_Vertex c[4]) { return axisAligned(c) && imageAlongAxes(c); }
 
 bool quadOutside(const SDL_Vertex c[4], int w, int h) {
     const Vec2 corners[4] = {{c[0].position.x, c[0].position.y}, {c[1].position.x, c[1].position.y},
@@ -103,7 +106,7 @@ void appendQuad(const SDL_Vertex c[4], int texW, int texH, int base, std::vector
                 std::vector<int>& indices) {
     double area2 = doubleArea(c[0].position, c[1].position, c[2].position);
     // A rectangle copy has no size limit; triangles do.
-    bool copied = axisAligned(c) && imageAlongAxes(c);
+    bool copied = copiedAsRectangle(c);
     if (copied || !tooBig(area2, texW, texH)) {
         appendSmallQuad(c, base, vertices, indices);
         return;

@@ -14,6 +14,13 @@
 
 namespace kel::sdl {
 
+// Whether the software renderer copies the quad as a rectangle: its edges
+// and its image both run along the output's axes.
+bool copiedAsRectangle(const SDL_Vertex corners[4]);
+
+// The corner nearest the output's top left (of an axis-aligned quad: its top left).
+int topLeftCorner(const SDL_Vertex corners[4]);
+
 // Whether the quad (corners in output pixels) misses the w x h output.
 bool quadOutside(const SDL_Vertex corners[4], int w, int h);
 

@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "platform/sdl/quad_geometry.h"
+#include "platform/sdl/scaled_copies.h"
 
 namespace kel::sdl {
 
@@ -23,27 +24,47 @@ using render::radialRemainder;
 struct TextureSlot {
     SDL_Texture* texture = nullptr;
     uint64_t owner = 0;
-    ~TextureSlot() {
+    ScaledCopies scaled;  // software renderer only
+    void release() {
+        scaled.clear();
         if (texture) SDL_DestroyTexture(texture);
+        texture = nullptr;
     }
+    ~TextureSlot() { release(); }
 };
 
 namespace {
 std::atomic<uint64_t> g_nextSerial{1};
 
 SDL_Color vertexColor(const DrawQuad& q) { return {q.r, q.g, q.b, q.a}; }
+
+// The quad's bounding box on the output, in pixels (the rasteriser visits about that many).
+double clippedBoxArea(const SDL_Vertex c[4], int w, int h) {
+    float x0 = c[0].position.x, x1 = x0, y0 = c[0].position.y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, c[i].position.x), x1 = std::max(x1, c[i].position.x);
+        y0 = std::min(y0, c[i].position.y), y1 = std::max(y1, c[i].position.y);
+    }
+    x0 = std::max(x0, 0.0f), y0 = std::max(y0, 0.0f);
+    x1 = std::min(x1, static_cast<float>(w)), y1 = std::min(y1, static_cast<float>(h));
+    return x1 > x0 && y1 > y0 ? static_cast<double>(x1 - x0) * (y1 - y0) : 0.0;
+}
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), serial_(g_nextSerial++) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), serial_(g_nextSerial++) {
+    SDL_RendererInfo info;
+    // SDL's software blitters have their fast (MMX) source-over path only
+    // between surfaces of one channel order, and every window framebuffer
+    // and scene copy here is xRGB/ARGB; GL takes the images' own RGBA bytes.
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (software_) textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
+}
 
 SceneRenderer::~SceneRenderer() {
     // The images outlive us in the engine's cache; take our textures back
     // while the SDL renderer that owns them still exists.
     for (auto& weak : made_)
-        if (auto slot = weak.lock()) {
-            if (slot->texture) SDL_DestroyTexture(slot->texture);
-            slot->texture = nullptr;
-        }
+        if (auto slot = weak.lock()) slot->release();
     for (SDL_Texture*& t : sceneTextures_)
         if (t) SDL_DestroyTexture(t);
     if (white_) SDL_DestroyTexture(white_);
@@ -51,7 +72,7 @@ SceneRenderer::~SceneRenderer() {
 
 SDL_Texture* SceneRenderer::whiteTexture() {
     if (white_) return white_;
-    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    white_ = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC, 1, 1);  // white in any order
     if (white_) {
         const uint32_t pixel = 0xffffffffu;
         SDL_UpdateTexture(white_, nullptr, &pixel, 4);
@@ -62,17 +83,31 @@ SDL_Texture* SceneRenderer::whiteTexture() {
 SDL_Texture* SceneRenderer::textureFor(const Image& image) {
     if (auto* slot = static_cast<TextureSlot*>(image.texture.get()); slot && slot->owner == serial_ && slot->texture)
         return slot->texture;
-    if (image.width <= 0 || image.height <= 0 || image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4)
-        return nullptr;
-    SDL_Texture* tex =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (image.width <= 0 || image.height <= 0) return nullptr;
+    if (image.rgba.empty() && !ImageCache::instance().reloadPixels(image)) return nullptr;
+    if (image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) return nullptr;
+    // A software texture is a surface in memory either way; streaming ones
+    // can be read back for their scaled copies.
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, textureFormat_,
+                                         software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                         image.width, image.height);
     if (!tex) {
         kel::log("renderer: cannot make a texture for \"%s\": %s", image.name.c_str(), SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(tex, nullptr, image.rgba.data(), image.width * 4);
+    const int pitch = image.width * 4;
+    void* pixels = nullptr;
+    int texPitch = 0;
+    if (textureFormat_ == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(tex, nullptr, image.rgba.data(), pitch);
+    } else if (SDL_LockTexture(tex, nullptr, &pixels, &texPitch) == 0) {
+        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pitch, textureFormat_,
+                          pixels, texPitch);
+        SDL_UnlockTexture(tex);
+    }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    image.dropPixelsIfReloadable();  // the texture is the copy now
     auto slot = std::make_shared<TextureSlot>();
     slot->texture = tex;
     slot->owner = serial_;
@@ -125,10 +160,13 @@ void SceneRenderer::drawQuads(const std::vector<DrawQuad>& quads, Vec2 offset) {
             corners[k].tex_coord = {q.u[k], q.v[k]};
         }
         if (quadOutside(corners, outW_, outH_)) continue;
+        stats_.blendedPixels += clippedBoxArea(corners, outW_, outH_);
         // Solid quads use a white texture: every path then honours the blend
         // mode (SDL's software rectangle fill would always blend normally).
         SDL_Texture* tex = q.image ? textureFor(*q.image) : nullptr;
         bool textured = tex != nullptr;
+        int texW = textured ? q.image->width : 1, texH = textured ? q.image->height : 1;
+        if (textured && software_) tex = scaledCopyFor(*q.image, tex, corners, texW, texH);
         if (!tex) tex = whiteTexture();
         if (open && (tex != batch.texture || q.additive != batch.additive)) {
             flushBatch(batch);
@@ -138,11 +176,32 @@ void SceneRenderer::drawQuads(const std::vector<DrawQuad>& quads, Vec2 offset) {
             batch = {tex, q.additive, static_cast<int>(vertices_.size()), static_cast<int>(indices_.size())};
             open = true;
         }
-        appendQuad(corners, textured ? q.image->width : 1, textured ? q.image->height : 1, batch.firstVertex,
-                   vertices_, indices_);
+        appendQuad(corners, texW, texH, batch.firstVertex, vertices_, indices_);
         ++stats_.quads;
     }
     if (open) flushBatch(batch);
+}
+
+SDL_Texture* SceneRenderer::scaledCopyFor(const Image& image, SDL_Texture* tex, SDL_Vertex corners[4], int& texW,
+                                          int& texH) {
+    SDL_Rect src;
+    int w = 0, h = 0;
+    if (!scaledRectangleCopy(corners, texW, texH, src, w, h)) return tex;
+    auto* slot = static_cast<TextureSlot*>(image.texture.get());
+    SDL_Texture* copy = slot->scaled.find(renderer_, tex, src, w, h, frame_);
+    if (!copy) return tex;
+    useWholeTexture(corners);
+    texW = w, texH = h;
+    ++stats_.scaledCopies;
+    return copy;
+}
+
+void SceneRenderer::dropIdleScaledCopies() {
+    // Every couple of seconds: a copy no frame has drawn for a second goes.
+    constexpr uint64_t kEvery = 120, kIdle = 60;
+    if (!software_ || frame_ % kEvery != 0) return;
+    for (auto& weak : made_)
+        if (auto slot = weak.lock()) slot->scaled.dropUnusedSince(frame_ - kIdle);
 }
 
 void SceneRenderer::drawTree(const Node* root, Vec2 offset) {
@@ -162,6 +221,8 @@ void SceneRenderer::fillBlack(uint8_t alpha) {
 void SceneRenderer::drawFrame() {
     updateOutputSize();
     stats_ = {};
+    ++frame_;
+    dropIdleScaledCopies();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     Director& director = Director::instance();
@@ -185,8 +246,10 @@ void SceneRenderer::drawTransition() {
 
 void SceneRenderer::drawFade(const TransitionState& t) {
     FadeLook look = fadeLook(t.progress);
+    auto black = static_cast<uint8_t>(std::lround(look.blackAlpha * 255));
+    if (black == 255) return;  // all black: the cleared frame, nothing under it drawn
     drawTree(look.showIncoming ? t.incoming : t.outgoing);
-    fillBlack(static_cast<uint8_t>(std::lround(look.blackAlpha * 255)));
+    fillBlack(black);
 }
 
 void SceneRenderer::drawMoveIn(const TransitionState& t) {

@@ -29,6 +29,8 @@ struct TextureSlot;
 struct FrameStats {
     int quads = 0;      // quads handed to SDL (fully transparent ones are skipped)
     int drawCalls = 0;  // SDL_RenderGeometry calls
+    int scaledCopies = 0;      // quads drawn from a pre-scaled copy (software renderer)
+    double blendedPixels = 0;  // output pixels the scene's quads cover, overlaps counted each time
 };
 
 // One SDL_RenderGeometry call as the renderer made it (benchmarks replay them).
@@ -68,6 +70,10 @@ private:
         int firstIndex = 0;
     };
     void updateOutputSize();
+    // The software renderer's pre-scaled copy for the quad, if it has one
+    // (then the quad's image coordinates and size are the copy's).
+    SDL_Texture* scaledCopyFor(const Image& image, SDL_Texture* tex, SDL_Vertex corners[4], int& texW, int& texH);
+    void dropIdleScaledCopies();
     void flushBatch(const Batch& b);
     SDL_Texture* sceneTexture(int slot);
     SDL_Texture* whiteTexture();
@@ -81,6 +87,9 @@ private:
 
     SDL_Renderer* renderer_;
     uint64_t serial_;
+    bool software_ = false;                          // SDL's software renderer
+    Uint32 textureFormat_ = SDL_PIXELFORMAT_RGBA32;  // of the textures made for engine images
+    uint64_t frame_ = 0;                             // frames drawn, for the scaled copies' upkeep
     int outW_ = 0, outH_ = 0;
     float designW_ = 768, designH_ = 1024;
     FrameStats stats_;

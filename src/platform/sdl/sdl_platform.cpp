@@ -7,9 +7,9 @@
 
 namespace kel::sdl {
 
-SdlPlatform::SdlPlatform() {
+SdlPlatform::SdlPlatform(RendererPreference renderer) {
     audio_.open();
-    installViewFactory();
+    installViewFactory(renderer);
 }
 
 SdlPlatform::~SdlPlatform() {

@@ -31,8 +31,9 @@ class SdlView;
 class SdlPlatform : public Platform {
 public:
     // Expects SDL's video and events started. Opens the audio device (or
-    // stays silent, saying so once) and makes the engine's views SDL windows.
-    SdlPlatform();
+    // stays silent, saying so once) and makes the engine's views SDL windows
+    // drawn by the renderer the preference picks (renderer_choice.h).
+    explicit SdlPlatform(RendererPreference renderer = RendererPreference::Automatic);
     ~SdlPlatform() override;
 
     // The game's window; null before start-up or when none could be opened.

@@ -4,7 +4,7 @@
 
 namespace kel::sdl {
 
-std::unique_ptr<SdlView> SdlView::open(const std::string& title) {
+std::unique_ptr<SdlView> SdlView::open(const std::string& title, RendererPreference preference) {
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           kDefaultWidth, kDefaultHeight,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -12,30 +12,34 @@ std::unique_ptr<SdlView> SdlView::open(const std::string& title) {
         kel::platformLog("video", std::string("cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    // Without a GPU (a virtual display, a remote session) fall back to any renderer that works.
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    SDL_Renderer* renderer = createWindowRenderer(window, preference);
     if (!renderer) {
-        kel::platformLog("video", std::string("cannot make a renderer: ") + SDL_GetError());
         SDL_DestroyWindow(window);
         return nullptr;
     }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) == 0) kel::platformLog("video", std::string("renderer: ") + info.name);
     return std::unique_ptr<SdlView>(new SdlView(title, window, renderer));
 }
 
 SdlView::SdlView(const std::string& title, SDL_Window* window, SDL_Renderer* renderer)
-    : GLView(title), window_(window), renderer_(renderer) {}
+    : GLView(title), window_(window), renderer_(renderer) {
+    syncFrameSize();
+}
 
 SdlView::~SdlView() {
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
 }
 
-void installViewFactory() {
-    GLView::setFactory([](const std::string& name) -> std::unique_ptr<GLView> {
-        if (auto view = SdlView::open(name)) return view;
+void SdlView::syncFrameSize() {
+    // Window points, the unit mouse and touch positions come in.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    setFrameSize({static_cast<float>(w), static_cast<float>(h)});
+}
+
+void installViewFactory(RendererPreference renderer) {
+    GLView::setFactory([renderer](const std::string& name) -> std::unique_ptr<GLView> {
+        if (auto view = SdlView::open(name, renderer)) return view;
         // Start-up needs a view either way; the desktop main sees that this
         // one has no window and stops.
         return std::make_unique<GLView>(name);

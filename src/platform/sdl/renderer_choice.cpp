@@ -1,0 +1,102 @@
+#include "platform/sdl/renderer_choice.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/log.h"
+
+namespace kel::sdl {
+namespace {
+bool containsNoCase(std::string_view text, std::string_view word) {
+    auto it = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+    return it != text.end();
+}
+
+// The GL_RENDERER string of the context SDL's GL renderer has just made
+// current; empty for renderers that are not GL.
+std::string glRendererOf(std::string_view rendererName) {
+    if (rendererName.substr(0, 6) != "opengl" || !SDL_GL_GetCurrentContext()) return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+int softwareDriverIndex() {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string_view(info.name) == "software") return i;
+    }
+    return -1;
+}
+
+constexpr Uint32 kWanted = SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
+}  // namespace
+
+std::optional<RendererPreference> parseRendererPreference(std::string_view word) {
+    if (word == "auto") return RendererPreference::Automatic;
+    if (word == "software") return RendererPreference::Software;
+    if (word == "accelerated") return RendererPreference::Accelerated;
+    return std::nullopt;
+}
+
+bool isSoftwareRasteriser(std::string_view glRenderer) {
+    // Mesa's CPU drivers; the old swrast driver calls itself "Software Rasterizer".
+    for (std::string_view name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (containsNoCase(glRenderer, name)) return true;
+    return false;
+}
+
+RendererDecision decideRenderer(RendererPreference preference, bool accelerated, std::string_view acceleratedName,
+                                std::string_view glRenderer) {
+    const std::string name(acceleratedName), gl(glRenderer);
+    if (preference == RendererPreference::Software) return {true, "software: asked for on the command line"};
+    if (!accelerated)
+        return {true, preference == RendererPreference::Accelerated
+                          ? "software: accelerated was asked for, but SDL has no accelerated renderer here"
+                          : "software: SDL has no accelerated renderer here"};
+    if (preference == RendererPreference::Accelerated)
+        return {false, name + ": asked for on the command line" + (gl.empty() ? "" : " (GL: " + gl + ")")};
+    if (isSoftwareRasteriser(gl)) return {true, "software: the GL driver rasterises on the CPU (" + gl + ")"};
+    return {false, name + ": accelerated" + (gl.empty() ? "" : " (GL: " + gl + ")")};
+}
+
+SDL_Renderer* createWindowRenderer(SDL_Window* window, RendererPreference preference) {
+    SDL_Renderer* accelerated = nullptr;
+    std::string name, gl;
+    if (preference != RendererPreference::Software) {
+        accelerated = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | kWanted);
+        if (!accelerated) accelerated = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        SDL_RendererInfo info;
+        if (accelerated && SDL_GetRendererInfo(accelerated, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED)) {
+            name = info.name;
+            gl = glRendererOf(name);
+        } else if (accelerated) {
+            SDL_DestroyRenderer(accelerated);
+            accelerated = nullptr;
+        }
+    }
+    RendererDecision decision = decideRenderer(preference, accelerated != nullptr, name, gl);
+    if (!decision.software) {
+        kel::platformLog("video", "renderer: " + decision.reason);
+        return accelerated;
+    }
+    if (accelerated) SDL_DestroyRenderer(accelerated);
+    // Draw straight into the window's own framebuffer; without this SDL
+    // would present the software picture through a GL texture again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* software = SDL_CreateRenderer(window, softwareDriverIndex(), kWanted);
+    if (!software) software = SDL_CreateRenderer(window, softwareDriverIndex(), 0);
+    if (!software) software = SDL_CreateRenderer(window, -1, 0);  // anything that draws
+    if (!software) {
+        kel::platformLog("video", std::string("cannot make a software renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    kel::platformLog("video", "renderer: " + decision.reason);
+    return software;
+}
+
+}  // namespace kel::sdl
