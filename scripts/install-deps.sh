@@ -9,7 +9,7 @@ packages=(
   libtinyxml2-dev zlib1g-dev libstb-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
-  librsvg2-bin ffmpeg espeak-ng
+  librsvg2-bin ffmpeg festival festvox-us-slt-hts
   xvfb xauth
   clang libclang-rt-14-dev
 )
