@@ -136,6 +136,15 @@ foreach(_layout IN LISTS _scene_layouts)
   list(APPEND _review_outputs "${_sheet}")
 endforeach()
 
+# The offered tool against the same tool dimmed, for every tray icon of every
+# scene layout (lines marked "# tray icon"); the build stops under the bar.
+set(_contrast_report "${KELMORA_ASSET_REVIEW_DIR}/tray-contrast.txt")
+add_custom_command(OUTPUT "${_contrast_report}"
+  COMMAND bash "${_tools}/check-tray-contrast.sh" "${KELMORA_PACK_DIR}" "${_contrast_report}" -- ${_scene_layouts}
+  DEPENDS ${_png_outputs} ${_scene_layouts} "${_tools}/check-tray-contrast.sh" "${_tools}/scene-check.sh"
+  COMMENT "measuring how the offered tool stands out on the tray" VERBATIM)
+list(APPEND _review_outputs "${_contrast_report}")
+
 # Loudness, peaks and the music's loop seam of every sound, as the game decodes
 # them; the build stops if one is off level, clips or clicks.
 set(_sound_report "${KELMORA_ASSET_REVIEW_DIR}/sound-levels.txt")
