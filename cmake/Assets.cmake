@@ -23,19 +23,25 @@ set(KELMORA_ASSET_MANIFEST "${_assets}/manifest.txt")
 
 find_program(KELMORA_RSVG_CONVERT rsvg-convert)
 find_program(KELMORA_FFMPEG ffmpeg)
-find_program(KELMORA_ESPEAK espeak-ng)
-foreach(_tool KELMORA_RSVG_CONVERT KELMORA_FFMPEG KELMORA_ESPEAK)
+find_program(KELMORA_TEXT2WAVE text2wave)
+set(_voice "/usr/share/festival/voices/us/cmu_us_slt_arctic_hts")
+foreach(_tool KELMORA_RSVG_CONVERT KELMORA_FFMPEG KELMORA_TEXT2WAVE)
   if(NOT ${_tool})
-    message(FATAL_ERROR "Asset pipeline: ${_tool} not found. Install librsvg2-bin, ffmpeg and "
-                        "espeak-ng (scripts/install-deps.sh does it).")
+    message(FATAL_ERROR "Asset pipeline: ${_tool} not found. Install librsvg2-bin, ffmpeg, festival "
+                        "and festvox-us-slt-hts (scripts/install-deps.sh does it).")
   endif()
 endforeach()
+if(NOT EXISTS "${_voice}")
+  message(FATAL_ERROR "Asset pipeline: festival's voice ${_voice} is missing. Install "
+                      "festvox-us-slt-hts (scripts/install-deps.sh does it).")
+endif()
 
 file(STRINGS "${KELMORA_ASSET_MANIFEST}" _manifest_lines ENCODING UTF-8)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${KELMORA_ASSET_MANIFEST}")
 
 set(_pack_outputs "")
 set(_png_outputs "")
+set(_sound_outputs "")
 set(_no_source "")
 set(_sound_helpers "${_tools}/make-sound.sh" "${_tools}/sound-lib.sh")
 
@@ -67,6 +73,7 @@ foreach(_name IN LISTS _manifest_lines)
       COMMAND bash "${_tools}/make-sound.sh" "${_src}" "${_out}"
       DEPENDS "${_src}" ${_sound_helpers}
       COMMENT "sound ${_name}" VERBATIM)
+    list(APPEND _sound_outputs "${_out}")
   elseif(_name MATCHES "\\.plist$")
     set(_src "${_assets}/particles/${_name}")
     if(EXISTS "${_src}.in")
@@ -128,5 +135,23 @@ foreach(_layout IN LISTS _scene_layouts)
     COMMENT "scene composite ${_scene}" VERBATIM)
   list(APPEND _review_outputs "${_sheet}")
 endforeach()
+
+# The offered tool against the same tool dimmed, for every tray icon of every
+# scene layout (lines marked "# tray icon"); the build stops under the bar.
+set(_contrast_report "${KELMORA_ASSET_REVIEW_DIR}/tray-contrast.txt")
+add_custom_command(OUTPUT "${_contrast_report}"
+  COMMAND bash "${_tools}/check-tray-contrast.sh" "${KELMORA_PACK_DIR}" "${_contrast_report}" -- ${_scene_layouts}
+  DEPENDS ${_png_outputs} ${_scene_layouts} "${_tools}/check-tray-contrast.sh" "${_tools}/scene-check.sh"
+  COMMENT "measuring how the offered tool stands out on the tray" VERBATIM)
+list(APPEND _review_outputs "${_contrast_report}")
+
+# Loudness, peaks and the music's loop seam of every sound, as the game decodes
+# them; the build stops if one is off level, clips or clicks.
+set(_sound_report "${KELMORA_ASSET_REVIEW_DIR}/sound-levels.txt")
+add_custom_command(OUTPUT "${_sound_report}"
+  COMMAND bash "${_tools}/check-sounds.sh" "${KELMORA_PACK_DIR}" "${_sound_report}"
+  DEPENDS ${_sound_outputs} "${_tools}/check-sounds.sh" "${_tools}/sound-lib.sh"
+  COMMENT "measuring the loudness of every sound" VERBATIM)
+list(APPEND _review_outputs "${_sound_report}")
 
 add_custom_target(kelmora_assets ALL DEPENDS ${_pack_outputs} "${_pack_stamp}" ${_review_outputs})

@@ -1,4 +1,4 @@
-# Praise voice after a finished step: "Cool!"
+# Praise voice after a finished step: "Cool!", warm and a little higher than her usual voice.
 render() {
-  speak "$1" en+f3 78 140 "Cool!" "asetrate=24696,aresample=44100,highpass=f=120,aecho=0.8:0.5:45:0.12,volume=2.6,alimiter=limit=0.92"
+  speak "$1" "Cool!" 1.12 0.92 "highpass=f=90,aecho=0.8:0.4:35:0.06"
 }

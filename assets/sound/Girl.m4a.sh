@@ -1,4 +1,4 @@
-# The patient at a stitch (first and third): a small "Ouch!", more surprised than hurt.
+# The patient at a stitch (first and third): a small "Ouch!", more surprised than hurt. Pitched up five semitones (formants too), so it is the child speaking.
 render() {
-  speak "$1" en+f4 92 150 "Ouch!" "asetrate=26460,aresample=44100,highpass=f=150,volume=1.8,alimiter=limit=0.92"
+  speak "$1" "Ouch!" 1.335 1.0 "highpass=f=140"
 }

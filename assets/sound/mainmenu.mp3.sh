@@ -1,6 +1,7 @@
 # The menu tune: a cheerful 32 s music-box loop in C major, 120 beats a minute.
 # Sixteen bars (I vi IV V, then a lifted middle part) of melody over a soft bass
-# and quiet chord plucks; it ends on the chord it starts from, so the loop is seamless.
+# and quiet chord plucks; it ends on the chord it starts from, and its last echoes are wrapped onto the start
+# (loop_wrap), so the loop has no seam.
 # Notes are "start:length:midi" in eighth-note slots (0.25 s); 128 slots in all.
 
 melody=(
@@ -41,5 +42,8 @@ render() {
   m=$(voice_expr 0.25 128 "$box" 3.5 "${melody[@]}")
   b=$(voice_expr 0.25 128 "$soft" 2.5 "${bass[@]}")
   p=$(voice_expr 0.25 128 "$soft" 6 "${pad[@]}")
-  synth "$1" 32 "0.30*$m+0.30*$b+0.12*$p" "aecho=0.8:0.5:120:0.25,volume=2.4,alimiter=limit=0.9" 22050
+  # Two seconds more than the loop, for the last notes' echo to ring into.
+  synth "$1.long.wav" 34 "0.30*$m+0.30*$b+0.12*$p" "aecho=0.8:0.5:120:0.25,volume=2.4,alimiter=limit=0.9" 22050
+  loop_wrap "$1.long.wav" "$1" 32
+  rm -f "$1.long.wav"
 }

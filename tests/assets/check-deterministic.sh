@@ -9,17 +9,29 @@ tools="$root/tools/assets" assets="$root/assets"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 bad=0
-again() { # pack-name command...
+# Each file is made again as on a machine where none of the tools has run
+# before: a new, empty home and no XDG folders. A tool that keeps state there
+# and lets it change its output then differs from the pack, which a build
+# made with whatever state the home had at the time.
+fresh() { # command...: runs it in a home of its own
+  local home
+  home=$(mktemp -d "$tmp/home.XXXXXX")
+  env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_RUNTIME_DIR HOME="$home" "$@" > /dev/null
+}
+compare() { # pack-name
+  cmp -s "$tmp/$1" "$pack/$1" || { echo "DIFFERS: \"$1\" made again is not the same as the pack's"; bad=$((bad + 1)); }
+}
+again() { # pack-name command...: the command writes the file named last
   local name=$1; shift
-  "$@" "$tmp/$name" > /dev/null
-  if ! cmp -s "$tmp/$name" "$pack/$name"; then echo "DIFFERS: \"$name\" made again is not the same as the pack's"; bad=$((bad + 1)); fi
+  fresh "$@" "$tmp/$name"
+  compare "$name"
 }
 again "Eye_surgery_Syring-1_Use.png" bash "$tools/render-svg.sh" "$assets/art/Eye_surgery_Syring-1_Use.svg"
 again "spa_glitter.mp3" bash "$tools/make-sound.sh" "$assets/sound/spa_glitter.mp3.sh"
 again "Cool!.mp3" bash "$tools/make-sound.sh" "$assets/sound/Cool!.mp3.sh"
 again "Girl.m4a" bash "$tools/make-sound.sh" "$assets/sound/Girl.m4a.sh"
 again "sissor.wav" bash "$tools/make-sound.sh" "$assets/sound/sissor.wav.sh"
-bash "$tools/make-particle.sh" "$assets/particles/eyebrow.plist.in" "$tmp/eyebrow.plist" "$assets/art/particle_lash.svg"
-cmp -s "$tmp/eyebrow.plist" "$pack/eyebrow.plist" || { echo "DIFFERS: \"eyebrow.plist\" made again is not the same as the pack's"; bad=$((bad + 1)); }
+fresh bash "$tools/make-particle.sh" "$assets/particles/eyebrow.plist.in" "$tmp/eyebrow.plist" "$assets/art/particle_lash.svg"
+compare "eyebrow.plist"
 echo "re-made 6 files"
 [ "$bad" -eq 0 ] || { echo "FAIL: $bad files are not reproducible"; exit 1; }

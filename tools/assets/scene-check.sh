@@ -6,7 +6,8 @@
 # scale about y 512 (0.8 in the surgery scenes); every other line is
 #   file | x | y [| sx | sy [| ax | ay [| opacity]]]
 # a sprite with design position (x, y) (origin bottom-left, y up), scale and
-# anchor (default 1, 1, 0.5, 0.5, 1), drawn in file order.
+# anchor (default 1, 1, 0.5, 0.5, 1), drawn in file order. SCENE_BACKGROUND
+# (default #202020) fills what no image covers; "none" leaves it transparent.
 set -euo pipefail
 layout=$1 pack=$2 out=$3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -33,7 +34,7 @@ while IFS= read -r line || [ -n "$line" ]; do
 done < "$layout"
 {
   echo '<svg xmlns="http://www.w3.org/2000/svg" width="768" height="1024" viewBox="0 0 768 1024">'
-  echo '<rect width="768" height="1024" fill="#202020"/>'
+  [ "${SCENE_BACKGROUND:-#202020}" = none ] || echo "<rect width=\"768\" height=\"1024\" fill=\"${SCENE_BACKGROUND:-#202020}\"/>"
   echo "<g transform=\"translate(0 512) scale(1 $squeeze) translate(0 -512)\">"
   printf '%s' "$body"
   echo '</g></svg>'

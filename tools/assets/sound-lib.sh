@@ -18,14 +18,75 @@ synth() {
      -fflags +bitexact -flags:a +bitexact -map_metadata -1 "$out"
 }
 
-# speak OUT VOICE PITCH SPEED TEXT [FILTERS]: a spoken line from espeak-ng.
+# speak OUT TEXT PITCH TEMPO [FILTERS]: a spoken line in festival's natural HMM
+# voice (cmu_us_slt_arctic_hts, a grown-up woman), its pitch and pace changed by
+# the ratios PITCH and TEMPO without changing the other (rubberband). The text
+# goes through a file, so no shell or Scheme quoting touches it.
 speak() {
-  local out=$1 voice=$2 pitch=$3 speed=$4 text=$5 filters=${6:-anull}
-  local raw="$out.espeak.wav"
-  espeak-ng -v "$voice" -p "$pitch" -s "$speed" -w "$raw" "$text"
-  ff -i "$raw" -af "$filters" -ac 1 -ar "$SOUND_RATE" -c:a pcm_s16le \
-     -fflags +bitexact -flags:a +bitexact -map_metadata -1 "$out"
-  rm -f "$raw"
+  local out=$1 text=$2 pitch=$3 tempo=$4 filters=${5:-anull}
+  printf '%s\n' "$text" > "$out.txt"
+  text2wave -eval '(voice_cmu_us_slt_arctic_hts)' -o "$out.voice.wav" "$out.txt" > /dev/null
+  ff -i "$out.voice.wav" -af "rubberband=pitch=$pitch:tempo=$tempo,aresample=$SOUND_RATE,$filters" \
+     -ac 1 -c:a pcm_s16le -fflags +bitexact -flags:a +bitexact -map_metadata -1 "$out"
+  rm -f "$out.txt" "$out.voice.wav"
+}
+
+# Loudness of the pack's sounds (EBU R128 integrated, LUFS). Every effect and
+# voice is made to one level; the menu tune sits lower, under them.
+LOUDNESS_TARGET=-16
+MUSIC_LOUDNESS_TARGET=-20
+# Highest true peak a sound is given before encoding; the encoders add a few
+# tenths of a dB, and the check of the pack allows up to -1 dBTP.
+TRUE_PEAK_CEILING=-1.5
+loudness_target() { # pack file name
+  case $1 in mainmenu.mp3) echo "$MUSIC_LOUDNESS_TARGET" ;; *) echo "$LOUDNESS_TARGET" ;; esac
+}
+
+# measure_loudness FILE: prints "LUFS TRUE_PEAK_DBTP". Sounds shorter than one
+# 400 ms measuring block are padded with silence, so a tap is measured as the
+# energy of the block it sounds in rather than not at all.
+measure_loudness() {
+  ffmpeg -hide_banner -nostats -nostdin -i "$1" -af "apad=whole_dur=0.5,ebur128=peak=true:framelog=verbose" \
+    -f null - 2>&1 | awk '/Integrated loudness:/ { s = 1 } s && $1 == "I:" { i = $2 } s && $1 == "Peak:" { p = $2 }
+      END { if (i == "" || p == "") exit 1; print i, p }'
+}
+
+# level IN OUT TARGET: brings IN to TARGET LUFS with one gain. Where the gain
+# would lift the true peak over the ceiling, a fast limiter holds the peaks
+# (a voice's plosives, a chime's strike), taking at most LIMIT_AT_MOST_DB off
+# them; sounds that would need more (taps and clicks, whose energy is all in
+# one peak) stop short of the target instead of being squashed. Limiting takes
+# some loudness with it, so the gain is corrected from what comes out, three times.
+LIMIT_AT_MOST_DB=10
+level() {
+  local in=$1 out=$2 target=$3 lufs peak peak_out gain limit round rate
+  rate=$(ffprobe -v error -select_streams a:0 -show_entries stream=sample_rate -of csv=p=0 "$in")
+  read -r lufs peak < <(measure_loudness "$in")
+  gain=$(awk -v i="$lufs" -v t="$target" 'BEGIN { printf "%.2f\n", t - i }')
+  limit=$(awk -v c="$TRUE_PEAK_CEILING" 'BEGIN { printf "%.4f\n", 10 ^ (c / 20) }')
+  for round in 1 2 3 4; do
+    gain=$(awk -v g="$gain" -v p="$peak" -v c="$TRUE_PEAK_CEILING" -v m="$LIMIT_AT_MOST_DB" \
+      'BEGIN { if (p + g > c + m) g = c + m - p; printf "%.2f\n", g }')
+    ff -i "$in" -af "volume=${gain}dB,aresample=$((rate * 4)),alimiter=limit=$limit:attack=1:release=40:level=false:latency=true,aresample=$rate" \
+       -c:a pcm_s16le -fflags +bitexact -flags:a +bitexact -map_metadata -1 "$out.limited.wav"
+    read -r lufs peak_out < <(measure_loudness "$out.limited.wav")
+    gain=$(awk -v g="$gain" -v i="$lufs" -v t="$target" 'BEGIN { printf "%.2f\n", g + t - i }')
+  done
+  # The limiter runs at four times the rate so it sees the peaks between
+  # samples too; any true peak still over the ceiling is taken off here.
+  gain=$(awk -v p="$peak_out" -v c="$TRUE_PEAK_CEILING" 'BEGIN { printf "%.2f\n", (p > c) ? c - p : 0 }')
+  ff -i "$out.limited.wav" -af "volume=${gain}dB" -c:a pcm_s16le -fflags +bitexact -flags:a +bitexact -map_metadata -1 "$out"
+  rm -f "$out.limited.wav"
+}
+
+# loop_wrap IN OUT LENGTH: makes a seamless loop of LENGTH seconds from IN,
+# which was rendered longer. Whatever sounds after LENGTH (the last notes'
+# release and echo) is mixed onto the start, as it sounds when the loop comes
+# round, and 5 ms fades at both ends take the step out of the seam.
+loop_wrap() {
+  local in=$1 out=$2 length=$3
+  ff -i "$in" -filter_complex "[0:a]asplit[a][b];[a]atrim=0:$length[head];[b]atrim=start=$length,asetpts=PTS-STARTPTS[tail];[head][tail]amix=inputs=2:duration=first:normalize=0,afade=t=in:d=0.005,afade=t=out:st=$(awk -v l="$length" 'BEGIN { print l - 0.005 }'):d=0.005" \
+     -ac 1 -c:a pcm_s16le -fflags +bitexact -flags:a +bitexact -map_metadata -1 "$out"
 }
 
 # hz MIDI: the frequency of a MIDI note number (69 = A4 = 440 Hz).
