@@ -2,6 +2,7 @@
 // The simple audio service: one background music stream and fire-and-forget
 // effects addressed by id.
 #include <memory>
+#include <set>
 #include <string>
 
 namespace kel {

@@ -57,6 +57,8 @@ struct RecordingAudio : AudioBackend {
     void stopEffect(unsigned) override {}
     void stopAllEffects() override {}
     void setEffectsVolume(float) override {}
+    void pauseAllEffects() override {}
+    void resumeAllEffects() override {}
 };
 }  // namespace
 

@@ -17,7 +17,7 @@ Picture loadPng(const std::string& file) {
     if (!kel::decodeImage(bytes.data(), bytes.size(), image)) return p;
     p.width = image.width;
     p.height = image.height;
-    p.rgba = std::move(image.rgba);
+    p.rgba.assign(image.rgba.data(), image.rgba.data() + image.rgba.size());
     return p;
 }
 

@@ -64,7 +64,9 @@ TEST(Fade, AtBlackDrawsNothingOfTheScenesUnderIt) {
         EXPECT_EQ(canvas.renderer().stats().quads, black ? 0 : 1)
             << "at " << director.transition().progress << " the frame drew " << canvas.renderer().stats().quads
             << " quads under the black";
-        if (black) EXPECT_TRUE(near(canvas.at(192, 256), kBlack, 0)) << "not black: " << canvas.at(192, 256);
+        if (black) {
+            EXPECT_TRUE(near(canvas.at(192, 256), kBlack, 0)) << "not black: " << canvas.at(192, 256);
+        }
     }
     director.tick(1);
 }

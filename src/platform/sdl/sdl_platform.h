@@ -22,6 +22,7 @@
 #include "platform/sdl/desktop_host.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/sdl_frame_renderer.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/sdl_input.h"
 
 namespace kel::sdl {
