@@ -15,24 +15,34 @@ EM_JS(void, kel_js_audio, (const char* op, const char* file, unsigned id, int lo
 
 namespace kel::web {
 namespace {
-void request(const char* op, const std::string& file = {}, unsigned id = 0, bool loop = false, double a = 0,
+// `path` is a file of the pack as the page's file system knows it, or empty.
+void request(const char* op, const std::string& path = {}, unsigned id = 0, bool loop = false, double a = 0,
              double b = 0, double c = 0, double d = 0) {
-    kel_js_audio(op, file.empty() ? nullptr : assetPath(file).c_str(), id, loop, a, b, c, d);
+    kel_js_audio(op, path.empty() ? nullptr : path.c_str(), id, loop, a, b, c, d);
+}
+
+// The page opens only what the one asset check lets through, as every other
+// reader does: a name that leaves the pack or a file over the size cap gives
+// no path.
+std::string checkedPath(const std::string& file, bool exists) {
+    if (!exists || file.empty()) return {};
+    return assetFilePath(file).value_or(std::string());
 }
 }  // namespace
 
 // A missing file is still asked for: the page plays nothing for it, as the
 // engine's contract wants, and ends the previous music all the same.
 void WebAudio::playMusic(const std::string& file, bool loop, bool exists) {
-    request("playMusic", exists ? file : std::string(), 0, loop);
+    request("playMusic", checkedPath(file, exists), 0, loop);
 }
 void WebAudio::pauseMusic() { request("pauseMusic"); }
 void WebAudio::resumeMusic() { request("resumeMusic"); }
 void WebAudio::setMusicVolume(float v) { request("musicVolume", {}, 0, false, v); }
 void WebAudio::playEffect(unsigned id, const std::string& file, bool loop, float pitch, float pan, float gain,
                           bool exists) {
-    if (!exists) return;  // silence, but the id stays valid for stopEffect
-    request("playEffect", file, id, loop, pitch, pan, gain);
+    std::string path = checkedPath(file, exists);
+    if (path.empty()) return;  // silence, but the id stays valid for stopEffect
+    request("playEffect", path, id, loop, pitch, pan, gain);
 }
 void WebAudio::stopEffect(unsigned id) { request("stopEffect", {}, id); }
 void WebAudio::stopAllEffects() { request("stopAllEffects"); }
