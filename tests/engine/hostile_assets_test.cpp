@@ -176,7 +176,11 @@ TEST_F(HostileAssetsTest, APlatformsAssetSourcePassesTheSameCheck) {
     Audio::instance().playEffect("../secret.wav");
     setAssetSource(nullptr);
     EXPECT_TRUE(sprite->image()->placeholder);
-    EXPECT_EQ(linesNaming("big.png"), 1u);
+    ASSERT_EQ(linesNaming("big.png"), 1u);
+    for (auto& l : logs) {
+        if (l.find("big.png") == std::string::npos) continue;
+        EXPECT_NE(l.find("larger than"), std::string::npos) << "refused for its size, not left to the decoder: " << l;
+    }
     EXPECT_EQ(source.asked, (std::vector<std::string>{"exists big.png", "read big.png"}))
         << "a name outside the asset folder must not reach the source";
     EXPECT_EQ(backend.plays, (std::vector<std::string>{"../secret.wav (refused)"}));

@@ -87,6 +87,28 @@ TEST_F(InputTest, PressedButtonRemovedMidTouchIsForgotten) {
     EXPECT_EQ(layer->got, (std::vector<std::string>{"began", "ended"}));
 }
 
+TEST_F(InputTest, ButtonThatReplacesAPressedOneIsNotPressedByThatTouch) {
+    // The screen rebuilds its button in the same place while a finger holds
+    // the old one. The new button was never pressed: the rest of that touch
+    // neither shows it pressed nor fires it. (A new button of the same kind
+    // often lands at the old one's address, so a menu that kept the old
+    // pointer would take it for the pressed one.)
+    auto& d = EventDispatcher::instance();
+    d.touchBegan({100, 100});
+    menu->children().front()->removeFromParent();
+    frames(1);  // the removed button is destroyed
+    int replacementFired = 0;
+    auto* replacement = menu->addChild(
+        ImageButton::create("box_40x20.png", "box_40x20.png", [&](ImageButton*) { ++replacementFired; }));
+    d.touchMoved({101, 100});
+    EXPECT_FALSE(replacement->isSelected()) << "the new button shows a press it never had";
+    d.touchEnded({100, 100});
+    EXPECT_EQ(replacementFired, 0) << "a touch that began on the old button fired the new one";
+    tap({100, 100});
+    EXPECT_EQ(replacementFired, 1) << "a touch of its own fires the new button";
+    EXPECT_EQ(pressed, 0);
+}
+
 TEST_F(InputTest, UnclaimedTouchGetsNoMovesOrEnd) {
     layer->claim = false;
     auto& d = EventDispatcher::instance();

@@ -1,5 +1,6 @@
 // The celebration burst of the surgery frame, seen through the face surgery's
-// first step: named after its field while it plays, gone once it has ended.
+// first steps: named after its field while it plays (the newest one, when two
+// overlap), gone once it has ended.
 #include <gtest/gtest.h>
 
 #include "sim/face_steps.h"
@@ -33,4 +34,27 @@ TEST(CelebrationBurst, CarriesItsFieldsNameAndLeavesTheLayerWhenItsParticlesEnd)
     Trace ended = s.look();
     EXPECT_EQ(ended.node("celebrationParticle"), nullptr) << "the ended burst is still in the tree";
     EXPECT_EQ(burstsOnTheLayer(ended), 0u) << "an ended burst is still on the layer";
+}
+
+TEST(CelebrationBurst, OfTwoPlayingBurstsOnlyTheNewestCarriesTheName) {
+    // The laser's last spot and the cream's last spot, done as soon as the
+    // input comes back (1.2 s after a step): the cream's burst starts while
+    // the laser's particles still live.
+    Session s = facetest::afterSyringe();
+    s.wait(0.5);  // the syringe's burst has ended
+    auto treatQuickly = [&s](const char* icon, facetest::Point probe) {
+        s.down(facetest::iconTap(s.node(icon)));
+        for (int i = 1; i <= 3; ++i) s.move(facetest::probeOn(s.node("laserSpots[" + std::to_string(i) + "]"), probe));
+    };
+    treatQuickly("laserIcon", facetest::kLaserProbe);
+    ASSERT_EQ(burstsOnTheLayer(s.look()), 1u) << "the laser step did not end in a burst";
+    s.wait(1.25);
+    treatQuickly("creamIcon", facetest::kCreamProbe);
+    Trace both = s.look();
+    ASSERT_EQ(burstsOnTheLayer(both), 2u) << "the cream's burst did not start while the laser's played";
+    size_t named = 0;
+    for (auto& node : (*both.lastDump())["nodes"]) named += node["name"] == "celebrationParticle";
+    EXPECT_EQ(named, 1u) << "only one node may carry the field's name";
+    s.wait(2.0);
+    EXPECT_EQ(burstsOnTheLayer(s.look()), 0u) << "both bursts have ended and left the layer";
 }
