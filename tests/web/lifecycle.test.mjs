@@ -68,6 +68,11 @@ test('with sound switched off the music stays paused after the page comes back',
     await setVisibility(page, 'hidden');
     await setVisibility(page, 'visible');
     await step(page, 30);
+    // The output's suspend and resume settle in the browser's own time (a
+    // loaded machine takes a while): wait for the resume to land, then look.
+    await page
+      .waitForFunction(() => Module.kelmoraAudio.state().context === 'running', null, { timeout: 5000 })
+      .catch(() => {});
     const after = await audioState(page);
     assert.equal(after.context, 'running', 'the sound output did not come back');
     assert.equal(after.music.paused, true, 'the music came back although sound is off');
