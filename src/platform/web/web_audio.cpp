@@ -2,6 +2,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <optional>
+#include <string>
+
 #include "engine/assets.h"
 
 // Each call reaches the page's `Module.kelmoraAudio` (audio.js). A page
@@ -17,7 +20,11 @@ namespace kel::web {
 namespace {
 void request(const char* op, const std::string& file = {}, unsigned id = 0, bool loop = false, double a = 0,
              double b = 0, double c = 0, double d = 0) {
-    kel_js_audio(op, file.empty() ? nullptr : assetPath(file).c_str(), id, loop, a, b, c, d);
+    // The page gets the path from the same checked function every other asset
+    // reader uses; the engine has already turned a refused name into silence.
+    std::optional<std::string> path;
+    if (!file.empty()) path = assetFilePath(file);
+    kel_js_audio(op, path ? path->c_str() : nullptr, id, loop, a, b, c, d);
 }
 }  // namespace
 
