@@ -5,7 +5,9 @@
 # assets/, tools/assets/ and cmake/Assets.cmake, built on their own), then
 # writes BUILD_DIR/asset-review/before-after/scene-<name>.png: before on the
 # left, after on the right. BUILD_DIR must have its own review sheets already
-# (a plain build makes them). Scenes that one side lacks are skipped and named.
+# (a plain build makes them). A scene layout newer than REVISION is composed
+# from REVISION's pack with today's layout; a scene whose images REVISION's
+# pack lacks is skipped and named.
 set -euo pipefail
 rev=$1 build=$2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -29,6 +31,10 @@ mkdir -p "$out"
 for after in "$review"/scene-*.png; do
   name=$(basename "$after")
   before="$tmp/build/asset-review/$name"
+  layout="$root/assets/review/${name#scene-}"; layout="${layout%.png}.txt"
+  if [ ! -f "$before" ] && [ -f "$layout" ]; then
+    bash "$here/scene-check.sh" "$layout" "$tmp/build/pack" "$before" 2> /dev/null || rm -f "$before"
+  fi
   if [ ! -f "$before" ]; then echo "before-after: $rev has no $name"; continue; fi
   ffmpeg -hide_banner -loglevel error -nostdin -y -i "$before" -i "$after" \
     -filter_complex "[0:v]pad=iw+16:ih:0:0:color=white[l];[l][1:v]hstack=inputs=2" "$out/$name"

@@ -74,6 +74,7 @@ say "mean CIE ΔE 2000 between an offered icon (opacity 255) and the same icon d
 for layout in "$@"; do
   scene=$(basename "$layout" .txt)
   mapfile -t all < "$layout"
+  scene_figures=()
   for i in "${!all[@]}"; do
     [[ ${all[$i]} == *'# tray icon'* ]] || continue
     IFS='|' read -r icon x y _ <<< "${all[$i]%%#*}"
@@ -92,8 +93,16 @@ for layout in "$@"; do
     verdict=ok
     awk -v d="$de" -v m="$MIN_DELTA_E" 'BEGIN { exit !(d != "none" && d + 0 >= m) }' || { verdict=TOO_ALIKE; bad=$((bad + 1)); }
     count=$((count + 1))
+    scene_figures+=("$de")
     say "$(printf '%-12s %-40s ΔE %5s over %5s pixels  %s' "$scene" "$icon" "$de" "${pixels:-0}" "$verdict")"
   done
+  # One figure for the scene: its weakest icon decides whether a child can tell
+  # the offered tool apart, the mean says how clear the tray is as a whole.
+  if [ "${#scene_figures[@]}" -gt 0 ]; then
+    say "$(printf '%s\n' "${scene_figures[@]}" | awk -v scene="$scene" '
+      $1 != "none" { n++; sum += $1; if (n == 1 || $1 < low) low = $1 }
+      END { printf "%-12s scene: lowest ΔE %s, mean %.1f over %d tray icons", scene, (n ? low : "none"), (n ? sum / n : 0), n }')"
+  fi
 done
 if [ -n "$report" ]; then printf '%s\n' "${lines[@]}" > "$report"; fi
 [ "$count" -gt 0 ] || { echo "FAIL: no layout line is marked '# tray icon'"; exit 1; }
