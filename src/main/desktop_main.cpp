@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return status;
     }
+    kel::sdl::setAnswersGlRendererOption(true);  // see the option above
     kel::setAssetRoot(options.assets);
     kel::seedAllRandom(options.seed ? *options.seed : std::random_device{}());
     int status = 0;

@@ -18,6 +18,11 @@ extern char** environ;
 #endif
 
 namespace kel::sdl {
+namespace {
+bool g_answersOption = false;
+}
+
+void setAnswersGlRendererOption(bool answers) { g_answersOption = answers; }
 
 int printGlRenderer() {
     SDL_Window* window = SDL_CreateWindow("gl probe", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16,
@@ -36,6 +41,7 @@ int printGlRenderer() {
 
 std::optional<std::string> glRendererOfAnotherProcess() {
 #if defined(__linux__)
+    if (!g_answersOption) return std::nullopt;
     int out[2];
     if (pipe(out) != 0) return std::nullopt;
     posix_spawn_file_actions_t actions;

@@ -13,8 +13,13 @@ namespace kel::sdl {
 // is already started.
 int printGlRenderer();
 
+// Only a program that answers --gl-renderer may be asked (any other, a test
+// binary say, would just start again): its main says so first.
+void setAnswersGlRendererOption(bool answers);
+
 // In the game: runs that copy and returns what it printed, or nothing when
-// it could not run, failed or took more than a few seconds.
+// it could not run, failed, took more than a few seconds or this program
+// does not answer the option.
 std::optional<std::string> glRendererOfAnotherProcess();
 
 }  // namespace kel::sdl
