@@ -30,6 +30,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kelmora: %s\n%s\n", error.c_str(), kel::sdl::desktopUsage());
         return 2;
     }
+    // The window's renderer depends on the GL driver's name, asked of a copy
+    // of the game that works while this one starts.
+    if (!options.printGlRenderer && options.renderer == kel::sdl::RendererPreference::Automatic)
+        kel::sdl::startGlRendererProbe();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         kel::platformLog("video", std::string("cannot start SDL video: ") + SDL_GetError());
@@ -40,7 +44,6 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return status;
     }
-    kel::sdl::setAnswersGlRendererOption(true);  // see the option above
     kel::setAssetRoot(options.assets);
     kel::seedAllRandom(options.seed ? *options.seed : std::random_device{}());
     int status = 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #if defined(__linux__)
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -18,11 +19,12 @@ extern char** environ;
 #endif
 
 namespace kel::sdl {
+#if defined(__linux__)
 namespace {
-bool g_answersOption = false;
-}
-
-void setAnswersGlRendererOption(bool answers) { g_answersOption = answers; }
+pid_t g_probe = 0;  // the copy, until it is waited for
+int g_probeOutput = -1;
+}  // namespace
+#endif
 
 int printGlRenderer() {
     SDL_Window* window = SDL_CreateWindow("gl probe", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16,
@@ -39,43 +41,52 @@ int printGlRenderer() {
     return name ? 0 : 1;
 }
 
-std::optional<std::string> glRendererOfAnotherProcess() {
+void startGlRendererProbe() {
 #if defined(__linux__)
-    if (!g_answersOption) return std::nullopt;
+    if (g_probe) return;
     int out[2];
-    if (pipe(out) != 0) return std::nullopt;
+    if (pipe2(out, O_CLOEXEC) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);  // dup2 clears close-on-exec
     char self[] = "/proc/self/exe", option[] = "--gl-renderer";
     char* argv[] = {self, option, nullptr};
     pid_t child = 0;
     const bool started = posix_spawn(&child, self, &actions, nullptr, argv, environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
+    if (!started) {
+        close(out[0]);
+        return;
+    }
+    g_probe = child;
+    g_probeOutput = out[0];
+#endif
+}
+
+std::optional<std::string> glRendererOfAnotherProcess() {
+#if defined(__linux__)
+    if (!g_probe) return std::nullopt;
     std::string text;
-    if (started) {
-        // A driver that hangs must not hold the game's start: a few seconds, then the game decides itself.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        char buffer[256];
-        // The line is all the game needs; the copy's tearing down of the
-        // driver is not waited for.
-        while (text.find('\n') == std::string::npos && text.size() < 4096) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            pollfd p{out[0], POLLIN, 0};
-            if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-            ssize_t n = read(out[0], buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;  // the copy is gone, with or without a line
-            text.append(buffer, static_cast<size_t>(n));
-        }
+    // A driver that hangs must not hold the game's start: a few seconds,
+    // then the game decides itself. The line is all the game needs; the
+    // copy's tearing down of the driver is not waited for.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    char buffer[256];
+    while (text.find('\n') == std::string::npos && text.size() < 4096) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd p{g_probeOutput, POLLIN, 0};
+        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+        ssize_t n = read(g_probeOutput, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // the copy is gone, with or without a line
+        text.append(buffer, static_cast<size_t>(n));
     }
-    close(out[0]);
-    if (!started) return std::nullopt;
-    kill(child, SIGKILL);
-    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    close(g_probeOutput);
+    kill(g_probe, SIGKILL);
+    while (waitpid(g_probe, nullptr, 0) < 0 && errno == EINTR) {
     }
+    g_probe = 0, g_probeOutput = -1;
     const size_t end = text.find('\n');
     if (end == std::string::npos) return std::nullopt;  // no GL there, or it failed or hung
     text.resize(end);

@@ -13,13 +13,13 @@ namespace kel::sdl {
 // is already started.
 int printGlRenderer();
 
-// Only a program that answers --gl-renderer may be asked (any other, a test
-// binary say, would just start again): its main says so first.
-void setAnswersGlRendererOption(bool answers);
+// In the game, first thing: starts the copy, so that it works while the
+// game starts. Only the main of a program that answers --gl-renderer may
+// call it (any other, a test binary say, would just start again).
+void startGlRendererProbe();
 
-// In the game: runs that copy and returns what it printed, or nothing when
-// it could not run, failed, took more than a few seconds or this program
-// does not answer the option.
+// What the copy printed, waiting for it a few seconds at most; nothing when
+// it was not started, could not run, failed or hung.
 std::optional<std::string> glRendererOfAnotherProcess();
 
 }  // namespace kel::sdl
