@@ -106,19 +106,19 @@ void particles() {
         for (auto& r : references) r.update(dt);
     size_t engineCount = bench::particleCount(layer), referenceCount = 0;
     for (auto& r : references) referenceCount += r.size();
-    // A hundred frames per sample: single updates are a few microseconds.
-    double engine = medianMs(
+    // A hundred frames per sample (single updates are a few microseconds),
+    // the engine's and the reference's samples taken in turn.
+    auto [engineMs, referenceMs] = bench::alternatingMediansMs(
         [&] {
             for (int f = 0; f < 100; ++f)
                 for (auto* p : systems) p->update(dt);
         },
-        31) * 10;
-    double reference = medianMs(
         [&] {
             for (int f = 0; f < 100; ++f)
                 for (auto& r : references) r.update(dt);
         },
-        31) * 10;
+        31);
+    double engine = engineMs * 10, reference = referenceMs * 10;
     double ratio = engine / reference;
     std::printf("particles    engine %.2f us, first-version math %.2f us a frame (%zu / %zu particles, %zu effects)"
                 "; ratio %.2f, bar 0.40  %s\n",

@@ -78,23 +78,42 @@ double medianMs(const std::function<void()>& fn, int runs) {
     return ms[static_cast<size_t>(runs / 2)];
 }
 
+std::pair<double, double> alternatingMediansMs(const std::function<void()>& a, const std::function<void()>& b,
+                                               int runs) {
+    auto timed = [](const std::function<void()>& fn) {
+        auto t0 = std::chrono::steady_clock::now();
+        fn();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
+    a(), b();
+    std::vector<double> ta, tb;
+    for (int i = 0; i < runs; ++i) ta.push_back(timed(a)), tb.push_back(timed(b));
+    auto median = [runs](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + runs / 2, v.end());
+        return v[static_cast<size_t>(runs / 2)];
+    };
+    return {median(ta), median(tb)};
+}
+
 namespace {
-// Source over destination, 8 bits a channel, as a blitter does it; written
-// plainly so the compiler vectorises it (AVX2 where the machine has it).
-__attribute__((target_clones("avx2", "default"))) void blendRow(const uint8_t* src, uint8_t* dst, size_t n) {
+// Source over destination, 8 bits a channel, as a blitter does it: red and
+// blue in the two halves of one word, then green, the destination's alpha
+// kept. Whole words, so the compiler vectorises it (AVX2 where the machine
+// has it); a loop over single bytes runs about four times slower here.
+__attribute__((target_clones("avx2", "default"))) void blendRow(const uint32_t* src, uint32_t* dst, size_t n) {
     for (size_t i = 0; i < n; ++i) {
-        const uint8_t* s = src + 4 * i;
-        uint8_t* d = dst + 4 * i;
-        unsigned a = s[3];
-        for (int k = 0; k < 3; ++k) d[k] = static_cast<uint8_t>((s[k] * a + d[k] * (255 - a) + 255) >> 8);
+        const uint32_t s = src[i], d = dst[i], a = s >> 24, rest = 255 - a;
+        const uint32_t redBlue = (((s & 0xff00ffu) * a + (d & 0xff00ffu) * rest + 0xff00ffu) >> 8) & 0xff00ffu;
+        const uint32_t green = (((s >> 8) & 0xffu) * a + ((d >> 8) & 0xffu) * rest + 0xffu) & 0xff00u;
+        dst[i] = redBlue | green | (d & 0xff000000u);
     }
 }
 }  // namespace
 
 double vectorBlendMs(double pixels) {
     const size_t screen = static_cast<size_t>(kWindowW) * kWindowH;
-    std::vector<uint8_t> src(screen * 4), dst(screen * 4, 40);
-    for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
+    std::vector<uint32_t> src(screen), dst(screen, 0x28282828u);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint32_t>(i * 0x9E3779B1u + (i >> 9));
     const auto total = static_cast<size_t>(pixels);
     return medianMs(
         [&] {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ constexpr int kWindowW = 576, kWindowH = 768;
 
 // Median wall time of one call, in milliseconds, over `runs` calls after a warm-up.
 double medianMs(const std::function<void()>& fn, int runs);
+// The same for two calls timed in turn, so that both see the same machine
+// (a busy neighbour, a clock change) and their ratio holds.
+std::pair<double, double> alternatingMediansMs(const std::function<void()>& a, const std::function<void()>& b,
+                                               int runs);
 
 // The least a frame of `pixels` blended pixels can cost on this machine:
 // a plain, vectorised source-over loop over as many pixels, and the time

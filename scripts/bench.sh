@@ -5,8 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKELMORA_BUILD_TESTS=OFF
-cmake --build build-bench -j"$(nproc 2>/dev/null || echo 2)" --target engine_bench render_bench screens_bench bars_bench
+cmake --build build-bench -j"${KELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target engine_bench render_bench screens_bench bars_bench
 for b in engine_bench render_bench screens_bench; do build-bench/bench/$b; done
 echo
-echo "bars ($(nproc) cores; timed on one)"
+echo "bars ($(nproc --all) cores, $(nproc) of them for this run; timed on one)"
 build-bench/bench/bars_bench

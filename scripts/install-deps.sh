@@ -14,7 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   librsvg2-bin ffmpeg festival festvox-us-slt-hts
-  xvfb xauth
+  xvfb xauth xdotool
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   clang libclang-rt-14-dev
   emscripten chromium dpkg-dev

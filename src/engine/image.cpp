@@ -147,6 +147,17 @@ void ImageCache::releaseUnused() {
             image.texture.reset();
         }
     }
+    returnFreeMemory();
+}
+
+void returnFreeMemory() {
+#if defined(__GLIBC__)
+    // Freed images lie in holes between blocks still held, and the heap
+    // keeps their pages (see the constructor): without this, every hole a
+    // screen leaves would add to the process for good. The next images
+    // reuse the holes and pay a page fault per page they touch again.
+    malloc_trim(0);
+#endif
 }
 
 const Image* ImageCache::addFromMemory(const std::string& key, const std::vector<unsigned char>& bytes) {

@@ -92,6 +92,10 @@ private:
     size_t idleBudget_ = 8u << 20;
 };
 
+// Hands the heap's free pages back to the system: called once a screen's
+// images are released, and by a renderer after it let decoded pixels go.
+void returnFreeMemory();
+
 // Decodes PNG (or any format stb_image reads) into RGBA; false if it fails.
 bool decodeImage(const unsigned char* data, size_t size, Image& out);
 std::unique_ptr<Image> makePlaceholderImage(const std::string& name);

@@ -1,4 +1,5 @@
 // kelmora [--assets DIR] [--scene NAME] [--seed N] [--quit-after SECONDS] [--renderer auto|software|accelerated]
+//         [--gl-renderer]
 // The game in a desktop window: the SDL backend joined to the game through
 // the shared loop. The only place that knows both.
 #include <SDL.h>
@@ -14,6 +15,7 @@
 #include "engine/random.h"
 #include "platform/game_loop.h"
 #include "platform/sdl/desktop_options.h"
+#include "platform/sdl/gl_probe.h"
 #include "platform/sdl/sdl_platform.h"
 
 #ifndef KELMORA_DEFAULT_ASSETS
@@ -28,10 +30,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kelmora: %s\n%s\n", error.c_str(), kel::sdl::desktopUsage());
         return 2;
     }
+    // The window's renderer depends on the GL driver's name, asked of a copy
+    // of the game that works while this one starts.
+    if (!options.printGlRenderer && options.renderer == kel::sdl::RendererPreference::Automatic)
+        kel::sdl::startGlRendererProbe();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         kel::platformLog("video", std::string("cannot start SDL video: ") + SDL_GetError());
         return 1;
+    }
+    if (options.printGlRenderer) {
+        int status = kel::sdl::printGlRenderer();
+        SDL_Quit();
+        return status;
     }
     kel::setAssetRoot(options.assets);
     kel::seedAllRandom(options.seed ? *options.seed : std::random_device{}());

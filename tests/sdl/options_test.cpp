@@ -17,7 +17,7 @@ TEST(DesktopOptions, ReadsEveryOption) {
     kel::sdl::DesktopOptions o;
     std::string error;
     ASSERT_TRUE(parse({"--assets", "/tmp/pack", "--scene", "Face_SurgeryView", "--seed", "7", "--quit-after", "2.5", "--renderer",
-                       "software"},
+                       "software", "--gl-renderer"},
                       o, error))
         << error;
     EXPECT_EQ(o.assets, "/tmp/pack");
@@ -26,6 +26,7 @@ TEST(DesktopOptions, ReadsEveryOption) {
     EXPECT_EQ(*o.seed, 7u);
     EXPECT_DOUBLE_EQ(o.quitAfter, 2.5);
     EXPECT_EQ(o.renderer, kel::sdl::RendererPreference::Software);
+    EXPECT_TRUE(o.printGlRenderer);
 }
 
 TEST(DesktopOptions, BadArgumentsAreNamed) {

@@ -9,7 +9,7 @@
 namespace kel::sdl {
 
 const char* desktopUsage() {
-    return "usage: kelmora [--assets DIR] [--scene NAME] [--seed N] [--quit-after SECONDS] [--renderer auto|software|accelerated]";
+    return "usage: kelmora [--assets DIR] [--scene NAME] [--seed N] [--quit-after SECONDS] [--renderer auto|software|accelerated] [--gl-renderer]";
 }
 
 bool parseDesktopOptions(int argc, char** argv, const std::vector<std::string>& screens, DesktopOptions& out,
@@ -61,6 +61,8 @@ bool parseDesktopOptions(int argc, char** argv, const std::vector<std::string>& 
                 return false;
             }
             out.renderer = *preference;
+        } else if (arg == "--gl-renderer") {
+            out.printGlRenderer = true;
         } else {
             error = "unknown argument '" + arg + "'";
             return false;

@@ -15,6 +15,7 @@ struct DesktopOptions {
     std::optional<uint64_t> seed;   // empty: a fresh seed each launch
     double quitAfter = 0;           // seconds of running before a clean exit; 0: never (CI)
     RendererPreference renderer = RendererPreference::Automatic;
+    bool printGlRenderer = false;   // --gl-renderer: print the GL driver's name and exit
 };
 
 // False with a message naming the bad argument. `screens`: the names

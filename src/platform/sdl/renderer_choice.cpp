@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/log.h"
+#include "platform/sdl/gl_probe.h"
 
 namespace kel::sdl {
 namespace {
@@ -67,7 +68,14 @@ RendererDecision decideRenderer(RendererPreference preference, bool accelerated,
 SDL_Renderer* createWindowRenderer(SDL_Window* window, RendererPreference preference) {
     SDL_Renderer* accelerated = nullptr;
     std::string name, gl;
-    if (preference != RendererPreference::Software) {
+    // Asked first in another process, so that a CPU rasteriser never loads
+    // into this one; anything else is checked here on the renderer itself.
+    std::optional<std::string> elsewhere;
+    if (preference == RendererPreference::Automatic) elsewhere = glRendererOfAnotherProcess();
+    if (elsewhere && isSoftwareRasteriser(*elsewhere)) {
+        name = "opengl";
+        gl = *elsewhere;
+    } else if (preference != RendererPreference::Software) {
         accelerated = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | kWanted);
         if (!accelerated) accelerated = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         SDL_RendererInfo info;
@@ -79,7 +87,7 @@ SDL_Renderer* createWindowRenderer(SDL_Window* window, RendererPreference prefer
             accelerated = nullptr;
         }
     }
-    RendererDecision decision = decideRenderer(preference, accelerated != nullptr, name, gl);
+    RendererDecision decision = decideRenderer(preference, accelerated != nullptr || !name.empty(), name, gl);
     if (!decision.software) {
         kel::platformLog("video", "renderer: " + decision.reason);
         return accelerated;

@@ -108,6 +108,7 @@ SDL_Texture* SceneRenderer::textureFor(const Image& image) {
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     image.dropPixelsIfReloadable();  // the texture is the copy now
+    ++stats_.texturesMade;
     auto slot = std::make_shared<TextureSlot>();
     slot->texture = tex;
     slot->owner = serial_;
@@ -226,11 +227,11 @@ void SceneRenderer::drawFrame() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     Director& director = Director::instance();
-    if (director.inTransition() && director.transition().type != Transition::None) {
-        drawTransition();
-        return;
-    }
-    drawTree(director.runningScene());
+    if (director.inTransition() && director.transition().type != Transition::None) drawTransition();
+    else drawTree(director.runningScene());
+    // The pixels just uploaded were freed between blocks still in use; give
+    // those pages back now rather than keep them for the rest of the scene.
+    if (stats_.texturesMade > 0) returnFreeMemory();
 }
 
 void SceneRenderer::drawTransition() {

@@ -31,6 +31,7 @@ struct FrameStats {
     int drawCalls = 0;  // SDL_RenderGeometry calls
     int scaledCopies = 0;      // quads drawn from a pre-scaled copy (software renderer)
     double blendedPixels = 0;  // output pixels the scene's quads cover, overlaps counted each time
+    int texturesMade = 0;      // engine images given a texture this frame
 };
 
 // One SDL_RenderGeometry call as the renderer made it (benchmarks replay them).

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# What the desktop window costs while a child plays in it: the game runs on a
+# virtual X display, the face surgery is played with the mouse (xdotool) from
+# the playthrough the end-to-end tests use, and the CPU its process used
+# during the play, its peak memory and the log's renderer line are printed;
+# then the same for the title screen left alone.
+#   scripts/window-bench.sh [--game BINARY] [--shot FILE.png] [-- GAME ARGUMENTS...]
+# --game measures another build of the window (an older revision, say); the
+# arguments after -- go to the game (--renderer software, ...). Pin it for
+# figures that compare: taskset -c 4-9 scripts/window-bench.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+game=build/kelmora shot= game_args=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --game) game=$2; shift 2 ;;
+    --shot) shot=$2; shift 2 ;;
+    --) shift; game_args=("$@"); break ;;
+    *) echo "usage: scripts/window-bench.sh [--game BINARY] [--shot FILE.png] [-- GAME ARGUMENTS...]" >&2; exit 2 ;;
+  esac
+done
+bash scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"${KELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target kelmora write_playthroughs kelmora_assets >/dev/null
+mkdir -p build/playthroughs && build/write_playthroughs build/playthroughs
+[ -x "$game" ] || { echo "window-bench: no game binary at $game" >&2; exit 2; }
+
+tmp=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 800x1000x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$tmp"' EXIT
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || { echo "window-bench: Xvfb did not start: $(cat "$tmp/xvfb.log")" >&2; exit 1; }
+export DISPLAY=":$(head -1 "$tmp/display")" SDL_AUDIODRIVER=dummy
+ticks=$(getconf CLK_TCK)
+
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }  # user + system
+now() { date +%s.%N; }
+percent() { awk -v t="$1" -v hz="$ticks" -v s="$2" 'BEGIN { printf "%.1f", 100 * t / hz / s }'; }
+peak_mib() { awk '/^VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
+
+# Starts the game on SCENE and waits for its window; sets pid and wid.
+launch() {
+  "$game" --scene "$1" --seed 1 --quit-after "$2" "${game_args[@]}" 2>"$tmp/game.log" &
+  pid=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -1) ||
+    { echo "window-bench: the game's window never appeared: $(cat "$tmp/game.log")" >&2; exit 1; }
+}
+
+# Plays a runner script with the mouse: design points (768 x 1024, y up) are
+# mapped onto the window; a new touch lifts the button first, as a mouse must.
+play() {
+  local size w h held=0 cmd x y px py
+  size=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ { print $2 }')
+  w=${size%x*} h=${size#*x}
+  while read -r cmd x y; do
+    case "$cmd" in
+      wait) sleep "$x"; continue ;;
+      frames) sleep "$(awk -v n="$x" 'BEGIN { print n / 60 }')"; continue ;;
+      down | move | up) ;;
+      *) continue ;;
+    esac
+    px=$(awk -v v="$x" -v w="$w" 'BEGIN { printf "%d", v * w / 768 }')
+    py=$(awk -v v="$y" -v h="$h" 'BEGIN { printf "%d", (1024 - v) * h / 1024 }')
+    case "$cmd" in
+      down) [ "$held" = 1 ] && xdotool mouseup 1
+            xdotool mousemove --window "$wid" "$px" "$py" mousedown 1; held=1 ;;
+      move) xdotool mousemove --window "$wid" "$px" "$py" ;;
+      up) xdotool mousemove --window "$wid" "$px" "$py" mouseup 1; held=0 ;;
+    esac
+  done <"$1"
+  [ "$held" = 1 ] && xdotool mouseup 1
+  return 0
+}
+
+script=build/playthroughs/face.script
+length=$(awk '$1 == "wait" { s += $2 } $1 == "frames" { s += $2 / 60 } END { print s }' "$script")
+launch Face_SurgeryView "$(awk -v s="$length" 'BEGIN { print s + 5 }')"
+c0=$(cpu_ticks "$pid") x0=$(cpu_ticks "$xvfb") t0=$(now)
+play "$script"
+c1=$(cpu_ticks "$pid") x1=$(cpu_ticks "$xvfb") t1=$(now)
+peak=$(peak_mib "$pid")
+[ -n "$shot" ] && ffmpeg -loglevel error -y -f x11grab -video_size 800x1000 -i "$DISPLAY" -frames:v 1 "$shot"
+wait "$pid" || true
+seconds=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
+line=$(grep -m1 '\[video\] renderer:' "$tmp/game.log" || echo "(no renderer line in the log)")
+echo "window  $game ${game_args[*]}"
+echo "window  log: $line"
+echo "window  face surgery played for $(printf %.1f "$seconds") s: game $(percent $((c1 - c0)) "$seconds") % of a core," \
+     "peak RSS $peak MiB; Xvfb $(percent $((x1 - x0)) "$seconds") % (pinned to $(nproc) of $(nproc --all) cores)"
+
+# The title screen with nobody touching it, after it has settled.
+launch Main_Screen 12
+sleep 2
+c0=$(cpu_ticks "$pid") t0=$(now)
+sleep 8
+c1=$(cpu_ticks "$pid") t1=$(now)
+peak=$(peak_mib "$pid")
+wait "$pid" || true
+seconds=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
+echo "window  title left alone for $(printf %.1f "$seconds") s: game $(percent $((c1 - c0)) "$seconds") % of a core," \
+     "peak RSS $peak MiB"

@@ -1,0 +1,25 @@
+#pragma once
+// Asks the GL driver its name without loading it into the game. Loading
+// Mesa's CPU rasteriser (and the LLVM it brings) costs the process some
+// 60 MiB that stay mapped after its renderer is gone, so the game asks a
+// short-lived copy of itself (`kelmora --gl-renderer`) instead.
+#include <optional>
+#include <string>
+
+namespace kel::sdl {
+
+// In the copy: opens a hidden GL window, prints its GL_RENDERER string and
+// returns the exit status (1 when no GL context can be made). SDL's video
+// is already started.
+int printGlRenderer();
+
+// In the game, first thing: starts the copy, so that it works while the
+// game starts. Only the main of a program that answers --gl-renderer may
+// call it (any other, a test binary say, would just start again).
+void startGlRendererProbe();
+
+// What the copy printed, waiting for it a few seconds at most; nothing when
+// it was not started, could not run, failed or hung.
+std::optional<std::string> glRendererOfAnotherProcess();
+
+}  // namespace kel::sdl
