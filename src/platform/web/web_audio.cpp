@@ -15,9 +15,13 @@ EM_JS(void, kel_js_audio, (const char* op, const char* file, unsigned id, int lo
 
 namespace kel::web {
 namespace {
+// The page reads the file from the pack by its path. The engine has checked
+// the name already; one it refuses reaches the page as no file: silence.
 void request(const char* op, const std::string& file = {}, unsigned id = 0, bool loop = false, double a = 0,
              double b = 0, double c = 0, double d = 0) {
-    kel_js_audio(op, file.empty() ? nullptr : assetPath(file).c_str(), id, loop, a, b, c, d);
+    std::string path;
+    if (!file.empty()) path = assetFilePath(file).value_or(std::string());
+    kel_js_audio(op, path.empty() ? nullptr : path.c_str(), id, loop, a, b, c, d);
 }
 }  // namespace
 
