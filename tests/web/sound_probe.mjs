@@ -40,7 +40,6 @@ export async function installProbe(page) {
         analyser.getFloatTimeDomainData(samples);
         return samples.reduce((m, v) => Math.max(m, Math.abs(v)), 0);
       },
-      clock: () => ctx.currentTime,
     };
   });
 }
