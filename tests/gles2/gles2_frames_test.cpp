@@ -8,7 +8,7 @@
 // The two renderers sample and round differently (the screens are stretched,
 // and GL filters between texels where SDL's software renderer steps through
 // them its own way), which moves outlines by a fraction of a pixel: every
-// screen measures below 2.3 / 1.9% / 24. A wrong transition, transform or
+// screen measures below 2.5 / 2.1% / 24. A wrong transition, transform or
 // fade changes large areas and breaks the first two bounds; a burst of
 // additive particles blended normally, or textures blended without
 // premultiplying, only a few squares, which the third bound catches (they

@@ -62,3 +62,16 @@ export function nodeOf(scene, name) {
   return n;
 }
 export const centreOf = (node) => ({ x: node.world[0] + node.world[2] / 2, y: node.world[1] + node.world[3] / 2 });
+
+// Headless Chromium keeps every page visible whatever is in front (another
+// tab, a minimised window), so tests set the visibility the page reads and
+// fire the event a browser fires when the player switches apps. Gives the
+// page's audio clock right after the page has handled it.
+export async function setVisibility(page, state) {
+  return page.evaluate((state) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => state });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => state === 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+    return Module.kelmoraAudio.ctx ? Module.kelmoraAudio.ctx.currentTime : 0;
+  }, state);
+}

@@ -3,7 +3,7 @@
 // while sound is on).
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { audioState, centreOf, dump, kPhone, nodeOf, openBrowser, openGame, pressStart, step } from './game_page.mjs';
+import { audioState, centreOf, dump, kPhone, nodeOf, openBrowser, openGame, pressStart, setVisibility, step } from './game_page.mjs';
 import { Pointer } from './gestures.mjs';
 import { measureScreens } from './screens.mjs';
 
@@ -13,17 +13,6 @@ after(async () => env && env.close());
 
 const steps = (page) => page.evaluate(() => Module._kelmora_steps());
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
-
-// Headless Chromium keeps every page visible whatever is in front (another
-// tab, a minimised window), so the test sets the visibility the page reads
-// and fires the event a browser fires when the player switches apps.
-async function setVisibility(page, state) {
-  await page.evaluate((state) => {
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => state });
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => state === 'hidden' });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, state);
-}
 
 test('a hidden page holds music and effects and stops the loop; shown again, both resume', async () => {
   const { ctx, page, log } = await openGame(env, kPhone, 'seed=1');
