@@ -6,16 +6,6 @@
 
 #include "engine/log.h"
 
-#ifndef KELMORA_RATE_URL
-#define KELMORA_RATE_URL ""
-#endif
-#ifndef KELMORA_MORE_GAMES_URL
-#define KELMORA_MORE_GAMES_URL ""
-#endif
-#ifndef KELMORA_SHARE_URL
-#define KELMORA_SHARE_URL ""
-#endif
-
 namespace kel::sdl {
 namespace {
 int sdlDialog(SDL_Window* parent, const std::string& title, const std::string& text,
@@ -62,8 +52,6 @@ ParentalQuestion makeParentalQuestion(std::mt19937& rng) {
     }
     return q;
 }
-
-HostAddresses configuredAddresses() { return {KELMORA_RATE_URL, KELMORA_MORE_GAMES_URL, KELMORA_SHARE_URL}; }
 
 DesktopHost::DesktopHost(HostAddresses addresses, Dialog dialog, OpenUrl open, std::function<void()> quit)
     : addresses_(std::move(addresses)),

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host_addresses.h"
 #include "platform/host_services.h"
 
 struct SDL_Window;
@@ -22,14 +23,6 @@ struct ParentalQuestion {
     int correct = 0;  // index into answers
 };
 ParentalQuestion makeParentalQuestion(std::mt19937& rng);
-
-struct HostAddresses {
-    std::string rate;       // the store's rating page
-    std::string moreGames;  // the maker's other games
-    std::string share;      // what sharing opens
-};
-// The addresses the build was configured with.
-HostAddresses configuredAddresses();
 
 class DesktopHost : public HostServices {
 public:

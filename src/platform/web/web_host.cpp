@@ -5,16 +5,7 @@
 #include <string>
 
 #include "engine/log.h"
-
-#ifndef KELMORA_RATE_URL
-#define KELMORA_RATE_URL ""
-#endif
-#ifndef KELMORA_MORE_GAMES_URL
-#define KELMORA_MORE_GAMES_URL ""
-#endif
-#ifndef KELMORA_SHARE_URL
-#define KELMORA_SHARE_URL ""
-#endif
+#include "platform/host_addresses.h"
 
 // The page's answer runs after the game's handler returns (a dialog must not
 // open in the middle of a touch), so the request is handed over at once.
@@ -37,19 +28,20 @@ void WebHost::call(const char* method) {
         kel_js_host(m.c_str(), "");
         return;
     }
-    const char* url = m == "rateUs"      ? KELMORA_RATE_URL
-                      : m == "moreGames" ? KELMORA_MORE_GAMES_URL
-                      : m == "shareApp"  ? KELMORA_SHARE_URL
-                                         : nullptr;
+    static const HostAddresses addresses = configuredAddresses();
+    const std::string* url = m == "rateUs"      ? &addresses.rate
+                             : m == "moreGames" ? &addresses.moreGames
+                             : m == "shareApp"  ? &addresses.share
+                                                : nullptr;
     if (!url) {
         kel::platformLog("host", "no such host service: " + m);
         return;
     }
-    if (!*url) {
+    if (url->empty()) {
         kel::platformLog("host", m + ": no address configured");
         return;
     }
-    kel_js_host(m.c_str(), url);
+    kel_js_host(m.c_str(), url->c_str());
 }
 
 }  // namespace kel::web
