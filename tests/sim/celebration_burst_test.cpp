@@ -18,8 +18,8 @@ size_t burstsOnTheLayer(const Trace& t) {
 }  // namespace
 
 TEST(CelebrationBurst, CarriesItsFieldsNameAndLeavesTheLayerWhenItsParticlesEnd) {
-    // The syringe's burst started 1.3 s ago: emitting ended at 1.2 s, its
-    // particles live up to 1.6 s.
+    // The syringe's burst started 1.3 s ago: it emits for 0.35 s and its
+    // particles live up to 1.2 s (yanhua.plist), so the last ones still fly.
     Session s = facetest::afterSyringe();
     Trace playing = s.look();
     ASSERT_TRUE(playing.has("particle", "file", "yanhua.plist"));
