@@ -1,5 +1,7 @@
 #include "app/screen_registry.h"
 
+#include "app/AppDelegate.h"
+
 #include <map>
 
 #include "screens/Level_Screen.h"
@@ -33,6 +35,11 @@ std::vector<std::string> screenNames() {
     std::vector<std::string> names;
     for (auto& [name, factory] : registry()) names.push_back(name);
     return names;
+}
+
+void startOnScreen(AppDelegate& app, const std::string& className) {
+    if (className.empty()) app.setFirstSceneOverride(nullptr);
+    else app.setFirstSceneOverride([className] { return createScreenByName(className); });
 }
 
 }  // namespace kelmora

@@ -8,8 +8,14 @@
 
 namespace kelmora {
 
+class AppDelegate;
+
 // Null for a name no screen has.
 std::unique_ptr<kel::Scene> createScreenByName(const std::string& className);
 std::vector<std::string> screenNames();
+// Makes the app's launch open the screen of that class name (empty: its own
+// first screen, the title). A name no screen has starts on no scene at all:
+// check it against screenNames() first.
+void startOnScreen(AppDelegate& app, const std::string& className);
 
 }  // namespace kelmora

@@ -50,10 +50,7 @@ int main(int argc, char** argv) {
     {
         kel::sdl::SdlPlatform platform(options.renderer);
         kelmora::AppDelegate* app = kelmora::nativeEntry(nullptr);
-        if (!options.scene.empty()) {
-            std::string name = options.scene;
-            app->setFirstSceneOverride([name] { return kelmora::createScreenByName(name); });
-        }
+        kelmora::startOnScreen(*app, options.scene);
         kel::GameLoop loop(platform, *app);
         loop.launch();
         if (platform.window()) loop.run(options.quitAfter);

@@ -13,12 +13,7 @@ GameRun::GameRun(const Options& options, std::ostream& traceOut) : platform_(tra
     kel::setAssetRoot(options.assets);
     kel::seedAllRandom(options.seed);
     AppDelegate* app = nativeEntry(nullptr);
-    if (!options.firstScene.empty()) {
-        std::string name = options.firstScene;
-        app->setFirstSceneOverride([name] { return createScreenByName(name); });
-    } else {
-        app->setFirstSceneOverride(nullptr);
-    }
+    startOnScreen(*app, options.firstScene);
     loop_ = std::make_unique<kel::GameLoop>(platform_, *app);
     loop_->launch();
 }

@@ -34,9 +34,7 @@ EMSCRIPTEN_KEEPALIVE void kelmora_launch(double seed, const char* firstScene, in
     if (!platform.createSurface({want.alpha > 0, want.depth > 0, want.stencil > 0})) return;
 
     kelmora::AppDelegate* app = kelmora::nativeEntry(nullptr);
-    const std::string scene = firstScene ? firstScene : "";
-    app->setFirstSceneOverride(
-        scene.empty() ? kelmora::AppDelegate::SceneFactory() : [scene] { return kelmora::createScreenByName(scene); });
+    kelmora::startOnScreen(*app, firstScene ? firstScene : "");
     static kel::GameLoop loop(platform, *app);
     loop.launch();
     kel::web::runInPage(loop, platform);

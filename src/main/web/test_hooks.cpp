@@ -55,8 +55,7 @@ std::string playScript(const std::string& text, uint64_t seed, const std::string
         platform.recordServicesWith(recorder.audio(), recorder.host());
         kel::seedAllRandom(seed);
         kelmora::AppDelegate* app = kelmora::nativeEntry(nullptr);
-        app->setFirstSceneOverride(firstScene.empty() ? kelmora::AppDelegate::SceneFactory()
-                                                      : [firstScene] { return kelmora::createScreenByName(firstScene); });
+        kelmora::startOnScreen(*app, firstScene);
         kel::GameLoop loop(platform, *app);
         loop.launch();
         kelmora::sim::ScriptPlayer player(std::move(script), loop, recorder.trace());
