@@ -15,4 +15,9 @@ struct HostAddresses {
 // KELMORA_MORE_GAMES_URL, KELMORA_SHARE_URL); an empty one is unset.
 HostAddresses configuredAddresses();
 
+// The address a host method that leaves the game opens (rateUs, moreGames,
+// shareApp). Null, with a log line saying why, for any other method or for
+// one whose address is not configured.
+const std::string* linkAddressFor(const HostAddresses& addresses, const std::string& method);
+
 }  // namespace kel

@@ -89,19 +89,8 @@ void DesktopHost::serve(const std::string& method) {
         kel::platformLog("host", "showFullAd: no interstitial ads on the desktop");
         return;
     }
-    const std::string* url = method == "rateUs"      ? &addresses_.rate
-                             : method == "moreGames" ? &addresses_.moreGames
-                             : method == "shareApp"  ? &addresses_.share
-                                                     : nullptr;
-    if (!url) {
-        kel::platformLog("host", "no such host service: " + method);
-        return;
-    }
-    if (url->empty()) {
-        kel::platformLog("host", method + ": no address configured");
-        return;
-    }
-    if (!passesGate()) return;
+    const std::string* url = linkAddressFor(addresses_, method);
+    if (!url || !passesGate()) return;
     open_(*url);
 }
 

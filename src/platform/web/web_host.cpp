@@ -29,18 +29,8 @@ void WebHost::call(const char* method) {
         return;
     }
     static const HostAddresses addresses = configuredAddresses();
-    const std::string* url = m == "rateUs"      ? &addresses.rate
-                             : m == "moreGames" ? &addresses.moreGames
-                             : m == "shareApp"  ? &addresses.share
-                                                : nullptr;
-    if (!url) {
-        kel::platformLog("host", "no such host service: " + m);
-        return;
-    }
-    if (url->empty()) {
-        kel::platformLog("host", m + ": no address configured");
-        return;
-    }
+    const std::string* url = linkAddressFor(addresses, m);
+    if (!url) return;
     kel_js_host(m.c_str(), url->c_str());
 }
 
