@@ -26,19 +26,25 @@ int g_probeOutput = -1;
 }  // namespace
 #endif
 
+std::string currentGlRenderer() {
+    if (!SDL_GL_GetCurrentContext()) return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
 int printGlRenderer() {
     SDL_Window* window = SDL_CreateWindow("gl probe", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16, 16,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    using GetString = const unsigned char* (*)(unsigned);
-    auto getString = context ? reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")) : nullptr;
-    constexpr unsigned kGlRenderer = 0x1F01;
-    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-    if (name) std::printf("%s\n", reinterpret_cast<const char*>(name));
+    const std::string name = context ? currentGlRenderer() : std::string();
+    if (!name.empty()) std::printf("%s\n", name.c_str());
     std::fflush(stdout);  // the game stops waiting at the end of the line
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
-    return name ? 0 : 1;
+    return name.empty() ? 1 : 0;
 }
 
 void startGlRendererProbe() {

@@ -8,6 +8,10 @@
 
 namespace kel::sdl {
 
+// The GL_RENDERER string of the GL context current on this thread; empty
+// when there is none or it does not say.
+std::string currentGlRenderer();
+
 // In the copy: opens a hidden GL window, prints its GL_RENDERER string and
 // returns the exit status (1 when no GL context can be made). SDL's video
 // is already started.

@@ -18,12 +18,7 @@ bool containsNoCase(std::string_view text, std::string_view word) {
 // The GL_RENDERER string of the context SDL's GL renderer has just made
 // current; empty for renderers that are not GL.
 std::string glRendererOf(std::string_view rendererName) {
-    if (rendererName.substr(0, 6) != "opengl" || !SDL_GL_GetCurrentContext()) return {};
-    using GetString = const unsigned char* (*)(unsigned);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    constexpr unsigned kGlRenderer = 0x1F01;
-    const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
-    return text ? reinterpret_cast<const char*>(text) : "";
+    return rendererName.substr(0, 6) == "opengl" ? currentGlRenderer() : std::string();
 }
 
 int softwareDriverIndex() {
