@@ -16,8 +16,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "app/game_state.h"
-#include "app/screen_registry.h"
+#include "game/core/game_state.h"
+#include "game/app/screen_registry.h"
 #include "bench_scenes.h"
 #include "particle_reference.h"
 #include "sim/sim.h"

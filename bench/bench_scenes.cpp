@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/game_state.h"
-#include "app/screen_registry.h"
+#include "game/core/game_state.h"
+#include "game/app/screen_registry.h"
 
 namespace bench {
 

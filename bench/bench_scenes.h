@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "platform/sdl/scene_renderer.h"
+#include "platform/sdl_render/scene_renderer.h"
 
 namespace bench {
 

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/sdl/scene_renderer.h"
+#include "platform/sdl_render/scene_renderer.h"
 #include "sim/game_run.h"
 #include "sim/script.h"
 #include "sim/script_player.h"

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "app/game_state.h"
-#include "app/screen_registry.h"
+#include "game/core/game_state.h"
+#include "game/app/screen_registry.h"
 #include "engine/engine.h"
 #include "platform/game_loop.h"
 #include "platform/headless/headless_platform.h"

@@ -8,10 +8,10 @@
 
 #include <memory>
 
-#include "app/game_state.h"
-#include "app/screen_registry.h"
+#include "game/core/game_state.h"
+#include "game/app/screen_registry.h"
 #include "engine/engine.h"
-#include "platform/sdl/scene_renderer.h"
+#include "platform/sdl_render/scene_renderer.h"
 
 namespace {
 

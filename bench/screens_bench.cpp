@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
-#include "app/screen_registry.h"
+#include "game/core/game_state.h"
+#include "game/app/screen_registry.h"
 #include "bench_scenes.h"
 #include "engine/engine.h"
 #include "particle_reference.h"

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <random>
 
-#include "app/AppDelegate.h"
-#include "app/screen_registry.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/screen_registry.h"
 #include "engine/assets.h"
 #include "engine/engine_context.h"
 #include "engine/log.h"

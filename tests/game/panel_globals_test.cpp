@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-#include "app/game_state.h"
+#include "game/core/game_state.h"
 #include "sim/game_run.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The five bridge functions with the host method each one must reach, as a
 // table the bridge tests walk.
-#include "app/AdmobHelper.h"
+#include "game/core/AdmobHelper.h"
 
 namespace kelmora::bridgetest {
 

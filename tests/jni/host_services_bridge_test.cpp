@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/host_services.h"
+#include "game/core/host_services.h"
 #include "bridge_cases.h"
 #include "engine/log.h"
 

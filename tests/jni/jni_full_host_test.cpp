@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/java_host.h"
+#include "platform/android/java_host.h"
 #include "bridge_cases.h"
 #include "engine/log.h"
 #include "jvm_environment.h"

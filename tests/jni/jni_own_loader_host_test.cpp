@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "app/java_host.h"
+#include "platform/android/java_host.h"
 #include "bridge_cases.h"
 #include "engine/log.h"
 #include "jvm_environment.h"

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "app/java_host.h"
+#include "platform/android/java_host.h"
 
 #ifndef KELMORA_TEST_CLASS_DIR
 #error "KELMORA_TEST_CLASS_DIR must point at the compiled stand-in host classes"

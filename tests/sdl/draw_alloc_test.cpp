@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/AppDelegate.h"
-#include "app/screen_registry.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/screen_registry.h"
 #include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/events.h"

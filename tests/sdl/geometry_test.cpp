@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/sdl/quad_geometry.h"
+#include "platform/sdl_render/quad_geometry.h"
 #include "platform/render/transition_geometry.h"
 
 namespace {

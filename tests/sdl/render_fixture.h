@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/layer.h"
-#include "platform/sdl/scene_renderer.h"
+#include "platform/sdl_render/scene_renderer.h"
 
 namespace sdltest {
 

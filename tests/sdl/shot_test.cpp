@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/AppDelegate.h"
-#include "app/screen_registry.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/screen_registry.h"
 #include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/draw_list.h"

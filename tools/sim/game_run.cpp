@@ -1,7 +1,7 @@
 #include "sim/game_run.h"
 
-#include "app/AppDelegate.h"
-#include "app/screen_registry.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/screen_registry.h"
 #include "engine/assets.h"
 #include "engine/engine_context.h"
 #include "engine/random.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/sdl/scene_renderer.h"
+#include "platform/sdl_render/scene_renderer.h"
 #include "sim/sim.h"
 
 namespace kelmora::sim {

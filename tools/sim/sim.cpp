@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/screen_registry.h"
+#include "game/app/screen_registry.h"
 #include "sim/game_run.h"
 #include "sim/script.h"
 #include "sim/script_player.h"

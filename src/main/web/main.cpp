@@ -7,8 +7,8 @@
 
 #include <random>
 
-#include "app/AppDelegate.h"
-#include "app/screen_registry.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/screen_registry.h"
 #include "engine/assets.h"
 #include "engine/random.h"
 #include "platform/game_loop.h"

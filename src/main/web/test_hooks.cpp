@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "app/AppDelegate.h"
-#include "app/screen_registry.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/screen_registry.h"
 #include "engine/director.h"
 #include "engine/engine_context.h"
 #include "engine/random.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/platform.h"
-#include "platform/sdl/scene_renderer.h"
+#include "platform/sdl_render/scene_renderer.h"
 
 namespace kel::sdl {
 

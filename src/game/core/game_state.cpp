@@ -1,0 +1,45 @@
+#include "game/core/game_state.h"
+
+#include <initializer_list>
+
+#include "engine/director.h"
+#include "engine/sprite.h"
+
+namespace kelmora {
+
+bool isiphone5 = false;
+int i5_height = 0;
+bool is_music_on = true;
+int setting_panel_open_mode = 0;
+
+Setting_Playarea* Setting_surgery = nullptr;
+Setting_Playarea* Setting_surgery_ZOOM = nullptr;
+Setting_Playarea* Setting_facesurgery = nullptr;
+Setting_Playarea* Setting_Lips_surgery = nullptr;
+Setting_Playarea* Setting_Lips_surgery_ZOOM = nullptr;
+Baby_setting_panel* Mainscreen_setting = nullptr;
+
+void forgetSettingsPanel(const Setting_Playarea* panel) {
+    for (Setting_Playarea** global : {&Setting_surgery, &Setting_surgery_ZOOM, &Setting_facesurgery,
+                                      &Setting_Lips_surgery, &Setting_Lips_surgery_ZOOM})
+        if (*global == panel) *global = nullptr;
+}
+
+void forgetSettingsPanel(const Baby_setting_panel* panel) {
+    if (Mainscreen_setting == panel) Mainscreen_setting = nullptr;
+}
+
+float designScaleX() { return kel::Director::instance().winSize().width / 768.0f; }
+float designScaleY() { return kel::Director::instance().winSize().height / 1024.0f; }
+float buttonScale() { return (designScaleX() + designScaleY()) / 2.0f; }
+
+kel::Sprite* addDesignSprite(kel::Node* parent, const std::string& field, const std::string& artwork, kel::Vec2 p,
+                             int z) {
+    auto sprite = kel::Sprite::create(artwork);
+    sprite->setName(field);
+    sprite->setPosition(p.x * designScaleX(), p.y * designScaleY());
+    sprite->setScale(designScaleX(), designScaleY());
+    return parent->addChild(std::move(sprite), z);
+}
+
+}  // namespace kelmora

@@ -1,0 +1,104 @@
+#include "game/screens/Main_Screen.h"
+
+#include "game/core/AdmobHelper.h"
+#include "game/core/game_state.h"
+#include "engine/action.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/events.h"
+#include "engine/log.h"
+#include "game/panels/Baby_setting_panel.h"
+#include "game/screens/Level_Screen.h"
+
+namespace kelmora {
+
+std::unique_ptr<kel::Scene> Main_Screen::createScene() { return kel::createSceneWith<Main_Screen>(); }
+std::unique_ptr<Main_Screen> Main_Screen::create() { return kel::createLayer<Main_Screen>(); }
+
+bool Main_Screen::init() {
+    if (!Layer::init()) return false;
+    setName("Main_Screen");
+
+    auto panel = Baby_setting_panel::create();
+    if (panel) {
+        panel->setPosition(-50 * designScaleX(), 850 * designScaleY());
+        Mainscreen_setting = addChild(std::move(panel), 100);
+    }
+
+    backgroundSprite = addDesignSprite(this, "backgroundSprite", "Main_ScreenBG_I Pad_Size.png", {384, 512});
+
+    titleSprite = addDesignSprite(this, "titleSprite", "Kelmora.png", {406, 864});
+    titleSprite->runAction(kel::repeatForever(kel::sequence(kel::rotateTo(0.8, 5), kel::rotateTo(0.8, -5))));
+
+    titleCharacterSprite = addDesignSprite(this, "titleCharacterSprite", "Main_screen_Character.png", {300, 397});
+    std::vector<std::string> blink(12, "Main_screen_Character.png");
+    blink.push_back("Character-Eye-Close.png");
+    titleCharacterSprite->runAction(kel::repeatForever(kel::animate(std::move(blink), 0.2)));
+    if (isiphone5) titleCharacterSprite->setPosition(300 * designScaleX(), 305 * designScaleY());
+
+    playButton = addDesignSprite(this, "playButton", "Main_Screen_play_button.png", {603, 321});
+    playButton->runAction(kel::repeatForever(kel::rotateBy(4, 360)));
+
+    if (isiphone5) {
+        setScaleY(0.85f);
+        backgroundSprite->setScaleY(designScaleY() * 1.3f);
+    }
+
+    view_complete_SettingOPEN(1);
+    kel::Audio::instance().playEffect("Kelmora.mp3");
+    lockInput(2.3f);
+    titleSprite->runAction(kel::rotateBy(1, 360));
+
+    kel::TouchListener listener;
+    listener.began = [this](const kel::Touch& t) { return onTouchBegan(t); };
+    listener.moved = [this](const kel::Touch& t) { onTouchesMoved(t); };
+    listener.ended = [this](const kel::Touch& t) { onTouchesEnded(t); };
+    kel::EventDispatcher::instance().addTouchListener(this, std::move(listener));
+    setKeyEventsEnabled(true);
+    return true;
+}
+
+// The lock is the title's own: it holds however the title was entered, also
+// past the end of the transition that brought it in.
+void Main_Screen::lockInput(float seconds) {
+    kel::EventDispatcher::instance().lockInput(this);
+    scheduleOnce(&Main_Screen::set_touch_enable, seconds);
+}
+
+void Main_Screen::set_touch_enable(float) { kel::EventDispatcher::instance().unlockInput(this); }
+
+void Main_Screen::view_complete_SettingOPEN(float) {
+    if (Mainscreen_setting) Mainscreen_setting->panel_clicked(Mainscreen_setting->settingButton);
+}
+
+bool Main_Screen::onTouchBegan(const kel::Touch& touch) {
+    kel::Vec2 p = kel::Director::instance().convertToGL(touch.locationInView());
+    // The boxes are compared in the layer's own coordinates without undoing
+    // its vertical squeeze, exactly as the title has always behaved.
+    if (playButton->boundingBox().containsPoint(p)) {
+        kel::Audio::instance().playEffect("PLay_button.wav");
+        kel::Director::instance().replaceScene(Level_Screen::createScene(), kel::Transition::RadialCW, 1.0f);
+    } else if (titleSprite->boundingBox().containsPoint(p)) {
+        auto& audio = kel::Audio::instance();
+        audio.stopAllEffects();
+        audio.playEffect("Kelmora.mp3");
+        lockInput(2.3f);
+        titleSprite->runAction(kel::rotateBy(1, 360));
+    }
+    return true;
+}
+
+void Main_Screen::onTouchesMoved(const kel::Touch&) {}
+
+void Main_Screen::onTouchesEnded(const kel::Touch& touch) {
+    kel::Vec2 p = touch.location();
+    kel::log("x= %f  y = %f", p.x, p.y);
+}
+
+void Main_Screen::onKeyReleased(int keyCode) {
+    if (keyCode != kel::kKeyBack) return;
+    kel::log("You pressed back button");
+    AdmobHelper::exitDialog();
+}
+
+}  // namespace kelmora

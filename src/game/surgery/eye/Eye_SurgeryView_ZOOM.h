@@ -1,0 +1,67 @@
+#pragma once
+// The eye surgery, close-up: rub the medicine in with the cotton, laser the
+// eye, apply the cream, cut the eyelashes with the scissors and clear them
+// with the plate. The last step opens the settings panel.
+//
+// The overlays on the eye (medicine, wound, cream) start invisible at
+// opacity 0; the steps fade them in, and the cream step fades them all out.
+#include <array>
+
+#include "game/surgery/surgery_scene.h"
+
+namespace kelmora {
+
+class Eye_SurgeryView_ZOOM : public SurgeryScene<Eye_SurgeryView_ZOOM> {
+public:
+    static const SurgeryTable<Eye_SurgeryView_ZOOM>& table();
+
+    void initSceneContent();
+    void create_Character(float);
+    void create_tool(float);
+    bool onTouchBegan(const kel::Touch& touch);
+    void onTouchesMoved(const kel::Touch& touch);
+    void onTouchesEnded(const kel::Touch& touch);
+    // Two seconds after the cut: the eyelashes show cut and the scissors icon returns.
+    void eyeLash_change(float);
+
+    kel::LayerColor* patientLayer = nullptr;
+    kel::Sprite* targetMarker = nullptr;
+    kel::Sprite* closeUpLineSprite = nullptr;
+    kel::Sprite* hintSprite = nullptr;
+    kel::Sprite* eyeLashSprite = nullptr;
+    kel::Sprite* medicineSprite = nullptr;
+    kel::Sprite* injurySprite = nullptr;
+    kel::Sprite* creamSprite = nullptr;
+    kel::Sprite* toolProbe = nullptr;
+    kel::Sprite* cottonIcon = nullptr;
+    kel::Sprite* laserIcon = nullptr;
+    kel::Sprite* creamTubeIcon = nullptr;
+    kel::Sprite* scissorsIcon = nullptr;
+    kel::Sprite* plateIcon = nullptr;
+    kel::Sprite* cottonInUse = nullptr;
+    kel::Sprite* laserInUse = nullptr;
+    kel::Sprite* laserBeamSprite = nullptr;
+    kel::Sprite* creamTubeInUse = nullptr;
+    kel::Sprite* scissorsInUse = nullptr;
+    kel::Sprite* plateInUse = nullptr;
+    std::array<kel::ParticleSystem*, 5> lashParticles{};
+
+    bool rubSoundReady = false;
+    unsigned loopSoundId = 0;
+
+private:
+    bool isOffered(kel::Sprite* icon, kel::Vec2 panelPoint) const;
+    // Stops the icon's pulse and gives it back its resting scale.
+    bool probeTouches(kel::Sprite* target, kel::Sprite* held, kel::Vec2 heldAt, kel::Vec2 probeAt);
+    // The tool's pass across the eye; offers `next` when it is over. The
+    // scissors leave out the level fourth move.
+    void sweep(kel::Sprite* tool, kel::Sprite* next, bool scissors);
+    void rub();
+    void finishRubbing();
+    void laserEye();
+    void applyCream();
+    void cutLashes();
+    void clearLashes();
+};
+
+}  // namespace kelmora

@@ -1,0 +1,69 @@
+// Face surgery: what the scene puts on screen (the patient and the tools).
+#include "game/surgery/face/Face_SurgeryView.h"
+
+#include <string>
+
+namespace kelmora {
+
+const SurgeryTable<Face_SurgeryView>& Face_SurgeryView::table() {
+    using F = Face_SurgeryView;
+    static const SurgeryTable<F> t{
+        "Face_SurgeryView",
+        &Setting_facesurgery,
+        "Eye_surgery_BG_I-Pad-Size.png",
+        {&F::syringeIcon, &F::laserIcon, &F::creamIcon, &F::pimpleRemoverIcon, &F::budsIcon},
+        &F::syringeIcon,
+        &F::laserSoundId,
+    };
+    return t;
+}
+
+namespace {
+std::string numbered(const char* field, int i) { return std::string(field) + "[" + std::to_string(i) + "]"; }
+}  // namespace
+
+void Face_SurgeryView::create_Character(float) {
+    addPatientLayerEyesAndTarget(*this, {492, 451});
+    addPatientHead();
+    addPatientLips();
+    leftInjurySprite = addSprite(patientLayer, "leftInjurySprite", "Face_Surgeru_sujan_Left-Face-Injurie.png", {274, 457});
+    rightInjurySprite = addSprite(patientLayer, "rightInjurySprite", "Face_Surgeru_sujan_RIght-Face-Injurie.png", {488, 430});
+
+    const kel::Vec2 spotAt[3] = {{333, 753}, {435, 532}, {300, 439}};
+    for (int i = 0; i < 3; ++i) {
+        laserSpots[i] = addSprite(patientLayer, numbered("laserSpots", i + 1), "Face_View_Laser_Spot-for-Remove.png", spotAt[i]);
+        laserSpots[i]->setOpacity(255);
+        spotHints[i] = addSprite(patientLayer, numbered("spotHints", i + 1), "Surgery_hint.png", spotAt[i]);
+        spotHints[i]->runAction(hintPulse());
+    }
+    for (auto* hint : spotHints) hint->setVisible(false);
+
+    const kel::Vec2 pimpleAt[3] = {{252, 529}, {539, 550}, {424, 424}};
+    for (int i = 0; i < 3; ++i) {
+        pimples[i] = addSprite(patientLayer, numbered("pimples", i + 1), "FaceView_char_Pimple.png", pimpleAt[i]);
+        pimples[i]->setOpacity(255);
+    }
+}
+
+void Face_SurgeryView::create_tool(float) {
+    makeToolPanel();
+    const kel::Vec2 parked{1200, 481};
+    // Icons sit on two pages of the strip: 768 + x on the first, 1536 + x on
+    // the second (the x offsets are unscaled).
+
+    toolProbe = addSprite(patientLayer, "toolProbe", "CloseNormal.png", parked, 202);
+    toolProbe->setVisible(false);
+    syringeIcon = addToolIcon("syringeIcon", "Eye_surgery_Syring_Penal.png", 768, 200);
+    syringeInUse = addSprite(this, "syringeInUse", "Eye_surgery_Syring-1_Use.png", parked, 0);
+    laserIcon = addToolIcon("laserIcon", "Eye_surgery_Zoom_Laser-Tool_Penal.png", 768, 400);
+    laserInUse = addSprite(patientLayer, "laserInUse", "Eye_surgery_Zoom_Laser-Tool_Use.png", parked, 100);
+    laserBeam = addSprite(laserInUse, "laserBeam", "Eye_surgery_Zoom_Laser-Light.png", {20, 960}, 0);
+    creamIcon = addToolIcon("creamIcon", "Eye_surgery_Zoom_Cream-TUbe.png", 768, 600);
+    creamInUse = addSprite(patientLayer, "creamInUse", "Eye_surgery_Zoom_Cream-Tube-Use.png", parked, 100);
+    pimpleRemoverIcon = addToolIcon("pimpleRemoverIcon", "Face_View_Pimple-Remover-Penal.png", 1536, 200);
+    pimpleRemoverInUse = addSprite(patientLayer, "pimpleRemoverInUse", "Face_View_Pimple-Remover-Use.png", parked, 100);
+    budsIcon = addToolIcon("budsIcon", "Face_View_Buds-box.png", 1536, 600);
+    budInUse = addSprite(patientLayer, "budInUse", "Face_View_Bud-Use.png", parked, 100);
+}
+
+}  // namespace kelmora

@@ -1,0 +1,69 @@
+#pragma once
+// The face surgery: syringe on the cheek injuries, laser and cream on three
+// dark spots, pimple remover and cotton buds on three pimples.
+//
+// A spot's or pimple's progress is its opacity: 255 untreated, 254 after the
+// first tool, 253 (and fading out) after the second.
+#include <array>
+
+#include "game/surgery/front_patient.h"
+#include "game/surgery/surgery_scene.h"
+
+namespace kelmora {
+
+class Face_SurgeryView : public SurgeryScene<Face_SurgeryView>, public FrontPatient {
+public:
+    static const SurgeryTable<Face_SurgeryView>& table();
+
+    void create_Character(float);
+    void create_tool(float);
+    bool onTouchBegan(const kel::Touch& touch);
+    void onTouchesMoved(const kel::Touch& touch);
+    void onTouchesEnded(const kel::Touch& touch);
+
+    kel::Sprite* leftInjurySprite = nullptr;
+    kel::Sprite* rightInjurySprite = nullptr;
+    std::array<kel::Sprite*, 3> laserSpots{};
+    std::array<kel::Sprite*, 3> spotHints{};
+    std::array<kel::Sprite*, 3> pimples{};
+    kel::Sprite* toolProbe = nullptr;
+    kel::Sprite* syringeIcon = nullptr;
+    kel::Sprite* laserIcon = nullptr;
+    kel::Sprite* creamIcon = nullptr;
+    kel::Sprite* pimpleRemoverIcon = nullptr;
+    kel::Sprite* budsIcon = nullptr;
+    kel::Sprite* syringeInUse = nullptr;
+    kel::Sprite* laserInUse = nullptr;
+    kel::Sprite* creamInUse = nullptr;
+    kel::Sprite* pimpleRemoverInUse = nullptr;
+    kel::Sprite* budInUse = nullptr;
+    kel::Sprite* laserBeam = nullptr;
+    kel::ParticleSystem* spotParticle = nullptr;
+
+    bool syringePlaced = false;
+    unsigned laserSoundId = 0;
+
+private:
+    // One tool step that treats the three spots or the three pimples.
+    struct SpotStep {
+        std::array<kel::Sprite*, 3> Face_SurgeryView::*targets;
+        int needs;             // opacity a target must have to be treated
+        int becomes;           // opacity after treatment
+        const char* artwork;   // new image, or null to keep it
+        bool fadesOut;
+        const char* sound;
+    };
+    // Applies one contact to the first matching target; true if one was hit.
+    bool treatFirstTouched(const SpotStep& step);
+    bool allTreated(const std::array<kel::Sprite*, 3>& targets, bool (*done)(int opacity)) const;
+    void placeHeld(kel::Sprite* held, kel::Vec2 heldAt, kel::Vec2 probeAt);
+    void flyOff(kel::Sprite* held);
+    void finishStep(kel::Sprite* held, kel::Sprite* icon, kel::Sprite* next);
+    void pickUp(kel::Sprite* icon, kel::Sprite* held, kel::Vec2 at, int tool);
+    void showHintsFor(const std::array<kel::Sprite*, 3>& targets, int opacity);
+    void moveHintsToPimples();
+    void pressParkedSyringe();
+    void spotBurst(kel::Vec2 at);
+};
+
+}  // namespace kelmora

@@ -1,0 +1,63 @@
+// Lips surgery, first scene: what the scene puts on screen (the patient, the
+// four tools and the lamp).
+#include "game/surgery/lips/Lips_SurgeryView.h"
+
+#include "game/surgery/lips/Lips_SurgeryView_ZOOM.h"
+
+namespace kelmora {
+
+const SurgeryTable<Lips_SurgeryView>& Lips_SurgeryView::table() {
+    using L = Lips_SurgeryView;
+    static const SurgeryTable<L> t{
+        "Lips_SurgeryView",
+        &Setting_Lips_surgery,
+        "Eye_surgery_BG_I-Pad-Size.png",
+        {&L::tissueBoxIcon, &L::syringeIcon, &L::pencilIcon, &L::towelIcon, &L::lampSprite},
+        &L::tissueBoxIcon,
+        &L::loopSoundId,
+        &Lips_SurgeryView_ZOOM::createScene,
+    };
+    return t;
+}
+
+void Lips_SurgeryView::create_Character(float) {
+    float sx = designScaleX(), sy = designScaleY();
+    addPatientLayerEyesAndTarget(*this, {390, 440});
+    addPatientHead();
+    addPatientLips();
+
+    // The marking line waits, invisible, over the lips until the pencil
+    // draws it; it is narrower than the artwork. Its position is the
+    // marker's, scaled once more (the same point while the scale is 1).
+    pencilLineSprite = addSprite(patientLayer, "pencilLineSprite", "Lips_View_Pencil_Line.png", {0, 0});
+    kel::Vec2 marker = targetMarker->position();
+    pencilLineSprite->setPosition(marker.x * sx, marker.y * sy);
+    pencilLineSprite->setScale(0.6f * sx, sy);
+    pencilLineSprite->setOpacity(0);
+
+    faceTowelSprite = addSprite(patientLayer, "faceTowelSprite", "Lips_view_Char_Towel-Use.png", {382, 640});
+    faceTowelSprite->setVisible(false);
+}
+
+void Lips_SurgeryView::create_tool(float) {
+    makeToolPanel();
+    const kel::Vec2 parked{1200, 481};
+    // Icons sit on the strip's second screen width (768 + x, x unscaled),
+    // which the slide brings onto the screen.
+
+    toolProbe = addSprite(patientLayer, "toolProbe", "CloseNormal.png", parked, 202);
+    toolProbe->setVisible(false);
+    tissueBoxIcon = addToolIcon("tissueBoxIcon", "Eye_surgery_Tissue-Box-Penal.png", 768, 133);
+    tissueInUse = addSprite(patientLayer, "tissueInUse", "Eye_surgery_Tissue-use.png", parked);
+    syringeIcon = addToolIcon("syringeIcon", "Eye_surgery_Syring_Penal.png", 768, 300);
+    // Over the patient layer, so the syringe draws above the patient.
+    syringeInUse = addSprite(this, "syringeInUse", "Eye_surgery_Syring-1_Use.png", parked, 0);
+    pencilIcon = addToolIcon("pencilIcon", "Eye_surgery_Pencil-Penal.png", 768, 450);
+    pencilInUse = addSprite(patientLayer, "pencilInUse", "Eye_surgery_Pencil-use.png", parked);
+    pencilInUse->setFlippedY(true);
+    towelIcon = addToolIcon("towelIcon", "Eye_surgery_Towel-Penal.png", 768, 620);
+    towelInUse = addSprite(patientLayer, "towelInUse", "Eye_surgery_Towel-Penal.png", parked);
+    lampSprite = addSprite(patientLayer, "lampSprite", "Eye_surgery_Light-Off.png", {678, 838});
+}
+
+}  // namespace kelmora

@@ -1,0 +1,71 @@
+// Lips surgery, close-up: what the scene puts on screen (the mouth, the
+// wound and the four close-up tools).
+#include "game/surgery/lips/Lips_SurgeryView_ZOOM.h"
+
+namespace kelmora {
+
+const SurgeryTable<Lips_SurgeryView_ZOOM>& Lips_SurgeryView_ZOOM::table() {
+    using Z = Lips_SurgeryView_ZOOM;
+    // No looping tool sound of the frame's: the rubbing loop is the scene's own.
+    static const SurgeryTable<Z> t{
+        "Lips_SurgeryView_ZOOM",
+        &Setting_Lips_surgery_ZOOM,
+        "Lips_ZoomView_I-Pad-Size.png",
+        {&Z::cottonIcon, &Z::syringeIcon, &Z::knifeIcon, &Z::threadIcon},
+        &Z::cottonIcon,
+        nullptr,
+    };
+    return t;
+}
+
+void Lips_SurgeryView_ZOOM::initSceneContent() {
+    stitchCount = 1;
+    rubSoundReady = true;
+}
+
+void Lips_SurgeryView_ZOOM::beforeBackground() {
+    closeUpCharacterSprite = addSprite(this, "closeUpCharacterSprite", "Lips_ZoomView_Character.png", {384, 512});
+}
+
+void Lips_SurgeryView_ZOOM::create_Character(float) {
+    float sx = designScaleX(), sy = designScaleY();
+    auto layer = kel::LayerColor::create({0, 0, 0}, 0, {768 * sx, 1024 * sy});
+    layer->setName("lipsLayer");
+    layer->setPosition(0, 0);
+    layer->setOpacity(0);
+    lipsLayer = addChild(std::move(layer), 0);
+
+    targetMarker = addSprite(this, "targetMarker", "CloseNormal.png", {385, 435}, 100);
+    targetMarker->setVisible(false);
+    lipsSprite = addSprite(lipsLayer, "lipsSprite", "Lips_ZoomView_Lip-1.png", {369, 509});
+    // The line drawn in the first scene, here at half height.
+    pencilLineSprite = addSprite(lipsLayer, "pencilLineSprite", "Lips_ZoomView_Lips_View_Pencil_Line.png", {380, 434});
+    pencilLineSprite->setScale(sx, 0.5f * sy);
+    medicineSprite = addSprite(lipsLayer, "medicineSprite", "Cottom Medicine Applie.png", {382, 433});
+    medicineSprite->setOpacity(0);
+    cutsSprite = addSprite(lipsLayer, "cutsSprite", "Lips_ZoomView_Cuts.png", {382, 433});
+    cutsSprite->setOpacity(0);
+
+    hintSprite = addHintSprite({382, 433});
+}
+
+void Lips_SurgeryView_ZOOM::create_tool(float) {
+    makeToolPanel();
+    const kel::Vec2 parked{1200, 481};
+
+    toolProbe = addSprite(this, "toolProbe", "CloseNormal.png", parked, 202);
+    toolProbe->setVisible(false);
+    // The cotton icon sits higher and further left than the others; the held
+    // cotton is the same artwork.
+    cottonIcon = addSprite(toolPanel, "cottonIcon", "Eye_surgery_Zoom_Cotton-Use.png", {868, 230});
+    cottonInUse = addSprite(lipsLayer, "cottonInUse", "Eye_surgery_Zoom_Cotton-Use.png", parked, 100);
+    knifeIcon = addToolIcon("knifeIcon", "Lips_ZoomView_Knif_Penal.png", 768, 300);
+    knifeInUse = addSprite(lipsLayer, "knifeInUse", "Lips_ZoomView_Knif-Use.png", parked);
+    knifeInUse->setFlippedY(true);
+    syringeIcon = addToolIcon("syringeIcon", "Eye_surgery_Syring_Penal.png", 768, 490);
+    syringeInUse = addSprite(this, "syringeInUse", "Eye_surgery_Syring-1_Use.png", parked, 0);
+    threadIcon = addToolIcon("threadIcon", "Lips_ZoomView_Thread.png", 768, 650);
+    needleInUse = addSprite(this, "needleInUse", "Lips_ZoomView_Niddle.png", parked, 0);
+}
+
+}  // namespace kelmora

@@ -1,0 +1,341 @@
+#include "platform/sdl_render/scene_renderer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "engine/director.h"
+#include "engine/image.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "platform/sdl_render/quad_geometry.h"
+#include "platform/sdl_render/scaled_copies.h"
+
+namespace kel::sdl {
+
+using render::fadeLook;
+using render::FadeLook;
+using render::moveInShift;
+using render::radialRemainder;
+
+// Lives in an engine image's texture slot. `owner` tells which renderer made
+// the texture, so a second renderer (or one made after the first is gone)
+// makes its own instead of using a stale one.
+struct TextureSlot {
+    SDL_Texture* texture = nullptr;
+    uint64_t owner = 0;
+    ScaledCopies scaled;  // software renderer only
+    void release() {
+        scaled.clear();
+        if (texture) SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    ~TextureSlot() { release(); }
+};
+
+namespace {
+std::atomic<uint64_t> g_nextSerial{1};
+
+SDL_Color vertexColor(const DrawQuad& q) { return {q.r, q.g, q.b, q.a}; }
+
+// The quad's bounding box on the output, in pixels (the rasteriser visits about that many).
+double clippedBoxArea(const SDL_Vertex c[4], int w, int h) {
+    float x0 = c[0].position.x, x1 = x0, y0 = c[0].position.y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, c[i].position.x), x1 = std::max(x1, c[i].position.x);
+        y0 = std::min(y0, c[i].position.y), y1 = std::max(y1, c[i].position.y);
+    }
+    x0 = std::max(x0, 0.0f), y0 = std::max(y0, 0.0f);
+    x1 = std::min(x1, static_cast<float>(w)), y1 = std::min(y1, static_cast<float>(h));
+    return x1 > x0 && y1 > y0 ? static_cast<double>(x1 - x0) * (y1 - y0) : 0.0;
+}
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), serial_(g_nextSerial++) {
+    SDL_RendererInfo info;
+    // SDL's software blitters have their fast (MMX) source-over path only
+    // between surfaces of one channel order, and every window framebuffer
+    // and scene copy here is xRGB/ARGB; GL takes the images' own RGBA bytes.
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (software_) textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
+}
+
+SceneRenderer::~SceneRenderer() {
+    // The images outlive us in the engine's cache; take our textures back
+    // while the SDL renderer that owns them still exists.
+    for (auto& weak : made_)
+        if (auto slot = weak.lock()) slot->release();
+    for (SDL_Texture*& t : sceneTextures_)
+        if (t) SDL_DestroyTexture(t);
+    if (white_) SDL_DestroyTexture(white_);
+}
+
+SDL_Texture* SceneRenderer::whiteTexture() {
+    if (white_) return white_;
+    white_ = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC, 1, 1);  // white in any order
+    if (white_) {
+        const uint32_t pixel = 0xffffffffu;
+        SDL_UpdateTexture(white_, nullptr, &pixel, 4);
+    }
+    return white_;
+}
+
+SDL_Texture* SceneRenderer::textureFor(const Image& image) {
+    if (auto* slot = static_cast<TextureSlot*>(image.texture.get()); slot && slot->owner == serial_ && slot->texture)
+        return slot->texture;
+    if (image.width <= 0 || image.height <= 0) return nullptr;
+    if (image.rgba.empty() && !ImageCache::instance().reloadPixels(image)) return nullptr;
+    if (image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) return nullptr;
+    // A software texture is a surface in memory either way; streaming ones
+    // can be read back for their scaled copies.
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, textureFormat_,
+                                         software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                         image.width, image.height);
+    if (!tex) {
+        kel::log("renderer: cannot make a texture for \"%s\": %s", image.name.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    const int pitch = image.width * 4;
+    void* pixels = nullptr;
+    int texPitch = 0;
+    if (textureFormat_ == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(tex, nullptr, image.rgba.data(), pitch);
+    } else if (SDL_LockTexture(tex, nullptr, &pixels, &texPitch) == 0) {
+        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pitch, textureFormat_,
+                          pixels, texPitch);
+        SDL_UnlockTexture(tex);
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    image.dropPixelsIfReloadable();  // the texture is the copy now
+    ++stats_.texturesMade;
+    auto slot = std::make_shared<TextureSlot>();
+    slot->texture = tex;
+    slot->owner = serial_;
+    // Images come and go with scenes; forget the textures that went with them.
+    if (made_.size() >= pruneAt_) {
+        std::erase_if(made_, [](const std::weak_ptr<TextureSlot>& w) { return w.expired(); });
+        pruneAt_ = std::max<size_t>(64, made_.size() * 2);
+    }
+    made_.push_back(slot);
+    image.texture = slot;
+    return tex;
+}
+
+void SceneRenderer::updateOutputSize() {
+    SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+    Size design = Director::instance().winSize();
+    designW_ = design.width > 0 ? design.width : 768;
+    designH_ = design.height > 0 ? design.height : 1024;
+}
+
+void SceneRenderer::flushBatch(const Batch& b) {
+    int vertexCount = static_cast<int>(vertices_.size()) - b.firstVertex;
+    int indexCount = static_cast<int>(indices_.size()) - b.firstIndex;
+    if (indexCount == 0) return;
+    SDL_BlendMode mode = b.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (b.texture) SDL_SetTextureBlendMode(b.texture, mode);
+    else SDL_SetRenderDrawBlendMode(renderer_, mode);
+    const SDL_Vertex* v = &vertices_[static_cast<size_t>(b.firstVertex)];
+    const int* i = &indices_[static_cast<size_t>(b.firstIndex)];
+    SDL_RenderGeometry(renderer_, b.texture, v, vertexCount, i, indexCount);
+    ++stats_.drawCalls;
+    if (recording_) recording_->push_back({b.texture, mode, {v, v + vertexCount}, {i, i + indexCount}});
+}
+
+void SceneRenderer::drawQuads(const std::vector<DrawQuad>& quads, Vec2 offset) {
+    updateOutputSize();
+    const float sx = static_cast<float>(outW_) / designW_, sy = static_cast<float>(outH_) / designH_;
+    vertices_.clear();
+    indices_.clear();
+    // Runs of quads with one texture and blend mode become one call.
+    Batch batch;
+    bool open = false;
+    for (const DrawQuad& q : quads) {
+        if (q.a == 0) continue;  // leaves no trace
+        SDL_Vertex corners[4];
+        SDL_Color c = vertexColor(q);
+        for (int k = 0; k < 4; ++k) {
+            corners[k].position = {(q.corners[k].x + offset.x) * sx, (designH_ - (q.corners[k].y + offset.y)) * sy};
+            corners[k].color = c;
+            corners[k].tex_coord = {q.u[k], q.v[k]};
+        }
+        if (quadOutside(corners, outW_, outH_)) continue;
+        stats_.blendedPixels += clippedBoxArea(corners, outW_, outH_);
+        // Solid quads use a white texture: every path then honours the blend
+        // mode (SDL's software rectangle fill would always blend normally).
+        SDL_Texture* tex = q.image ? textureFor(*q.image) : nullptr;
+        bool textured = tex != nullptr;
+        int texW = textured ? q.image->width : 1, texH = textured ? q.image->height : 1;
+        if (textured && software_) tex = scaledCopyFor(*q.image, tex, corners, texW, texH);
+        if (!tex) tex = whiteTexture();
+        if (open && (tex != batch.texture || q.additive != batch.additive)) {
+            flushBatch(batch);
+            open = false;
+        }
+        if (!open) {
+            batch = {tex, q.additive, static_cast<int>(vertices_.size()), static_cast<int>(indices_.size())};
+            open = true;
+        }
+        appendQuad(corners, texW, texH, batch.firstVertex, vertices_, indices_);
+        ++stats_.quads;
+    }
+    if (open) flushBatch(batch);
+}
+
+SDL_Texture* SceneRenderer::scaledCopyFor(const Image& image, SDL_Texture* tex, SDL_Vertex corners[4], int& texW,
+                                          int& texH) {
+    SDL_Rect src;
+    int w = 0, h = 0;
+    if (!scaledRectangleCopy(corners, texW, texH, src, w, h)) return tex;
+    auto* slot = static_cast<TextureSlot*>(image.texture.get());
+    SDL_Texture* copy = slot->scaled.find(renderer_, tex, src, w, h, frame_);
+    if (!copy) return tex;
+    useWholeTexture(corners);
+    texW = w, texH = h;
+    ++stats_.scaledCopies;
+    return copy;
+}
+
+void SceneRenderer::dropIdleScaledCopies() {
+    // Every couple of seconds: a copy no frame has drawn for a second goes.
+    constexpr uint64_t kEvery = 120, kIdle = 60;
+    if (!software_ || frame_ % kEvery != 0) return;
+    for (auto& weak : made_)
+        if (auto slot = weak.lock()) slot->scaled.dropUnusedSince(frame_ - kIdle);
+}
+
+void SceneRenderer::drawTree(const Node* root, Vec2 offset) {
+    if (!root) return;
+    quads_.clear();
+    appendDrawList(root, quads_);
+    drawQuads(quads_, offset);
+}
+
+void SceneRenderer::fillBlack(uint8_t alpha) {
+    if (alpha == 0) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, alpha);
+    SDL_RenderFillRect(renderer_, nullptr);
+}
+
+void SceneRenderer::drawFrame() {
+    updateOutputSize();
+    stats_ = {};
+    ++frame_;
+    dropIdleScaledCopies();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    Director& director = Director::instance();
+    if (director.inTransition() && director.transition().type != Transition::None) drawTransition();
+    else drawTree(director.runningScene());
+    // The pixels just uploaded were freed between blocks still in use; give
+    // those pages back now rather than keep them for the rest of the scene.
+    if (stats_.texturesMade > 0) returnFreeMemory();
+}
+
+void SceneRenderer::drawTransition() {
+    const TransitionState& t = Director::instance().transition();
+    switch (t.type) {
+        case Transition::Fade: drawFade(t); break;
+        case Transition::RadialCW: drawRadial(t); break;
+        case Transition::PageTurn: drawPageTurn(t); break;
+        case Transition::MoveInR: drawMoveIn(t); break;
+        case Transition::None: drawTree(t.incoming); break;
+    }
+}
+
+void SceneRenderer::drawFade(const TransitionState& t) {
+    FadeLook look = fadeLook(t.progress);
+    auto black = static_cast<uint8_t>(std::lround(look.blackAlpha * 255));
+    if (black == 255) return;  // all black: the cleared frame, nothing under it drawn
+    drawTree(look.showIncoming ? t.incoming : t.outgoing);
+    fillBlack(black);
+}
+
+void SceneRenderer::drawMoveIn(const TransitionState& t) {
+    drawTree(t.outgoing);
+    drawTree(t.incoming, {moveInShift(t.progress) * designW_, 0});
+}
+
+SDL_Texture* SceneRenderer::sceneTexture(int slot) {
+    if (sceneTexW_ != outW_ || sceneTexH_ != outH_) {
+        for (SDL_Texture*& tex : sceneTextures_) {
+            if (tex) SDL_DestroyTexture(tex);
+            tex = nullptr;
+        }
+        sceneTexW_ = outW_;
+        sceneTexH_ = outH_;
+    }
+    SDL_Texture*& tex = sceneTextures_[slot];
+    if (!tex && SDL_RenderTargetSupported(renderer_)) {
+        tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+        if (!tex) kel::log("renderer: no off-screen scene texture: %s", SDL_GetError());
+        else SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    }
+    return tex;
+}
+
+void SceneRenderer::renderTreeToTexture(const Node* root, int slot) {
+    SDL_Texture* target = sceneTexture(slot);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    drawTree(root);
+    SDL_SetRenderTarget(renderer_, previous);
+}
+
+void SceneRenderer::drawRadial(const TransitionState& t) {
+    radialRemainder(t.progress, static_cast<float>(outW_), static_cast<float>(outH_), fan_);
+    SDL_Texture* old = fan_.empty() ? nullptr : sceneTexture(0);
+    if (!old) {  // no off-screen textures: cut over half way
+        drawTree(t.progress < 0.5f ? t.outgoing : t.incoming);
+        return;
+    }
+    renderTreeToTexture(t.outgoing, 0);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    drawTree(t.incoming);
+    // The old scene stays on the part of the dial the sweep has not reached.
+    vertices_.clear();
+    indices_.clear();
+    auto vertexAt = [&](Vec2 p) {
+        SDL_Vertex v;
+        v.position = {p.x, p.y};
+        v.color = {255, 255, 255, 255};
+        v.tex_coord = {p.x / outW_, p.y / outH_};
+        return v;
+    };
+    for (size_t i = 1; i + 1 < fan_.size(); ++i)
+        appendTriangle(vertexAt(fan_[0]), vertexAt(fan_[i]), vertexAt(fan_[i + 1]), outW_, outH_, 0, vertices_,
+                       indices_);
+    SDL_RenderGeometry(renderer_, old, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    ++stats_.drawCalls;
+}
+
+void SceneRenderer::drawPageTurn(const TransitionState& t) {
+    SDL_Texture* old = sceneTexture(0);
+    if (!old) {
+        drawTree(t.progress < 0.5f ? t.outgoing : t.incoming);
+        return;
+    }
+    renderTreeToTexture(t.outgoing, 0);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    drawTree(t.incoming);
+    curl_.build(outW_, outH_);
+    curl_.update(t.progress, curlVertices_);
+    vertices_.resize(curlVertices_.size());
+    for (size_t i = 0; i < curlVertices_.size(); ++i) {
+        const render::CurlVertex& c = curlVertices_[i];
+        vertices_[i] = {{c.pos.x, c.pos.y}, {c.shade, c.shade, c.shade, 255}, {c.u, c.v}};
+    }
+    const std::vector<int>& idx = curl_.indices();
+    SDL_RenderGeometry(renderer_, old, vertices_.data(), static_cast<int>(vertices_.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+    ++stats_.drawCalls;
+}
+
+}  // namespace kel::sdl
