@@ -36,11 +36,12 @@ void SurgerySceneBase::squeezeForTallScreen() {
 
 void SurgerySceneBase::wireInput(std::function<bool(const kel::Touch&)> began,
                                  std::function<void(const kel::Touch&)> moved,
-                                 std::function<void(const kel::Touch&)> ended) {
+                                 std::function<void(const kel::Touch&)> release) {
     kel::TouchListener listener;
     listener.began = std::move(began);
     listener.moved = std::move(moved);
-    listener.ended = std::move(ended);
+    listener.ended = release;
+    listener.cancelled = std::move(release);
     kel::EventDispatcher::instance().addTouchListener(this, std::move(listener));
 }
 
@@ -82,7 +83,7 @@ void SurgerySceneBase::stopPulse(kel::Sprite* icon) {
 
 void SurgerySceneBase::takeTool(kel::Sprite* icon, kel::Sprite* held, kel::Vec2 at, int tool) {
     kel::Audio::instance().playEffect("tap_sound.mp3");
-    selectedTool = tool;
+    toolSession.pickUp(tool);
     held->setPosition(at);
     stopPulse(icon);
 }

@@ -2,12 +2,16 @@
 // The surgery scene frame, written once for the five surgery scenes.
 //
 // SurgerySceneBase holds what is the same everywhere (the input gate, the
-// back key, the tool panel slide, the celebration burst). SurgeryScene<D>
-// adds the set-up sequence and the members that depend on the scene's own
-// fields, read from the scene's table (D::table()). A scene class D supplies
-// create_Character, create_tool and the three touch handlers.
+// back key, the tool panel slide, the celebration burst, the tool session).
+// SurgeryScene<D> adds the set-up sequence and plays the touches: it reads
+// the scene's definition (D::table()): its tools in tray order, how each
+// follows the finger, what it must meet and the scene's named hooks for
+// what then happens. A scene class D supplies the definition,
+// create_Character, create_tool and its hooks; it has no touch handler of
+// its own.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "game/core/game_state.h"
@@ -15,10 +19,12 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/events.h"
+#include "engine/log.h"
 #include "engine/layer.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
 #include "game/panels/Setting_Playarea.h"
+#include "game/surgery/tool_session.h"
 
 namespace kelmora {
 
@@ -44,8 +50,15 @@ public:
     kel::LayerColor* toolPanel = nullptr;
     int selectedTool = 0;
     kel::ParticleSystem* celebrationParticle = nullptr;
+    // The held tool's state; it keeps selectedTool up to date.
+    ToolSession toolSession{selectedTool};
 
 protected:
+    // Where a put-away tool waits: far off screen, in points.
+    static constexpr kel::Vec2 kPutAway{12000, 12000};
+    static kel::Vec2 designPoint(kel::Vec2 p) { return {p.x * designScaleX(), p.y * designScaleY()}; }
+    static kel::Vec2 designPoint(float x, float y) { return designPoint(kel::Vec2{x, y}); }
+
     // Switches every listener of the application off for `seconds`.
     void pauseInput(float seconds = 1.2f);
     // Builds toolPanel: the transparent strip that carries the icons and
@@ -87,11 +100,72 @@ protected:
     void squeezeForTallScreen();
     // A finished celebration burst leaves the layer: forget it.
     void onChildRemoved(kel::Node* child) override;
+    // A cancelled touch goes to `release` like an ended one.
     void wireInput(std::function<bool(const kel::Touch&)> began, std::function<void(const kel::Touch&)> moved,
-                   std::function<void(const kel::Touch&)> ended);
+                   std::function<void(const kel::Touch&)> release);
 
 private:
     std::vector<unsigned> toolLoops_;  // loops this scene started; stopped ones are pruned
+};
+
+// A vector a held tool keeps from the finger (or the probe from it), or a
+// point where a tool rests: in design units (scaled by the design scale) or
+// in plain points.
+struct Offset {
+    enum Units { Design, Points };
+    float x = 0, y = 0;
+    Units units = Design;
+    kel::Vec2 scaled() const {
+        return units == Design ? kel::Vec2{x * designScaleX(), y * designScaleY()} : kel::Vec2{x, y};
+    }
+};
+inline Offset points(float x, float y) { return {x, y, Offset::Points}; }
+
+// One tool of a surgery: its icon on the tray, the sprite the finger drags,
+// how that sprite and the probe follow the finger, what the probe must meet
+// and what happens then. Its number (selectedTool while held) is its place
+// in the table plus one.
+template <class D>
+struct ToolStep {
+    kel::Sprite* D::*icon = {};
+    kel::Sprite* D::*held = {};
+    Offset heldOffset{};
+    Offset probeOffset{};
+    // What the probe must meet (null: the scene's targetMarker), or, with
+    // `judgesItsTargets`, nothing: the contact hook runs on every move and
+    // looks for its own targets (the face's spots).
+    kel::Sprite* D::*target = {};
+    bool judgesItsTargets = false;
+    // A tool that rests on the patient until pressed: the flag the contact
+    // sets, where the tool rests and where the pointer then points (no
+    // point: at the target). The press itself is one of the scene's presses.
+    bool D::*restsUntilPressed = {};
+    Offset restAt{};
+    std::optional<Offset> restHintAt{};
+    // The pick-up: where the held sprite waits (the panel point plus this,
+    // off screen until the first move), whether the icon leaves the tray
+    // while held, and the scene's own part before and after.
+    Offset pickUpOffset{};
+    bool iconLeavesTray = false;
+    void (D::*beforePickUp)() = {};
+    void (D::*afterPickUp)() = {};
+    // Runs before each move (a target that moves with the step).
+    void (D::*beforeMove)() = {};
+    // Runs when the probe meets the target (unless the tool rests), and on a
+    // move that misses it.
+    void (D::*onContact)() = {};
+    void (D::*onMiss)() = {};
+    // The scene's own part when the tool is put away.
+    void (D::*onPutAway)() = {};
+};
+
+// A sprite on the patient that a touch presses while its flag is set: a
+// resting tool or the lamp.
+template <class D>
+struct Press {
+    bool D::*armed;
+    kel::Sprite* D::*sprite;
+    void (D::*press)();
 };
 
 // What differs from one surgery scene class to the next.
@@ -103,12 +177,19 @@ struct SurgeryTable {
     // Dimmed by Tool_Desable, in order (icons, and the lamp where there is one).
     std::vector<kel::Sprite* D::*> dimmedSprites;
     kel::Sprite* D::*firstTool;
+    // The tools in tray order; a touch picks up the first offered one it is on.
+    std::vector<ToolStep<D>> tools;
+    // Tested one after the other on every touch, before the pick-up.
+    std::vector<Press<D>> presses = {};
     // The scene's looping tool sound, stopped by stop_sound (null: none).
     unsigned D::*loopingSoundId = nullptr;
     // Where GoTo_Zoom leads (null: the scene has no close-up).
     std::unique_ptr<kel::Scene> (*zoomScene)() = nullptr;
     // The eye close-up silences its looping tool sound whenever it offers a tool.
     bool toolEffectStopsLoop = false;
+    // The release's log line gives the point as the view reports it turned
+    // back into screen space, rather than the touch's own location.
+    bool logsViewPoint = false;
 };
 
 template <class D>
@@ -133,9 +214,9 @@ public:
         Tool_Desable(1);
         Tool_Effect(self().*(t.firstTool));
         squeezeForTallScreen();
-        wireInput([this](const kel::Touch& touch) { return self().onTouchBegan(touch); },
-                  [this](const kel::Touch& touch) { self().onTouchesMoved(touch); },
-                  [this](const kel::Touch& touch) { self().onTouchesEnded(touch); });
+        wireInput([this](const kel::Touch& touch) { return touchBegan(touch); },
+                  [this](const kel::Touch& touch) { touchMoved(touch); },
+                  [this](const kel::Touch& touch) { release(touch); });
         scheduleOnce(&SurgerySceneBase::set_keypad_enable, 1.0f);
         return true;
     }
@@ -151,6 +232,7 @@ public:
         float s = buttonScale();
         icon->setOpacity(255);
         icon->runAction(kel::repeatForever(kel::sequence(kel::scaleTo(0.5, 0.9f * s), kel::scaleTo(0.5, s))));
+        toolSession.offer(icon);
     }
 
     void stop_sound(float) {
@@ -165,13 +247,89 @@ public:
     void view_complete_SettingOPEN(float) { openSettingsPanel(*D::table().panelGlobal); }
 
 protected:
-    // Hooks a scene may provide: content set before anything else, and
-    // artwork created just before the background.
+    // Hooks a scene may provide: content set before anything else, artwork
+    // created just before the background, and its own part of every release
+    // (before the held tool, if any, is put away).
     void initSceneContent() {}
     void beforeBackground() {}
+    void beforePutAway() {}
 
 private:
     D& self() { return static_cast<D&>(*this); }
+
+    const ToolStep<D>* heldStep() const {
+        const auto& tools = D::table().tools;
+        int tool = toolSession.held();
+        return tool >= 1 && tool <= static_cast<int>(tools.size()) ? &tools[tool - 1] : nullptr;
+    }
+
+    kel::Sprite* target(const ToolStep<D>& step) { return step.target ? self().*step.target : self().targetMarker; }
+
+    bool touchBegan(const kel::Touch& touch) {
+        const auto& t = D::table();
+        kel::Vec2 l = layerPoint(touch);
+        for (const Press<D>& p : t.presses)
+            if (self().*p.armed && (self().*p.sprite)->boundingBox().containsPoint(l)) (self().*p.press)();
+
+        kel::Vec2 q = panelPoint(touch);
+        for (size_t i = 0; i < t.tools.size(); ++i) {
+            const ToolStep<D>& step = t.tools[i];
+            kel::Sprite* icon = self().*step.icon;
+            if (icon->opacity() != 255 || !icon->boundingBox().containsPoint(q)) continue;
+            if (step.beforePickUp) (self().*step.beforePickUp)();
+            takeTool(icon, self().*step.held, q + step.pickUpOffset.scaled(), static_cast<int>(i) + 1);
+            if (step.iconLeavesTray) icon->setVisible(false);
+            if (step.afterPickUp) (self().*step.afterPickUp)();
+            break;
+        }
+        return true;
+    }
+
+    void touchMoved(const kel::Touch& touch) {
+        const ToolStep<D>* step = heldStep();
+        if (!step) return;
+        if (step->beforeMove) (self().*step->beforeMove)();
+        kel::Vec2 s = screenPoint(touch);
+        kel::Sprite* held = self().*step->held;
+        kel::Sprite* probe = self().toolProbe;
+        held->setPosition(s + step->heldOffset.scaled());
+        probe->setPosition(s + step->probeOffset.scaled());
+        bool contact = step->judgesItsTargets || target(*step)->boundingBox().intersectsRect(probe->boundingBox());
+        if (!contact) {
+            if (step->onMiss) (self().*step->onMiss)();
+        } else if (step->restsUntilPressed) {
+            rest(*step);
+        } else if (step->onContact) {
+            (self().*step->onContact)();
+        }
+    }
+
+    // The tool lies on the patient and waits for its press.
+    void rest(const ToolStep<D>& step) {
+        pauseInput(1.2f);
+        self().*step.restsUntilPressed = true;
+        kel::Vec2 hintAt = step.restHintAt ? step.restHintAt->scaled() : target(step)->position();
+        self().hintSprite->setPosition(hintAt);
+        (self().*step.held)->setPosition(step.restAt.scaled());
+        toolSession.apply();
+    }
+
+    // A touch that ended, or was cancelled (the app went to the background
+    // mid-drag): either way the held tool goes back and is offered again.
+    void release(const kel::Touch& touch) {
+        self().beforePutAway();
+        const ToolStep<D>* step = heldStep();
+        toolSession.release();
+        if (step) {
+            (self().*step->held)->setPosition(kPutAway);
+            kel::Sprite* icon = self().*step->icon;
+            icon->setVisible(true);
+            if (step->onPutAway) (self().*step->onPutAway)();
+            Tool_Effect(icon);
+        }
+        kel::Vec2 p = D::table().logsViewPoint ? screenPoint(touch) : touch.location();
+        kel::log("x= %2f  y = %2f", p.x, p.y);
+    }
 };
 
 }  // namespace kelmora

@@ -15,8 +15,43 @@ const SurgeryTable<Eye_SurgeryView>& Eye_SurgeryView::table() {
         // The lamp is dimmed with the icons: it is offered like a tool once the towel lies.
         {&E::tissueBoxIcon, &E::syringeIcon, &E::pencilIcon, &E::towelIcon, &E::lampSprite},
         &E::tissueBoxIcon,
+        {
+            // Wiped on the eye: the tissue rubs and leaves.
+            {.icon = &E::tissueBoxIcon, .held = &E::tissueInUse, .afterPickUp = &E::showHint, .onContact = &E::wipe},
+            // The syringe and the pencil rest at the eye (their icons at full
+            // opacity) until the child presses them.
+            {.icon = &E::syringeIcon,
+             .held = &E::syringeInUse,
+             .heldOffset = {120, -20},
+             .probeOffset = {270, -50},
+             .restsUntilPressed = &E::syringePlaced,
+             .restAt = {322, 665},
+             .restHintAt = Offset{168, 697},
+             .afterPickUp = &E::showHint},
+            {.icon = &E::pencilIcon,
+             .held = &E::pencilInUse,
+             .heldOffset = {20, 50},
+             .probeOffset = {40, 130},
+             .restsUntilPressed = &E::pencilPlaced,
+             .restAt = {440, 510},
+             .restHintAt = Offset{414, 473},
+             .afterPickUp = &E::showHintAtTarget},
+            {.icon = &E::towelIcon,
+             .held = &E::towelInUse,
+             .heldOffset = {20, 50},
+             .probeOffset = {20, 50},
+             .afterPickUp = &E::showHintAtTarget,
+             .onContact = &E::layTowel},
+        },
+        // Each press is tested on its own; only the artwork's geometry keeps
+        // two of them from firing in one touch.
+        {{&E::syringePlaced, &E::syringeInUse, &E::pressSyringe},
+         {&E::pencilPlaced, &E::pencilInUse, &E::pressPencil},
+         {&E::lampArmed, &E::lampSprite, &E::pressLamp}},
         &E::loopSoundId,
         &Eye_SurgeryView_ZOOM::createScene,
+        false,
+        true,
     };
     return t;
 }

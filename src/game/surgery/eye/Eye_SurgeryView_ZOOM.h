@@ -18,9 +18,7 @@ public:
     void initSceneContent();
     void create_Character(float);
     void create_tool(float);
-    bool onTouchBegan(const kel::Touch& touch);
-    void onTouchesMoved(const kel::Touch& touch);
-    void onTouchesEnded(const kel::Touch& touch);
+    void beforePutAway();
     // Two seconds after the cut: the eyelashes show cut and the scissors icon returns.
     void eyeLash_change(float);
 
@@ -49,19 +47,25 @@ public:
     bool rubSoundReady = false;
     unsigned loopSoundId = 0;
 
+    // The definition's hooks.
+    void showHint();
+    void startLaser();
+    void startSnipping();
+    void aimPlateAtLashes();
+    void emptyPlate();
+    void rubCotton();
+    void liftCotton();
+    void laserEye();
+    void applyCream();
+    void cutLashes();
+    void clearLashes();
+
 private:
-    bool isOffered(kel::Sprite* icon, kel::Vec2 panelPoint) const;
-    // Stops the icon's pulse and gives it back its resting scale.
-    bool probeTouches(kel::Sprite* target, kel::Sprite* held, kel::Vec2 heldAt, kel::Vec2 probeAt);
     // The tool's pass across the eye; offers `next` when it is over. The
     // scissors leave out the level fourth move.
     void sweep(kel::Sprite* tool, kel::Sprite* next, bool scissors);
     void rub();
     void finishRubbing();
-    void laserEye();
-    void applyCream();
-    void cutLashes();
-    void clearLashes();
 };
 
 }  // namespace kelmora

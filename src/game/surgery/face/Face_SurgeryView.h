@@ -17,9 +17,7 @@ public:
 
     void create_Character(float);
     void create_tool(float);
-    bool onTouchBegan(const kel::Touch& touch);
-    void onTouchesMoved(const kel::Touch& touch);
-    void onTouchesEnded(const kel::Touch& touch);
+    void beforePutAway();
 
     kel::Sprite* leftInjurySprite = nullptr;
     kel::Sprite* rightInjurySprite = nullptr;
@@ -38,31 +36,44 @@ public:
     kel::Sprite* pimpleRemoverInUse = nullptr;
     kel::Sprite* budInUse = nullptr;
     kel::Sprite* laserBeam = nullptr;
-    kel::ParticleSystem* spotParticle = nullptr;
 
     bool syringePlaced = false;
     unsigned laserSoundId = 0;
 
+    // The definition's hooks.
+    void showHint();
+    void startLaser();
+    void pointAtLaseredSpots();
+    void pointAtPimples();
+    void pointAtSqueezedPimples();
+    void pressParkedSyringe();
+    void laserSpot();
+    void creamSpot();
+    void squeezePimple();
+    void dabPimple();
+
 private:
-    // One tool step that treats the three spots or the three pimples.
+    // One tool step that treats the three spots or the three pimples, and
+    // what follows once all three are treated.
     struct SpotStep {
         std::array<kel::Sprite*, 3> Face_SurgeryView::*targets;
         int needs;             // opacity a target must have to be treated
-        int becomes;           // opacity after treatment
+        int becomes;           // opacity after treatment (and fading below it)
         const char* artwork;   // new image, or null to keep it
         bool fadesOut;
         const char* sound;
+        kel::Sprite* Face_SurgeryView::*held;
+        kel::Sprite* Face_SurgeryView::*icon;
+        kel::Sprite* Face_SurgeryView::*next;  // null: the surgery is over
+        bool turnsTrayPage;                     // the next tools are on the tray's second page
     };
+    void playSpotStep(const SpotStep& step);
     // Applies one contact to the first matching target; true if one was hit.
     bool treatFirstTouched(const SpotStep& step);
-    bool allTreated(const std::array<kel::Sprite*, 3>& targets, bool (*done)(int opacity)) const;
-    void placeHeld(kel::Sprite* held, kel::Vec2 heldAt, kel::Vec2 probeAt);
     void flyOff(kel::Sprite* held);
     void finishStep(kel::Sprite* held, kel::Sprite* icon, kel::Sprite* next);
-    void pickUp(kel::Sprite* icon, kel::Sprite* held, kel::Vec2 at, int tool);
     void showHintsFor(const std::array<kel::Sprite*, 3>& targets, int opacity);
     void moveHintsToPimples();
-    void pressParkedSyringe();
     void spotBurst(kel::Vec2 at);
 };
 

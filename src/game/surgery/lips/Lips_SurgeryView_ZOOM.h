@@ -16,9 +16,7 @@ public:
 
     void create_Character(float);
     void create_tool(float);
-    bool onTouchBegan(const kel::Touch& touch);
-    void onTouchesMoved(const kel::Touch& touch);
-    void onTouchesEnded(const kel::Touch& touch);
+    void beforePutAway();
     // The lips swell in two stages during the injection; the wound moves down with them.
     void Lips_change(float);
     void Lips_change1(float);
@@ -50,13 +48,19 @@ public:
     bool syringePlaced = false;
     bool needlePlaced = false;
 
-private:
+    // The definition's hooks. Every pick-up dims the whole tray.
+    void dimTray();
+    void showHint();
+    void pointAtTarget();
+    void aimAtLips();
+    void aimAtWound();
+    void aimAtStitches();
     void pressKnife();
     void pressSyringe();
     void sewStitch();
-    void pickUp(kel::Sprite* icon, kel::Sprite* held, kel::Vec2 at, int tool);
-    bool dragTo(kel::Sprite* held, kel::Vec2 heldAt, kel::Vec2 probeAt);
     void rub();
+
+private:
     void stopRubbing();
 };
 

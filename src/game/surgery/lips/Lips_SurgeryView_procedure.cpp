@@ -1,49 +1,25 @@
 // Lips surgery, first scene: how the tissue, syringe, pencil, towel and lamp
 // are played.
-#include "engine/log.h"
 #include "game/surgery/lips/Lips_SurgeryView.h"
 
 namespace kelmora {
 namespace {
-constexpr kel::Vec2 kPutAway{12000, 12000};
 kel::Vec2 design(float x, float y) { return {x * designScaleX(), y * designScaleY()}; }
 }  // namespace
 
-// --- touch began: press a tool resting on the patient, or pick one up --------
+// --- picking a tool up -------------------------------------------------------
 
-bool Lips_SurgeryView::onTouchBegan(const kel::Touch& touch) {
-    kel::Vec2 p = layerPoint(touch);
-    // Each press dims every icon, so no pick-up below succeeds in the same touch.
-    if (syringePlaced && syringeInUse->boundingBox().containsPoint(p)) pressSyringe();
-    if (pencilPlaced && pencilInUse->boundingBox().containsPoint(p)) pressPencil();
-    if (lampArmed && lampSprite->boundingBox().containsPoint(p)) pressLamp();
-
-    kel::Vec2 q = panelPoint(touch);
-    auto offered = [&](kel::Sprite* icon) { return icon->boundingBox().containsPoint(q) && icon->opacity() == 255; };
-    if (offered(tissueBoxIcon)) {
-        hintSprite->setVisible(true);
-        pickUp(tissueBoxIcon, tissueInUse, q, 1);
-    } else if (offered(syringeIcon)) {
-        hintSprite->setVisible(true);
-        pickUp(syringeIcon, syringeInUse, q, 2);
-    }
-    if (offered(pencilIcon)) {
-        hintSprite->setPosition(targetMarker->position());
-        hintSprite->setVisible(true);
-        pickUp(pencilIcon, pencilInUse, q, 3);
-    }
-    if (offered(towelIcon)) {
-        hintSprite->setPosition(targetMarker->position());
-        hintSprite->setVisible(true);
-        pickUp(towelIcon, towelInUse, q, 4);
-    }
-    return true;
-}
-
-void Lips_SurgeryView::pickUp(kel::Sprite* icon, kel::Sprite* held, kel::Vec2 at, int tool) {
-    takeTool(icon, held, at, tool);
+void Lips_SurgeryView::pointOut() {
+    hintSprite->setVisible(true);
     Tool_Desable(1);
 }
+
+void Lips_SurgeryView::pointAtTarget() {
+    hintSprite->setPosition(targetMarker->position());
+    pointOut();
+}
+
+// --- presses: the resting syringe and pencil, the lamp ----------------------
 
 void Lips_SurgeryView::pressSyringe() {
     kel::Audio::instance().playEffect("tap_sound.mp3");
@@ -84,45 +60,7 @@ void Lips_SurgeryView::light_on(float) {
     scheduleOnce(&Lips_SurgeryView::GoTo_Zoom, 1.0f);
 }
 
-// --- touch moved: drag the held tool onto the lips --------------------------
-
-bool Lips_SurgeryView::dragTo(kel::Sprite* held, kel::Vec2 heldAt, kel::Vec2 probeAt) {
-    held->setPosition(heldAt);
-    toolProbe->setPosition(probeAt);
-    return targetMarker->boundingBox().intersectsRect(toolProbe->boundingBox());
-}
-
-void Lips_SurgeryView::onTouchesMoved(const kel::Touch& touch) {
-    kel::Vec2 s = screenPoint(touch);
-    switch (selectedTool) {
-        case 1:
-            if (dragTo(tissueInUse, s, s)) wipe();
-            break;
-        case 2:
-            if (dragTo(syringeInUse, s + design(120, -20), s + design(270, -50))) {
-                pauseInput(1.2f);
-                hintSprite->setPosition(design(105, 523));
-                syringePlaced = true;
-                syringeInUse->setPosition(design(245, 493));
-                selectedTool = 100;
-            }
-            break;
-        case 3:
-            if (dragTo(pencilInUse, s + design(20, -80), s + design(30, -160))) {
-                pauseInput(1.2f);
-                pencilPlaced = true;
-                hintSprite->setPosition(design(338, 607));
-                pencilInUse->setPosition(design(357, 530));
-                selectedTool = 100;
-            }
-            break;
-        case 4:
-            if (dragTo(towelInUse, s + design(20, 50), s + design(20, 50))) layTowel();
-            break;
-        default:
-            break;
-    }
-}
+// --- contacts: the tissue wipes, the towel lies down ------------------------
 
 void Lips_SurgeryView::wipe() {
     pauseInput(1.2f);
@@ -141,7 +79,7 @@ void Lips_SurgeryView::wipe() {
                                          })));
     Tool_Desable(1);
     scheduleOnce(&SurgerySceneBase::partice, 2.5f);
-    selectedTool = 100;
+    toolSession.apply();
 }
 
 void Lips_SurgeryView::layTowel() {
@@ -152,27 +90,11 @@ void Lips_SurgeryView::layTowel() {
     hintSprite->setPosition(lampSprite->position());
     Tool_Desable(1);
     Tool_Effect(lampSprite);
-    selectedTool = 100;
+    toolSession.apply();
 }
 
-// --- touch ended: put an unused tool back and offer it again -----------------
+// --- a release: the pointer hides ------------------------------------------
 
-void Lips_SurgeryView::onTouchesEnded(const kel::Touch& touch) {
-    hintSprite->setVisible(false);
-    struct Held {
-        kel::Sprite* tool;
-        kel::Sprite* icon;
-    };
-    const Held held[] = {{tissueInUse, tissueBoxIcon}, {syringeInUse, syringeIcon}, {pencilInUse, pencilIcon},
-                         {towelInUse, towelIcon}};
-    if (selectedTool >= 1 && selectedTool <= 4) {
-        const Held& h = held[selectedTool - 1];
-        h.tool->setPosition(kPutAway);
-        Tool_Effect(h.icon);
-    }
-    selectedTool = 100;
-    kel::Vec2 p = touch.location();
-    kel::log("x= %2f  y = %2f", p.x, p.y);
-}
+void Lips_SurgeryView::beforePutAway() { hintSprite->setVisible(false); }
 
 }  // namespace kelmora
