@@ -25,6 +25,9 @@
 #include "engine/particles.h"
 #include "engine/sprite.h"
 #include "game/panels/Setting_Playarea.h"
+#include "game/surgery/held_tool_glow.h"
+#include "game/surgery/held_tool_lift.h"
+#include "game/surgery/hint_guide.h"
 #include "game/surgery/tool_session.h"
 
 namespace kelmora {
@@ -158,6 +161,9 @@ struct ToolStep {
     void (D::*onMiss)() = {};
     // The scene's own part when the tool is put away.
     void (D::*onPutAway)() = {};
+    // Where the idle hand leads from the offered icon (no point: to the
+    // target as it stands when the tool is offered).
+    std::optional<Offset> treatAt{};
 };
 
 // A sprite on the patient that a touch presses while its flag is set: a
@@ -213,6 +219,9 @@ public:
         move_tool(1);
         addBottomPanel();
         Tool_Desable(1);
+        heldToolLift_.listenTo(toolSession);
+        heldToolGlow_.listenTo(toolSession);
+        hintGuide_.listenTo(toolSession);
         Tool_Effect(self().*(t.firstTool));
         squeezeForTallScreen();
         wireInput([this](const kel::Touch& touch) { return touchBegan(touch); },
@@ -246,6 +255,8 @@ public:
 
     void view_complete_SettingOPEN(float) { openSettingsPanel(*D::table().panelGlobal); }
 
+    void update(float dt) override { hintGuide_.update(dt, kel::EventDispatcher::instance().isEnabled()); }
+
 protected:
     // Hooks a scene may provide: content set before anything else, artwork
     // created just before the background, and its own part of every release
@@ -257,6 +268,27 @@ protected:
 private:
     D& self() { return static_cast<D&>(*this); }
 
+    kel::Sprite* heldSprite(int tool) {
+        const auto& tools = D::table().tools;
+        return tool >= 1 && tool <= static_cast<int>(tools.size()) ? self().*(tools[tool - 1].held) : nullptr;
+    }
+
+    // The idle hand's goal for an offered icon, in this layer's space.
+    std::optional<kel::Vec2> placeToTreat(kel::Sprite* icon) {
+        for (const ToolStep<D>& step : D::table().tools) {
+            if (self().*step.icon != icon) continue;
+            if (step.treatAt) return step.treatAt->scaled();
+            kel::Sprite* goal = target(step);
+            if (!goal || !goal->parent()) return std::nullopt;
+            return convertToNodeSpace(goal->parent()->convertToWorldSpace(goal->position()));
+        }
+        return std::nullopt;  // pressed where it stands (the lamp)
+    }
+
+    HeldToolLift heldToolLift_{*this, [this](int tool) { return heldSprite(tool); }};
+    HeldToolGlow heldToolGlow_{*this};
+    HintGuide hintGuide_{*this, [this](kel::Sprite* icon) { return placeToTreat(icon); }};
+
     const ToolStep<D>* heldStep() const {
         const auto& tools = D::table().tools;
         int tool = toolSession.held();
@@ -266,6 +298,7 @@ private:
     kel::Sprite* target(const ToolStep<D>& step) { return step.target ? self().*step.target : self().targetMarker; }
 
     bool touchBegan(const kel::Touch& touch) {
+        hintGuide_.touched();
         const auto& t = D::table();
         kel::Vec2 l = layerPoint(touch);
         for (const Press<D>& p : t.presses)
@@ -286,6 +319,7 @@ private:
     }
 
     void touchMoved(const kel::Touch& touch) {
+        hintGuide_.touched();
         const ToolStep<D>* step = heldStep();
         if (!step) return;
         if (step->beforeMove) (self().*step->beforeMove)();
@@ -294,6 +328,7 @@ private:
         kel::Sprite* probe = self().toolProbe;
         held->setPosition(s + step->heldOffset.scaled());
         probe->setPosition(s + step->probeOffset.scaled());
+        heldToolGlow_.follow(*probe);
         bool contact = step->judgesItsTargets || target(*step)->boundingBox().intersectsRect(probe->boundingBox());
         if (!contact) {
             if (step->onMiss) (self().*step->onMiss)();
@@ -317,6 +352,7 @@ private:
     // A touch that ended, or was cancelled (the app went to the background
     // mid-drag): either way the held tool goes back and is offered again.
     void release(const kel::Touch& touch) {
+        hintGuide_.touched();
         self().beforePutAway();
         const ToolStep<D>* step = heldStep();
         toolSession.release();
