@@ -58,6 +58,7 @@ public:
     void pressKnife();
     void pressSyringe();
     void sewStitch();
+    void pointAtNeedle();
     void rub();
 
 private:

@@ -50,7 +50,9 @@ void Lips_SurgeryView::pressLamp() {
     kel::EventDispatcher::instance().lockInput(this);
     hintSprite->setVisible(false);
     lampSprite->stopAllActions();
-    lampSprite->runAction(kel::moveTo(0.5, design(593, 639)));
+    // It swings down beside the face: clear of the towel over the eyes, its
+    // bracket still against the right edge where the arm hangs from.
+    lampSprite->runAction(kel::moveTo(0.5, design(704, 700)));
     scheduleOnce(&Lips_SurgeryView::light_on, 1.0f);
     scheduleOnce(&SurgerySceneBase::partice, 1.0f);
 }
