@@ -2,8 +2,6 @@
 // tools and the lamp).
 #include "game/surgery/eye/Eye_SurgeryView.h"
 
-#include "game/surgery/eye/Eye_SurgeryView_ZOOM.h"
-
 namespace kelmora {
 
 const SurgeryTable<Eye_SurgeryView>& Eye_SurgeryView::table() {
@@ -49,7 +47,7 @@ const SurgeryTable<Eye_SurgeryView>& Eye_SurgeryView::table() {
          {&E::pencilPlaced, &E::pencilInUse, &E::pressPencil},
          {&E::lampArmed, &E::lampSprite, &E::pressLamp}},
         &E::loopSoundId,
-        &Eye_SurgeryView_ZOOM::createScene,
+        Screen::EyeCloseUp,
         false,
         true,
     };

@@ -54,7 +54,7 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
         },
         {},
         &Z::loopSoundId,
-        nullptr,
+        std::nullopt,
         // Offering the next tool silences the one just used.
         true,
         true,

@@ -2,8 +2,6 @@
 // four tools and the lamp).
 #include "game/surgery/lips/Lips_SurgeryView.h"
 
-#include "game/surgery/lips/Lips_SurgeryView_ZOOM.h"
-
 namespace kelmora {
 
 const SurgeryTable<Lips_SurgeryView>& Lips_SurgeryView::table() {
@@ -45,7 +43,7 @@ const SurgeryTable<Lips_SurgeryView>& Lips_SurgeryView::table() {
          {&L::pencilPlaced, &L::pencilInUse, &L::pressPencil},
          {&L::lampArmed, &L::lampSprite, &L::pressLamp}},
         &L::loopSoundId,
-        &Lips_SurgeryView_ZOOM::createScene,
+        Screen::LipsCloseUp,
     };
     return t;
 }
