@@ -234,7 +234,10 @@ public:
 
     void Tool_Desable(float) {
         for (auto field : D::table().dimmedSprites)
-            if (kel::Sprite* s = self().*field) s->setOpacity(150);
+            if (kel::Sprite* s = self().*field) {
+                s->setOpacity(150);
+                toolSession.withdraw(s);
+            }
     }
 
     void Tool_Effect(kel::Sprite* icon) {
@@ -285,7 +288,7 @@ private:
         for (size_t i = 0; i < t.tools.size(); ++i) {
             const ToolStep<D>& step = t.tools[i];
             kel::Sprite* icon = self().*step.icon;
-            if (icon->opacity() != 255 || !icon->boundingBox().containsPoint(q)) continue;
+            if (!toolSession.isOffered(icon) || !icon->boundingBox().containsPoint(q)) continue;
             if (step.beforePickUp) (self().*step.beforePickUp)();
             takeTool(icon, self().*step.held, q + step.pickUpOffset.scaled(), static_cast<int>(i) + 1);
             if (step.iconLeavesTray) icon->setVisible(false);
