@@ -185,11 +185,12 @@ struct SurgeryTable {
     const char* className;
     Setting_Playarea** panelGlobal;
     const char* backgroundArtwork;
-    // Dimmed by Tool_Desable, in order (icons, and the lamp where there is one).
-    std::vector<kel::Sprite* D::*> dimmedSprites;
-    kel::Sprite* D::*firstTool;
-    // The tools in tray order; a touch picks up the first offered one it is on.
+    // The tools in tray order; a touch picks up the first offered one it is
+    // on. The first is offered as the scene starts; Tool_Desable dims every
+    // icon, and then `alsoDimmed`.
     std::vector<ToolStep<D>> tools;
+    // Offered like a tool but pressed where it stands (the lamp).
+    std::vector<kel::Sprite* D::*> alsoDimmed = {};
     // Tested one after the other on every touch, before the pick-up.
     std::vector<Press<D>> presses = {};
     // The scene's looping tool sound, stopped by stop_sound (null: none).
@@ -223,7 +224,7 @@ public:
         move_tool(1);
         addBottomPanel();
         Tool_Desable(1);
-        Tool_Effect(self().*(t.firstTool));
+        Tool_Effect(self().*(t.tools.front().icon));
         squeezeForTallScreen();
         wireInput([this](const kel::Touch& touch) { return touchBegan(touch); },
                   [this](const kel::Touch& touch) { touchMoved(touch); },
@@ -233,11 +234,8 @@ public:
     }
 
     void Tool_Desable(float) {
-        for (auto field : D::table().dimmedSprites)
-            if (kel::Sprite* s = self().*field) {
-                s->setOpacity(150);
-                toolSession.withdraw(s);
-            }
+        for (const ToolStep<D>& step : D::table().tools) dim(self().*step.icon);
+        for (auto field : D::table().alsoDimmed) dim(self().*field);
     }
 
     void Tool_Effect(kel::Sprite* icon) {
@@ -274,6 +272,12 @@ private:
         const auto& tools = D::table().tools;
         int tool = toolSession.held();
         return tool >= 1 && tool <= static_cast<int>(tools.size()) ? &tools[tool - 1] : nullptr;
+    }
+
+    void dim(kel::Sprite* s) {
+        if (!s) return;
+        s->setOpacity(150);
+        toolSession.withdraw(s);
     }
 
     kel::Sprite* target(const ToolStep<D>& step) { return step.target ? self().*step.target : self().targetMarker; }
