@@ -34,8 +34,8 @@ const Case kCases[] = {
     // An icon offered while a tool is held does not take the tool out of the finger.
     {"opo", ToolPhase::Held, 2, "OPO"},
     {"opaf", ToolPhase::Done, kNoTool, "OPAF"},
-    // Nothing is offered once the surgery is over.
-    {"opafo", ToolPhase::Done, kNoTool, "OPAF"},
+    // A finished surgery stays finished.
+    {"opafo", ToolPhase::Done, kNoTool, "OPAFO"},
     {"r", ToolPhase::Idle, kNoTool, ""},
 };
 
@@ -63,6 +63,22 @@ TEST_P(ToolSessionPhases, FollowTheCallsAndTellEveryChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, ToolSessionPhases, testing::ValuesIn(kCases));
+
+TEST(ToolSession, AnIconMayBePickedUpFromItsOfferUntilItIsWithdrawn) {
+    int selectedTool = 0;
+    ToolSession session(selectedTool);
+    // Only the addresses count: the session never touches the sprites.
+    auto* first = reinterpret_cast<kel::Sprite*>(0x10);
+    auto* second = reinterpret_cast<kel::Sprite*>(0x20);
+    EXPECT_FALSE(session.isOffered(first));
+    session.offer(first);
+    session.offer(first);
+    session.offer(second);
+    EXPECT_TRUE(session.isOffered(first));
+    session.withdraw(first);
+    EXPECT_FALSE(session.isOffered(first)) << "an icon offered twice is withdrawn by one dimming";
+    EXPECT_TRUE(session.isOffered(second));
+}
 
 TEST(ToolSession, AReleaseNamesTheToolItPutsAway) {
     int selectedTool = 0;

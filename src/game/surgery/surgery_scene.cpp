@@ -18,20 +18,14 @@ void SurgerySceneBase::addBackground(const char* artwork) {
     backgroundSprite = addSprite(this, "backgroundSprite", artwork, {384, 512}, 0);
 }
 
+// The tall tray, centred far below the screen: only its top shows.
 void SurgerySceneBase::addBottomPanel() {
-    const char* artwork = "Bottom-Penall.png";
-    kel::Vec2 at{384.997955f, 134.534592f};
-    if (isiphone5) {
-        artwork = "Bottom-Penall_I5.png";
-        at = {384.997955f, -250.534592f};
-    }
-    bottomPanelSprite = addSprite(this, "bottomPanelSprite", artwork, at, 0);
+    bottomPanelSprite = addSprite(this, "bottomPanelSprite", "Bottom-Penall_I5.png", {384.997955f, -250.534592f}, 0);
 }
 
 void SurgerySceneBase::squeezeForTallScreen() {
-    if (!isiphone5) return;
-    setScaleY(0.8f);
-    backgroundSprite->setScaleY(designScaleY() * 1.3f);
+    setScaleY(kTallScreenSqueeze);
+    backgroundSprite->setScaleY(designScaleY() * kBackgroundStretch);
 }
 
 void SurgerySceneBase::wireInput(std::function<bool(const kel::Touch&)> began,
@@ -110,7 +104,7 @@ kel::Vec2 SurgerySceneBase::layerPoint(const kel::Touch& touch) const {
 
 kel::Vec2 SurgerySceneBase::panelPoint(const kel::Touch& touch) const {
     kel::Vec2 p = layerPoint(touch);
-    if (isiphone5) p.y += 44;
+    p.y += kTrayLift;
     return toolPanel->convertToNodeSpace(p);
 }
 

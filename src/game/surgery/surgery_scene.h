@@ -60,6 +60,15 @@ public:
 protected:
     // Where a put-away tool waits: far off screen, in points.
     static constexpr kel::Vec2 kPutAway{12000, 12000};
+    // Every screen the game runs on is a tall one: the whole scene is
+    // squeezed to this vertical scale about the screen centre, and the
+    // background stretched by the other factor to fill it again.
+    static constexpr float kTallScreenSqueeze = 0.8f;
+    static constexpr float kBackgroundStretch = 1.3f;
+    // The tray's hit test reads a touch this many points higher than it
+    // landed: an icon answers to touches up to this far below its lower
+    // edge, and not within this of its upper edge.
+    static constexpr float kTrayLift = 44;
     static kel::Vec2 designPoint(kel::Vec2 p) { return {p.x * designScaleX(), p.y * designScaleY()}; }
     static kel::Vec2 designPoint(float x, float y) { return designPoint(kel::Vec2{x, y}); }
 
@@ -101,6 +110,7 @@ protected:
     void addSettingsPanel(Setting_Playarea** panelGlobal);
     void addBackground(const char* artwork);
     void addBottomPanel();
+    // The tall screen's squeeze and the background's stretch.
     void squeezeForTallScreen();
     // A finished celebration burst leaves the layer: forget it.
     void onChildRemoved(kel::Node* child) override;
@@ -181,11 +191,12 @@ struct SurgeryTable {
     const char* className;
     Setting_Playarea** panelGlobal;
     const char* backgroundArtwork;
-    // Dimmed by Tool_Desable, in order (icons, and the lamp where there is one).
-    std::vector<kel::Sprite* D::*> dimmedSprites;
-    kel::Sprite* D::*firstTool;
-    // The tools in tray order; a touch picks up the first offered one it is on.
+    // The tools in tray order; a touch picks up the first offered one it is
+    // on. The first is offered as the scene starts; Tool_Desable dims every
+    // icon, and then `alsoDimmed`.
     std::vector<ToolStep<D>> tools;
+    // Offered like a tool but pressed where it stands (the lamp).
+    std::vector<kel::Sprite* D::*> alsoDimmed = {};
     // Tested one after the other on every touch, before the pick-up.
     std::vector<Press<D>> presses = {};
     // The scene's looping tool sound, stopped by stop_sound (null: none).
@@ -222,7 +233,7 @@ public:
         heldToolLift_.listenTo(toolSession);
         heldToolGlow_.listenTo(toolSession);
         hintGuide_.listenTo(toolSession);
-        Tool_Effect(self().*(t.firstTool));
+        Tool_Effect(self().*(t.tools.front().icon));
         squeezeForTallScreen();
         wireInput([this](const kel::Touch& touch) { return touchBegan(touch); },
                   [this](const kel::Touch& touch) { touchMoved(touch); },
@@ -232,8 +243,8 @@ public:
     }
 
     void Tool_Desable(float) {
-        for (auto field : D::table().dimmedSprites)
-            if (kel::Sprite* s = self().*field) s->setOpacity(150);
+        for (const ToolStep<D>& step : D::table().tools) dim(self().*step.icon);
+        for (auto field : D::table().alsoDimmed) dim(self().*field);
     }
 
     void Tool_Effect(kel::Sprite* icon) {
@@ -295,6 +306,12 @@ private:
         return tool >= 1 && tool <= static_cast<int>(tools.size()) ? &tools[tool - 1] : nullptr;
     }
 
+    void dim(kel::Sprite* s) {
+        if (!s) return;
+        s->setOpacity(150);
+        toolSession.withdraw(s);
+    }
+
     kel::Sprite* target(const ToolStep<D>& step) { return step.target ? self().*step.target : self().targetMarker; }
 
     bool touchBegan(const kel::Touch& touch) {
@@ -308,7 +325,7 @@ private:
         for (size_t i = 0; i < t.tools.size(); ++i) {
             const ToolStep<D>& step = t.tools[i];
             kel::Sprite* icon = self().*step.icon;
-            if (icon->opacity() != 255 || !icon->boundingBox().containsPoint(q)) continue;
+            if (!toolSession.isOffered(icon) || !icon->boundingBox().containsPoint(q)) continue;
             if (step.beforePickUp) (self().*step.beforePickUp)();
             takeTool(icon, self().*step.held, q + step.pickUpOffset.scaled(), static_cast<int>(i) + 1);
             if (step.iconLeavesTray) icon->setVisible(false);

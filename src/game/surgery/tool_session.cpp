@@ -1,12 +1,20 @@
 #include "game/surgery/tool_session.h"
 
+#include <algorithm>
+
 namespace kelmora {
 
 void ToolSession::offer(kel::Sprite* icon) {
-    if (phase_ == ToolPhase::Done) return;
-    // A tool still in the finger stays held; the icon waits for its turn.
-    if (phase_ != ToolPhase::Held) phase_ = ToolPhase::Offered;
+    if (icon && !isOffered(icon)) offered_.push_back(icon);
+    // A tool still in the finger stays held; a finished surgery stays finished.
+    if (phase_ != ToolPhase::Held && phase_ != ToolPhase::Done) phase_ = ToolPhase::Offered;
     tell({ToolEvent::Offered, 0, icon});
+}
+
+void ToolSession::withdraw(const kel::Sprite* icon) { std::erase(offered_, icon); }
+
+bool ToolSession::isOffered(const kel::Sprite* icon) const {
+    return std::find(offered_.begin(), offered_.end(), icon) != offered_.end();
 }
 
 void ToolSession::pickUp(int tool) {

@@ -2,17 +2,20 @@
 // The held tool of a surgery scene: one state machine for every scene.
 //
 //   Idle      nothing offered yet (the tray still slides in)
-//   Offered   one icon pulses at full opacity and waits for the finger
+//   Offered   an icon pulses at full opacity and waits for the finger
 //   Held      the finger drags a tool; selectedTool names it (1, 2, ...)
 //   Applying  the tool met its target and the scene plays the step, or the
 //             tool rests on the patient until it is pressed
 //   Done      the surgery's last step is over
 //
-// Events: offer (an icon becomes the offered tool), pickUp, apply (contact
-// with the target), release (the touch ended or was cancelled: both put the
-// held tool away and offer it again), finish. Listeners hear every change as
-// a ToolEvent, so features can follow the session without a branch in the
-// scenes.
+// Events: offer (an icon becomes the offered tool), withdraw (an icon is
+// dimmed), pickUp, apply (contact with the target), release (the touch ended
+// or was cancelled: both put the held tool away and offer it again), finish.
+// Listeners hear every change as a ToolEvent, so features can follow the
+// session without a branch in the scenes.
+//
+// The session is the record of which icons may be picked up; the icons'
+// opacity (255 offered, 150 dimmed) is how the scene shows it.
 #include <functional>
 #include <vector>
 
@@ -43,6 +46,8 @@ public:
     int held() const { return phase_ == ToolPhase::Held ? selected_ : 0; }
 
     void offer(kel::Sprite* icon);
+    void withdraw(const kel::Sprite* icon);
+    bool isOffered(const kel::Sprite* icon) const;
     void pickUp(int tool);
     // The held tool met its target: the finger no longer holds it.
     void apply();
@@ -58,6 +63,7 @@ private:
 
     int& selected_;
     ToolPhase phase_ = ToolPhase::Idle;
+    std::vector<const kel::Sprite*> offered_;
     std::vector<std::function<void(const ToolEvent&)>> listeners_;
 };
 

@@ -7,13 +7,10 @@ namespace kelmora {
 const SurgeryTable<Eye_SurgeryView>& Eye_SurgeryView::table() {
     using E = Eye_SurgeryView;
     static const SurgeryTable<E> t{
-        "Eye_SurgeryView",
-        &Setting_surgery,
-        "Eye_surgery_BG_I-Pad-Size.png",
-        // The lamp is dimmed with the icons: it is offered like a tool once the towel lies.
-        {&E::tissueBoxIcon, &E::syringeIcon, &E::pencilIcon, &E::towelIcon, &E::lampSprite},
-        &E::tissueBoxIcon,
-        {
+        .className = "Eye_SurgeryView",
+        .panelGlobal = &Setting_surgery,
+        .backgroundArtwork = "Eye_surgery_BG_I-Pad-Size.png",
+        .tools = {
             // Wiped on the eye: the tissue rubs and leaves.
             {.icon = &E::tissueBoxIcon, .held = &E::tissueInUse, .afterPickUp = &E::showHint, .onContact = &E::wipe},
             // The syringe and the pencil rest at the eye (their icons at full
@@ -41,15 +38,16 @@ const SurgeryTable<Eye_SurgeryView>& Eye_SurgeryView::table() {
              .afterPickUp = &E::showHintAtTarget,
              .onContact = &E::layTowel},
         },
+        // The lamp: offered like a tool once the towel lies.
+        .alsoDimmed = {&E::lampSprite},
         // Each press is tested on its own; only the artwork's geometry keeps
         // two of them from firing in one touch.
-        {{&E::syringePlaced, &E::syringeInUse, &E::pressSyringe},
-         {&E::pencilPlaced, &E::pencilInUse, &E::pressPencil},
-         {&E::lampArmed, &E::lampSprite, &E::pressLamp}},
-        &E::loopSoundId,
-        Screen::EyeCloseUp,
-        false,
-        true,
+        .presses = {{&E::syringePlaced, &E::syringeInUse, &E::pressSyringe},
+                    {&E::pencilPlaced, &E::pencilInUse, &E::pressPencil},
+                    {&E::lampArmed, &E::lampSprite, &E::pressLamp}},
+        .loopingSoundId = &E::loopSoundId,
+        .zoomScreen = Screen::EyeCloseUp,
+        .logsViewPoint = true,
     };
     return t;
 }

@@ -11,12 +11,10 @@ constexpr kel::Vec2 kMedicineAt{403, 575};
 const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
     using Z = Eye_SurgeryView_ZOOM;
     static const SurgeryTable<Z> t{
-        "Eye_SurgeryView_ZOOM",
-        &Setting_surgery_ZOOM,
-        "Eye_surgery_Zoom_I-Pad-Size.png",
-        {&Z::cottonIcon, &Z::laserIcon, &Z::creamTubeIcon, &Z::scissorsIcon, &Z::plateIcon},
-        &Z::cottonIcon,
-        {
+        .className = "Eye_SurgeryView_ZOOM",
+        .panelGlobal = &Setting_surgery_ZOOM,
+        .backgroundArtwork = "Eye_surgery_Zoom_I-Pad-Size.png",
+        .tools = {
             // Rubbed on the medicine until it is in; off the eye the rubbing sound stops.
             {.icon = &Z::cottonIcon,
              .held = &Z::cottonInUse,
@@ -58,12 +56,10 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
              .onPutAway = &Z::emptyPlate,
              .treatAt = Offset{448, 527}},  // the lashes
         },
-        {},
-        &Z::loopSoundId,
-        std::nullopt,
+        .loopingSoundId = &Z::loopSoundId,
         // Offering the next tool silences the one just used.
-        true,
-        true,
+        .toolEffectStopsLoop = true,
+        .logsViewPoint = true,
     };
     return t;
 }

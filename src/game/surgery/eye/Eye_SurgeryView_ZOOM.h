@@ -7,6 +7,7 @@
 // opacity 0; the steps fade them in, and the cream step fades them all out.
 #include <array>
 
+#include "game/surgery/rub_progress.h"
 #include "game/surgery/surgery_scene.h"
 
 namespace kelmora {
@@ -44,6 +45,7 @@ public:
     kel::Sprite* plateInUse = nullptr;
     std::array<kel::ParticleSystem*, 5> lashParticles{};
 
+    RubProgress medicineRubs;
     bool rubSoundReady = false;
     unsigned loopSoundId = 0;
 

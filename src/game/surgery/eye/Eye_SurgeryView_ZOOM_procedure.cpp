@@ -7,9 +7,6 @@
 
 namespace kelmora {
 namespace {
-// The medicine is rubbed in 5 opacity steps a move; at this level the next
-// move in contact finishes the step.
-constexpr int kRubbedIn = 245;
 kel::Vec2 design(float x, float y) { return {x * designScaleX(), y * designScaleY()}; }
 }  // namespace
 
@@ -36,7 +33,7 @@ void Eye_SurgeryView_ZOOM::aimPlateAtLashes() {
 // --- contacts: rubbing, the sweeps, the lashes --------------------------------
 
 void Eye_SurgeryView_ZOOM::rubCotton() {
-    if (medicineSprite->opacity() < kRubbedIn) {
+    if (!medicineRubs.complete()) {
         rub();
     } else {
         finishRubbing();
@@ -55,7 +52,7 @@ void Eye_SurgeryView_ZOOM::rub() {
         playToolLoop(loopSoundId, "towel_playing.mp3");
         rubSoundReady = false;
     }
-    medicineSprite->setOpacity(medicineSprite->opacity() + 5);
+    medicineSprite->setOpacity(medicineRubs.rub());
 }
 
 void Eye_SurgeryView_ZOOM::finishRubbing() {

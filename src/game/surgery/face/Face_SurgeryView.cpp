@@ -8,12 +8,10 @@ namespace kelmora {
 const SurgeryTable<Face_SurgeryView>& Face_SurgeryView::table() {
     using F = Face_SurgeryView;
     static const SurgeryTable<F> t{
-        "Face_SurgeryView",
-        &Setting_facesurgery,
-        "Eye_surgery_BG_I-Pad-Size.png",
-        {&F::syringeIcon, &F::laserIcon, &F::creamIcon, &F::pimpleRemoverIcon, &F::budsIcon},
-        &F::syringeIcon,
-        {
+        .className = "Face_SurgeryView",
+        .panelGlobal = &Setting_facesurgery,
+        .backgroundArtwork = "Eye_surgery_BG_I-Pad-Size.png",
+        .tools = {
             // The syringe rests on the cheek until the child presses it.
             {.icon = &F::syringeIcon,
              .held = &F::syringeInUse,
@@ -62,8 +60,8 @@ const SurgeryTable<Face_SurgeryView>& Face_SurgeryView::table() {
              .onContact = &F::dabPimple,
              .treatAt = Offset{252, 529}},
         },
-        {{&F::syringePlaced, &F::syringeInUse, &F::pressParkedSyringe}},
-        &F::laserSoundId,
+        .presses = {{&F::syringePlaced, &F::syringeInUse, &F::pressParkedSyringe}},
+        .loopingSoundId = &F::laserSoundId,
     };
     return t;
 }

@@ -2,8 +2,9 @@
 // The face surgery: syringe on the cheek injuries, laser and cream on three
 // dark spots, pimple remover and cotton buds on three pimples.
 //
-// A spot's or pimple's progress is its opacity: 255 untreated, 254 after the
-// first tool, 253 (and fading out) after the second.
+// A spot's or pimple's progress is its stage: 0 untreated, 1 after the first
+// tool, 2 after the second. The scene shows it as the sprite's opacity, 255
+// less the stage (and a fade-out after the second).
 #include <array>
 
 #include "game/surgery/front_patient.h"
@@ -24,6 +25,8 @@ public:
     std::array<kel::Sprite*, 3> laserSpots{};
     std::array<kel::Sprite*, 3> spotHints{};
     std::array<kel::Sprite*, 3> pimples{};
+    std::array<int, 3> spotStages{};
+    std::array<int, 3> pimpleStages{};
     kel::Sprite* toolProbe = nullptr;
     kel::Sprite* syringeIcon = nullptr;
     kel::Sprite* laserIcon = nullptr;
@@ -57,8 +60,8 @@ private:
     // what follows once all three are treated.
     struct SpotStep {
         std::array<kel::Sprite*, 3> Face_SurgeryView::*targets;
-        int needs;             // opacity a target must have to be treated
-        int becomes;           // opacity after treatment (and fading below it)
+        std::array<int, 3> Face_SurgeryView::*stages;
+        int becomes;           // the stage a treated target reaches; it needs the one before
         const char* artwork;   // new image, or null to keep it
         bool fadesOut;
         const char* sound;
@@ -72,7 +75,8 @@ private:
     bool treatFirstTouched(const SpotStep& step);
     void flyOff(kel::Sprite* held);
     void finishStep(kel::Sprite* held, kel::Sprite* icon, kel::Sprite* next);
-    void showHintsFor(const std::array<kel::Sprite*, 3>& targets, int opacity);
+    // The pointers over the targets at `stage`.
+    void showHintsFor(const std::array<int, 3>& stages, int stage);
     void moveHintsToPimples();
     void spotBurst(kel::Vec2 at);
 };

@@ -4,31 +4,34 @@
 #include "game/surgery/face/Face_SurgeryView.h"
 
 namespace kelmora {
+namespace {
+constexpr int kUntreatedOpacity = 255;
+}  // namespace
 
 // --- picking a tool up: the pointers show what is left to treat -------------
 
 void Face_SurgeryView::showHint() { hintSprite->setVisible(true); }
 
 void Face_SurgeryView::startLaser() {
-    showHintsFor(laserSpots, 255);
+    showHintsFor(spotStages, 0);
     playToolLoop(laserSoundId, "laser gun.mp3");
 }
 
-void Face_SurgeryView::pointAtLaseredSpots() { showHintsFor(laserSpots, 254); }
+void Face_SurgeryView::pointAtLaseredSpots() { showHintsFor(spotStages, 1); }
 
 void Face_SurgeryView::pointAtPimples() {
     moveHintsToPimples();
-    showHintsFor(pimples, 255);
+    showHintsFor(pimpleStages, 0);
 }
 
 void Face_SurgeryView::pointAtSqueezedPimples() {
     moveHintsToPimples();
-    showHintsFor(pimples, 254);
+    showHintsFor(pimpleStages, 1);
 }
 
-void Face_SurgeryView::showHintsFor(const std::array<kel::Sprite*, 3>& targets, int opacity) {
+void Face_SurgeryView::showHintsFor(const std::array<int, 3>& stages, int stage) {
     for (size_t i = 0; i < 3; ++i)
-        if (targets[i]->opacity() == opacity) spotHints[i]->setVisible(true);
+        if (stages[i] == stage) spotHints[i]->setVisible(true);
 }
 
 void Face_SurgeryView::moveHintsToPimples() {
@@ -51,33 +54,32 @@ void Face_SurgeryView::pressParkedSyringe() {
 // --- the spot steps: each move treats at most one spot -----------------------
 
 void Face_SurgeryView::laserSpot() {
-    playSpotStep({&Face_SurgeryView::laserSpots, 255, 254, "Face_View_Tube_Spot-for-Remove.png", false,
+    playSpotStep({&Face_SurgeryView::laserSpots, &Face_SurgeryView::spotStages, 1, "Face_View_Tube_Spot-for-Remove.png", false,
                   "pimple_Touch.mp3", &Face_SurgeryView::laserInUse, &Face_SurgeryView::laserIcon,
                   &Face_SurgeryView::creamIcon, false});
 }
 
 void Face_SurgeryView::creamSpot() {
-    playSpotStep({&Face_SurgeryView::laserSpots, 254, 253, "Face_View_Tube_Applie.png", true, "tube.mp3",
+    playSpotStep({&Face_SurgeryView::laserSpots, &Face_SurgeryView::spotStages, 2, "Face_View_Tube_Applie.png", true, "tube.mp3",
                   &Face_SurgeryView::creamInUse, &Face_SurgeryView::creamIcon,
                   &Face_SurgeryView::pimpleRemoverIcon, true});
 }
 
 void Face_SurgeryView::squeezePimple() {
-    playSpotStep({&Face_SurgeryView::pimples, 255, 254, "Face_View_Tube_Spot-for-Remove.png", false,
+    playSpotStep({&Face_SurgeryView::pimples, &Face_SurgeryView::pimpleStages, 1, "Face_View_Tube_Spot-for-Remove.png", false,
                   "pimple_Touch.mp3", &Face_SurgeryView::pimpleRemoverInUse, &Face_SurgeryView::pimpleRemoverIcon,
                   &Face_SurgeryView::budsIcon, false});
 }
 
 void Face_SurgeryView::dabPimple() {
-    playSpotStep({&Face_SurgeryView::pimples, 254, 253, nullptr, true, "pimple_Touch.mp3",
+    playSpotStep({&Face_SurgeryView::pimples, &Face_SurgeryView::pimpleStages, 2, nullptr, true, "pimple_Touch.mp3",
                   &Face_SurgeryView::budInUse, &Face_SurgeryView::budsIcon, nullptr, false});
 }
 
 void Face_SurgeryView::playSpotStep(const SpotStep& step) {
     treatFirstTouched(step);
-    const auto& targets = this->*step.targets;
-    if (!std::all_of(targets.begin(), targets.end(), [&](kel::Sprite* s) { return s->opacity() <= step.becomes; }))
-        return;
+    const auto& stages = this->*step.stages;
+    if (!std::all_of(stages.begin(), stages.end(), [&](int stage) { return stage >= step.becomes; })) return;
     kel::Sprite* next = step.next ? this->*step.next : nullptr;
     finishStep(this->*step.held, this->*step.icon, next);
     if (step.turnsTrayPage) move_tool(1);
@@ -89,12 +91,14 @@ void Face_SurgeryView::playSpotStep(const SpotStep& step) {
 
 bool Face_SurgeryView::treatFirstTouched(const SpotStep& step) {
     auto& targets = this->*step.targets;
+    auto& stages = this->*step.stages;
     kel::Rect probe = toolProbe->boundingBox();
     for (size_t i = 0; i < 3; ++i) {
         kel::Sprite* target = targets[i];
-        if (target->opacity() != step.needs || !target->boundingBox().intersectsRect(probe)) continue;
+        if (stages[i] != step.becomes - 1 || !target->boundingBox().intersectsRect(probe)) continue;
         spotHints[i]->setVisible(false);
-        target->setOpacity(step.becomes);
+        stages[i] = step.becomes;
+        target->setOpacity(kUntreatedOpacity - step.becomes);
         if (step.artwork) target->setTexture(step.artwork);
         if (step.fadesOut) target->runAction(kel::sequence(kel::delay(0.2), kel::fadeOut(1.0)));
         kel::Audio::instance().playEffect(step.sound);

@@ -7,12 +7,10 @@ namespace kelmora {
 const SurgeryTable<Lips_SurgeryView>& Lips_SurgeryView::table() {
     using L = Lips_SurgeryView;
     static const SurgeryTable<L> t{
-        "Lips_SurgeryView",
-        &Setting_Lips_surgery,
-        "Eye_surgery_BG_I-Pad-Size.png",
-        {&L::tissueBoxIcon, &L::syringeIcon, &L::pencilIcon, &L::towelIcon, &L::lampSprite},
-        &L::tissueBoxIcon,
-        {
+        .className = "Lips_SurgeryView",
+        .panelGlobal = &Setting_Lips_surgery,
+        .backgroundArtwork = "Eye_surgery_BG_I-Pad-Size.png",
+        .tools = {
             {.icon = &L::tissueBoxIcon, .held = &L::tissueInUse, .afterPickUp = &L::pointOut, .onContact = &L::wipe},
             // The syringe and the pencil rest on the lips until pressed.
             {.icon = &L::syringeIcon,
@@ -38,12 +36,13 @@ const SurgeryTable<Lips_SurgeryView>& Lips_SurgeryView::table() {
              .afterPickUp = &L::pointAtTarget,
              .onContact = &L::layTowel},
         },
+        .alsoDimmed = {&L::lampSprite},
         // Each press dims every icon, so no pick-up succeeds in the same touch.
-        {{&L::syringePlaced, &L::syringeInUse, &L::pressSyringe},
-         {&L::pencilPlaced, &L::pencilInUse, &L::pressPencil},
-         {&L::lampArmed, &L::lampSprite, &L::pressLamp}},
-        &L::loopSoundId,
-        Screen::LipsCloseUp,
+        .presses = {{&L::syringePlaced, &L::syringeInUse, &L::pressSyringe},
+                    {&L::pencilPlaced, &L::pencilInUse, &L::pressPencil},
+                    {&L::lampArmed, &L::lampSprite, &L::pressLamp}},
+        .loopingSoundId = &L::loopSoundId,
+        .zoomScreen = Screen::LipsCloseUp,
     };
     return t;
 }

@@ -8,12 +8,10 @@ const SurgeryTable<Lips_SurgeryView_ZOOM>& Lips_SurgeryView_ZOOM::table() {
     using Z = Lips_SurgeryView_ZOOM;
     // No looping tool sound of the frame's: the rubbing loop is the scene's own.
     static const SurgeryTable<Z> t{
-        "Lips_SurgeryView_ZOOM",
-        &Setting_Lips_surgery_ZOOM,
-        "Lips_ZoomView_I-Pad-Size.png",
-        {&Z::cottonIcon, &Z::syringeIcon, &Z::knifeIcon, &Z::threadIcon},
-        &Z::cottonIcon,
-        {
+        .className = "Lips_SurgeryView_ZOOM",
+        .panelGlobal = &Setting_Lips_surgery_ZOOM,
+        .backgroundArtwork = "Lips_ZoomView_I-Pad-Size.png",
+        .tools = {
             // Rubbed on the medicine; every move in contact is one rub.
             {.icon = &Z::cottonIcon,
              .held = &Z::cottonInUse,
@@ -51,10 +49,9 @@ const SurgeryTable<Lips_SurgeryView_ZOOM>& Lips_SurgeryView_ZOOM::table() {
              .afterPickUp = &Z::aimAtStitches,
              .treatAt = Offset{444, 435}},  // where the stitches go
         },
-        {{&Z::knifePlaced, &Z::knifeInUse, &Z::pressKnife},
-         {&Z::syringePlaced, &Z::syringeInUse, &Z::pressSyringe},
-         {&Z::needlePlaced, &Z::needleInUse, &Z::sewStitch}},
-        nullptr,
+        .presses = {{&Z::knifePlaced, &Z::knifeInUse, &Z::pressKnife},
+                    {&Z::syringePlaced, &Z::syringeInUse, &Z::pressSyringe},
+                    {&Z::needlePlaced, &Z::needleInUse, &Z::sewStitch}},
     };
     return t;
 }

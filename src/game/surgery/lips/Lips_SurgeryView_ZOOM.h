@@ -2,6 +2,7 @@
 // The lips surgery, close-up: rub the medicine in with the cotton, cut with
 // the knife, inject (the lips change shape) and sew four stitches; then the
 // settings panel opens.
+#include "game/surgery/rub_progress.h"
 #include "game/surgery/surgery_scene.h"
 
 namespace kelmora {
@@ -42,6 +43,7 @@ public:
     kel::Sprite* needleInUse = nullptr;
 
     int stitchCount = 0;
+    RubProgress medicineRubs;
     bool rubSoundReady = false;
     unsigned rubSoundId = 0;
     bool knifePlaced = false;

@@ -6,9 +6,6 @@
 namespace kelmora {
 namespace {
 kel::Vec2 design(float x, float y) { return {x * designScaleX(), y * designScaleY()}; }
-// The medicine counts as rubbed in once its opacity has reached this.
-constexpr int kRubbedIn = 245;
-constexpr int kRubStep = 5;
 // Where the pointer marks the resting needle, from its centre: the first
 // stitch's pointer is at the target, 51 left and 84 below the needle.
 constexpr float kNeedlePointX = -51, kNeedlePointReach = 84;
@@ -144,13 +141,13 @@ void Lips_SurgeryView_ZOOM::Lips_Stitch(int n) {
 // Every move with the cotton on the medicine is one rub. The step completes
 // on the first rub that finds the medicine already rubbed in.
 void Lips_SurgeryView_ZOOM::rub() {
-    if (medicineSprite->opacity() < kRubbedIn) {
+    if (!medicineRubs.complete()) {
         if (rubSoundReady) {
             playToolLoop(rubSoundId, "towel_playing.mp3");
             rubSoundReady = false;
         }
         hintSprite->setVisible(false);
-        medicineSprite->setOpacity(medicineSprite->opacity() + kRubStep);
+        medicineSprite->setOpacity(medicineRubs.rub());
         return;
     }
     pauseInput(1.2f);
