@@ -19,7 +19,6 @@ public:
     void listenTo(ToolSession& session);
     // The probe has moved: the glow goes where it is.
     void follow(const kel::Node& probe);
-    kel::Sprite* sprite() const { return glow_; }
 
 private:
     void show();

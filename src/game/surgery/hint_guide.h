@@ -35,7 +35,6 @@ public:
     void touched();
     // Each frame: counts the wait while a tool is offered and input is on.
     void update(float dt, bool inputOn);
-    kel::Sprite* hand() const { return hand_; }
 
 private:
     void restartWait();
