@@ -17,12 +17,10 @@ using simtest::Point;
 using simtest::Session;
 using simtest::Trace;
 
+using simtest::fingerOnto;
+
 // A touch that lands on a tray icon (see face_steps.h: the same conversion in every scene).
 Point onIcon(const Session& s, const char* icon) { return facetest::iconTap(s.node(icon)); }
-// The finger point that puts a probe held at `offset` from the finger onto the node's centre.
-Point probeOn(const Session& s, const std::string& node, Point offset) {
-    return facetest::probeOn(s.node(node), offset);
-}
 
 struct CancelCase {
     const char* name;
@@ -43,15 +41,17 @@ void tissueOffTarget(Session& s) {
 
 void cottonRubbing(Session& s) {
     s.wait(2.5).down(onIcon(s, "cottonIcon"));
-    Point c = probeOn(s, "medicineSprite", {0, 0});
+    Point c = fingerOnto(s, "medicineSprite");
     for (int i = 0; i < 6; ++i) s.move({c.x + (i % 2), c.y});
 }
 
 void laserAfterOneSpot(Session& s) {
     s.wait(2.2);
-    s.down(onIcon(s, "syringeIcon")).move(probeOn(s, "targetMarker", facetest::kSyringeProbe)).wait(1.3);
+    s.down(onIcon(s, "syringeIcon"));
+    s.move(fingerOnto(s, "targetMarker")).wait(1.3);
     s.tap(simtest::worldCentre(s.node("syringeInUse"))).wait(2.5);
-    s.down(onIcon(s, "laserIcon")).move(probeOn(s, "laserSpots[1]", facetest::kLaserProbe)).move({700, 950});
+    s.down(onIcon(s, "laserIcon"));
+    s.move(fingerOnto(s, "laserSpots[1]")).move({700, 950});
 }
 
 const CancelCase kCases[] = {

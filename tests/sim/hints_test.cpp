@@ -113,8 +113,7 @@ TEST(IdleHandTouch, ATouchStopsTheHandAndTheWaitStartsAgain) {
 TEST(IdleHandTouch, TheWaitRunsFromTheNextToolsOffer) {
     eyetest::Session s("Eye_SurgeryView");
     eyetest::waitForPanel(s);
-    Point from = s.panelTouch("tissueBoxIcon"), to = s.dragOnto("targetMarker", eyetest::probe::tissue);
-    s.down(from).move(to).up(to);
+    eyetest::dragToolOnto(s, "tissueBoxIcon", "targetMarker");
     // The syringe is offered when the tissue has left, 2.5 s after the wipe.
     s.wait(2.5 + kIdle - 0.2);
     EXPECT_FALSE(present(s, "idleHand")) << "the wait ran from the wipe, not from the syringe's offer";
@@ -189,7 +188,7 @@ TEST(HeldToolOverTrayApplied, TheAppliedToolGoesBackUnderItsOwnLayerAndTheGlowGo
     s.down(s.panelTouch("tissueBoxIcon"));
     s.move({300, 300});
     EXPECT_EQ(s.node("tissueInUse")["z"], kHeldToolZ);
-    s.move(s.dragOnto("targetMarker", eyetest::probe::tissue));
+    s.move(s.dragOnto("targetMarker"));
     EXPECT_EQ(s.node("tissueInUse")["parent"], "patientLayer") << "the wiping tissue stays over the tray";
     EXPECT_EQ(s.node("tissueInUse")["z"], 0);
     EXPECT_FALSE(present(s, "heldToolGlow")) << "the glow stays on a tool that is no longer held";

@@ -133,7 +133,7 @@ TEST(LipsSurgery, LeavingDuringTheWipeStopsTheWipingLoop) {
     Session s = lipsScene();
     double contact = now(s);
     pickUp(s, kLips, "tissueBoxIcon");
-    dragOnto(s, "targetMarker", kTissueProbe);
+    dragOnto(s, "targetMarker");
     s.wait(1.3).add("key back").wait(0.5);
     Trace t = s.run();
     ASSERT_TRUE(t.has("scene", "to", "Level_Screen")) << "the back key did not leave";
