@@ -124,6 +124,14 @@ TEST(IdleHandTouch, TheWaitRunsFromTheNextToolsOffer) {
         << "the hand does not start from the syringe now offered";
 }
 
+TEST(IdleHandTouch, OnTheLampItTapsTheLampWhereItHangs) {
+    eyetest::Session s("Eye_SurgeryView");
+    eyetest::playEyeSceneUpToLamp(s);
+    s.wait(kIdle + 0.5);
+    ASSERT_TRUE(present(s, "idleHand")) << "no hand for the lamp";
+    EXPECT_TRUE(inside(fingertip(s.node("idleHand")), world(s.node("lampSprite")))) << "the hand is not on the lamp";
+}
+
 // --- the held tool over the tray, with a glow on its working end --------------
 
 struct HeldTool {
