@@ -62,7 +62,7 @@ void Eye_SurgeryView_ZOOM::finishRubbing() {
     cottonInUse->setPosition(1200 * designScaleX(), cottonInUse->position().y);
     Tool_Desable(1);
     Tool_Effect(laserIcon);
-    toolSession.apply();
+    toolSession.completeStep();
     rubSoundReady = true;
     stop_sound(1);
 }
@@ -88,7 +88,7 @@ void Eye_SurgeryView_ZOOM::laserEye() {
     // The laser keeps humming through the sweep until the burst silences it.
     scheduleOnce(&SurgerySceneBase::partice, 2.0f);
     Tool_Desable(1);
-    toolSession.apply();
+    toolSession.completeStep();
 }
 
 void Eye_SurgeryView_ZOOM::applyCream() {
@@ -104,7 +104,7 @@ void Eye_SurgeryView_ZOOM::applyCream() {
     creamTubeIcon->runAction(kel::sequence(kel::delay(2.2), kel::show()));
     scheduleOnce(&SurgerySceneBase::partice, 2.0f);
     Tool_Desable(1);
-    toolSession.apply();
+    toolSession.completeStep();
 }
 
 void Eye_SurgeryView_ZOOM::cutLashes() {
@@ -126,7 +126,7 @@ void Eye_SurgeryView_ZOOM::cutLashes() {
     scheduleOnce(&Eye_SurgeryView_ZOOM::eyeLash_change, 2.0f);
     scheduleOnce(&SurgerySceneBase::partice, 2.0f);
     Tool_Desable(1);
-    toolSession.apply();
+    toolSession.completeStep();
 }
 
 void Eye_SurgeryView_ZOOM::eyeLash_change(float) {
@@ -141,7 +141,7 @@ void Eye_SurgeryView_ZOOM::clearLashes() {
     eyeLashSprite->setTexture("Eye_surgery_Zoom_Eye-Lash-3.png");
     plateInUse->setPosition(design(12008, 430));
     scheduleOnce(&SurgerySceneBase::partice, 0.0f);  // on the next frame
-    toolSession.apply();
+    toolSession.completeStep();
     Tool_Desable(1);
     view_complete_SettingOPEN(1);
     toolSession.finish();

@@ -28,6 +28,7 @@ void Lips_SurgeryView::pressSyringe() {
     runInjection(syringeInUse, [this] { Tool_Effect(pencilIcon); });
     Tool_Desable(1);
     scheduleOnce(&SurgerySceneBase::partice, 1.2f);
+    toolSession.stepDone();
 }
 
 void Lips_SurgeryView::pressPencil() {
@@ -42,6 +43,7 @@ void Lips_SurgeryView::pressPencil() {
                                          kel::moveBy(0.5, {dx, 0}), kel::moveTo(1.0, design(1200, 540)),
                                          kel::call([this] { Tool_Effect(towelIcon); })));
     Tool_Desable(1);
+    toolSession.stepDone();
 }
 
 void Lips_SurgeryView::pressLamp() {
@@ -53,6 +55,7 @@ void Lips_SurgeryView::pressLamp() {
     lampSprite->runAction(kel::moveTo(0.5, design(593, 639)));
     scheduleOnce(&Lips_SurgeryView::light_on, 1.0f);
     scheduleOnce(&SurgerySceneBase::partice, 1.0f);
+    toolSession.stepDone();
 }
 
 void Lips_SurgeryView::light_on(float) {
@@ -79,7 +82,7 @@ void Lips_SurgeryView::wipe() {
                                          })));
     Tool_Desable(1);
     scheduleOnce(&SurgerySceneBase::partice, 2.5f);
-    toolSession.apply();
+    toolSession.completeStep();
 }
 
 void Lips_SurgeryView::layTowel() {
@@ -90,7 +93,7 @@ void Lips_SurgeryView::layTowel() {
     hintSprite->setPosition(lampSprite->position());
     Tool_Desable(1);
     Tool_Effect(lampSprite);
-    toolSession.apply();
+    toolSession.completeStep();
 }
 
 // --- a release: the pointer hides ------------------------------------------
