@@ -12,12 +12,13 @@ namespace {
 using namespace kelmora;
 
 // One call on the session, named by a letter: o offer, p pick up tool 2,
-// a apply, r release, f finish.
+// a apply, s step done, c complete a step (apply and step done), r release,
+// f finish.
 struct Case {
     const char* calls;
     ToolPhase phase;
     int selectedTool;
-    const char* heard;  // the events in order: O offered, P picked up, U put away, A applied, F finished
+    const char* heard;  // the events in order: O offered, P picked up, U put away, A applied, S step done, F finished
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.calls; }
@@ -34,6 +35,9 @@ const Case kCases[] = {
     // An icon offered while a tool is held does not take the tool out of the finger.
     {"opo", ToolPhase::Held, 2, "OPO"},
     {"opaf", ToolPhase::Done, kNoTool, "OPAF"},
+    // A resting tool's step is done at its press, after the contact.
+    {"opas", ToolPhase::Applying, kNoTool, "OPAS"},
+    {"opc", ToolPhase::Applying, kNoTool, "OPAS"},
     // A finished surgery stays finished.
     {"opafo", ToolPhase::Done, kNoTool, "OPAFO"},
     {"r", ToolPhase::Idle, kNoTool, ""},
@@ -46,12 +50,14 @@ TEST_P(ToolSessionPhases, FollowTheCallsAndTellEveryChange) {
     int selectedTool = 0;
     ToolSession session(selectedTool);
     std::string heard;
-    session.listen([&heard](const ToolEvent& e) { heard += "OPUAF"[e.kind]; });
+    session.listen([&heard](const ToolEvent& e) { heard += "OPUASF"[e.kind]; });
     for (const char* call = c.calls; *call; ++call) {
         switch (*call) {
             case 'o': session.offer(nullptr); break;
             case 'p': session.pickUp(2); break;
             case 'a': session.apply(); break;
+            case 's': session.stepDone(); break;
+            case 'c': session.completeStep(); break;
             case 'r': session.release(); break;
             case 'f': session.finish(); break;
         }

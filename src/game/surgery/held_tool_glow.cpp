@@ -14,7 +14,8 @@ void HeldToolGlow::listenTo(ToolSession& session) {
             case ToolEvent::PutAway:
             case ToolEvent::Applied:
             case ToolEvent::Finished: hide(); break;
-            case ToolEvent::Offered: break;
+            case ToolEvent::Offered:
+            case ToolEvent::StepDone: break;
         }
     });
 }

@@ -11,7 +11,8 @@ void HeldToolLift::listenTo(ToolSession& session) {
             case ToolEvent::PutAway:
             case ToolEvent::Applied:
             case ToolEvent::Finished: lower(); break;
-            case ToolEvent::Offered: break;
+            case ToolEvent::Offered:
+            case ToolEvent::StepDone: break;
         }
     });
 }

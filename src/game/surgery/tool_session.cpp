@@ -19,6 +19,7 @@ bool ToolSession::isOffered(const kel::Sprite* icon) const {
 
 void ToolSession::pickUp(int tool) {
     selected_ = tool;
+    lastHeld_ = tool;
     phase_ = ToolPhase::Held;
     tell({ToolEvent::PickedUp, tool});
 }
@@ -30,6 +31,8 @@ void ToolSession::apply() {
     phase_ = ToolPhase::Applying;
     tell({ToolEvent::Applied, tool});
 }
+
+void ToolSession::stepDone() { tell({ToolEvent::StepDone, lastHeld_}); }
 
 int ToolSession::release() {
     int tool = held();

@@ -9,8 +9,10 @@
 //   Done      the surgery's last step is over
 //
 // Events: offer (an icon becomes the offered tool), withdraw (an icon is
-// dimmed), pickUp, apply (contact with the target), release (the touch ended
-// or was cancelled: both put the held tool away and offer it again), finish.
+// dimmed), pickUp, apply (contact with the target), stepDone (the step's work
+// is over: at the contact, the press of a resting tool, the last spot or
+// rub), release (the touch ended or was cancelled: both put the held tool
+// away and offer it again), finish.
 // Listeners hear every change as a ToolEvent, so features can follow the
 // session without a branch in the scenes.
 //
@@ -31,9 +33,9 @@ enum class ToolPhase { Idle, Offered, Held, Applying, Done };
 constexpr int kNoTool = 100;
 
 struct ToolEvent {
-    enum Kind { Offered, PickedUp, PutAway, Applied, Finished };
+    enum Kind { Offered, PickedUp, PutAway, Applied, StepDone, Finished };
     Kind kind;
-    int tool = 0;                  // PickedUp, PutAway, Applied: the tool's number
+    int tool = 0;                  // PickedUp, PutAway, Applied: the tool's number; StepDone: the last one held
     kel::Sprite* icon = nullptr;   // Offered: the icon now offered
 };
 
@@ -51,6 +53,12 @@ public:
     void pickUp(int tool);
     // The held tool met its target: the finger no longer holds it.
     void apply();
+    void stepDone();
+    // The contact that completes the step at once.
+    void completeStep() {
+        apply();
+        stepDone();
+    }
     // The touch ended or was cancelled: no tool is held any more. Returns
     // the tool that was held (0: none), which the scene puts away and offers again.
     int release();
@@ -62,6 +70,7 @@ private:
     void tell(const ToolEvent& event);
 
     int& selected_;
+    int lastHeld_ = 0;
     ToolPhase phase_ = ToolPhase::Idle;
     std::vector<const kel::Sprite*> offered_;
     std::vector<std::function<void(const ToolEvent&)>> listeners_;

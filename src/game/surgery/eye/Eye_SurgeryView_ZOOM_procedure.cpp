@@ -66,7 +66,7 @@ void Eye_SurgeryView_ZOOM::finishRubbing() {
     // The pointer waits, hidden, at the laser's target until the laser is picked up.
     hintSprite->setVisible(false);
     hintSprite->setPosition(targetMarker->position());
-    toolSession.apply();
+    toolSession.completeStep();
     rubSoundReady = true;
     stop_sound(1);
 }
@@ -92,7 +92,7 @@ void Eye_SurgeryView_ZOOM::laserEye() {
     // The laser keeps humming through the sweep until the burst silences it.
     scheduleOnce(&SurgerySceneBase::partice, 2.0f);
     Tool_Desable(1);
-    toolSession.apply();
+    toolSession.completeStep();
 }
 
 void Eye_SurgeryView_ZOOM::applyCream() {
@@ -108,7 +108,7 @@ void Eye_SurgeryView_ZOOM::applyCream() {
     creamTubeIcon->runAction(kel::sequence(kel::delay(2.2), kel::show()));
     scheduleOnce(&SurgerySceneBase::partice, 2.0f);
     Tool_Desable(1);
-    toolSession.apply();
+    toolSession.completeStep();
 }
 
 void Eye_SurgeryView_ZOOM::cutLashes() {
@@ -130,7 +130,7 @@ void Eye_SurgeryView_ZOOM::cutLashes() {
     scheduleOnce(&Eye_SurgeryView_ZOOM::eyeLash_change, 2.0f);
     scheduleOnce(&SurgerySceneBase::partice, 2.0f);
     Tool_Desable(1);
-    toolSession.apply();
+    toolSession.completeStep();
 }
 
 void Eye_SurgeryView_ZOOM::eyeLash_change(float) {
@@ -145,7 +145,7 @@ void Eye_SurgeryView_ZOOM::clearLashes() {
     eyeLashSprite->setTexture("Eye_surgery_Zoom_Eye-Lash-3.png");
     plateInUse->setPosition(design(12008, 430));
     scheduleOnce(&SurgerySceneBase::partice, 0.0f);  // on the next frame
-    toolSession.apply();
+    toolSession.completeStep();
     Tool_Desable(1);
     view_complete_SettingOPEN(1);
     toolSession.finish();

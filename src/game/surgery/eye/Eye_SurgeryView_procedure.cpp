@@ -25,6 +25,7 @@ void Eye_SurgeryView::pressSyringe() {
     runInjection(syringeInUse, [this] { Tool_Effect(pencilIcon); });
     Tool_Desable(1);
     scheduleOnce(&SurgerySceneBase::partice, 1.2f);
+    toolSession.stepDone();
 }
 
 void Eye_SurgeryView::pressPencil() {
@@ -40,6 +41,7 @@ void Eye_SurgeryView::pressPencil() {
                                          kel::call([this] { Tool_Effect(towelIcon); }),
                                          kel::call([this] { set_touch_enable(1); })));
     Tool_Desable(1);
+    toolSession.stepDone();
 }
 
 void Eye_SurgeryView::pressLamp() {
@@ -50,6 +52,7 @@ void Eye_SurgeryView::pressLamp() {
     lampSprite->stopAllActions();
     lampSprite->setTexture("Eye_surgery_Light-On.png");
     scheduleOnce(&SurgeryScene<Eye_SurgeryView>::GoTo_Zoom, 1.0f);
+    toolSession.stepDone();
 }
 
 // --- contacts: the tissue wipes, the towel lies down ------------------------
@@ -66,7 +69,7 @@ void Eye_SurgeryView::wipe() {
                                          kel::call([this] { Tool_Effect(syringeIcon); })));
     Tool_Desable(1);
     scheduleOnce(&SurgerySceneBase::partice, 2.5f);
-    toolSession.apply();
+    toolSession.completeStep();
 }
 
 // The towel arms the lamp, which is then offered like a tool.
@@ -79,7 +82,7 @@ void Eye_SurgeryView::layTowel() {
     Tool_Desable(1);
     // The towel's step is over before the lamp is offered, so the session
     // waits on the lamp (and the idle hand can show it).
-    toolSession.apply();
+    toolSession.completeStep();
     Tool_Effect(lampSprite);
 }
 

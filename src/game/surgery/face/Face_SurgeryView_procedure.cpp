@@ -49,6 +49,7 @@ void Face_SurgeryView::pressParkedSyringe() {
     rightInjurySprite->runAction(kel::scaleTo(1.5, 0));
     Tool_Desable(1);
     scheduleOnce(&SurgerySceneBase::partice, 1.2f);
+    toolSession.stepDone();
 }
 
 // --- the spot steps: each move treats at most one spot -----------------------
@@ -85,7 +86,7 @@ void Face_SurgeryView::playSpotStep(const SpotStep& step) {
     if (step.turnsTrayPage) move_tool(1);
     if (!next) view_complete_SettingOPEN(1);                            // the surgery is over
     partice(1);
-    toolSession.apply();
+    toolSession.completeStep();
     if (!next) toolSession.finish();
 }
 

@@ -59,6 +59,7 @@ void Lips_SurgeryView_ZOOM::pressKnife() {
     knifeInUse->runAction(kel::sequence(kel::moveBy(0.5, design(150, 0)), kel::moveTo(1.0, {1200 * designScaleX(), y}),
                                         kel::call([this] { Tool_Effect(syringeIcon); })));
     Tool_Desable(1);
+    toolSession.stepDone();
 }
 
 void Lips_SurgeryView_ZOOM::pressSyringe() {
@@ -70,6 +71,7 @@ void Lips_SurgeryView_ZOOM::pressSyringe() {
     runInjection(syringeInUse, [this] { Tool_Effect(threadIcon); });
     Tool_Desable(1);
     scheduleOnce(&SurgerySceneBase::partice, 1.2f);
+    toolSession.stepDone();
 }
 
 // One press on the resting needle sews the next stitch; the needle then
@@ -104,6 +106,7 @@ void Lips_SurgeryView_ZOOM::sewStitch() {
                     kel::sequence(kel::moveBy(1.0, up), kel::flipY(false), kel::moveBy(1.0, design(1200, 200))));
                 cutsSprite->runAction(kel::sequence(kel::delay(0.5), kel::fadeOut(2.0)));
                 scheduleOnce(&Lips_SurgeryView_ZOOM::view_complete_SettingOPEN, 1.2f);
+                toolSession.stepDone();
                 toolSession.finish();
                 break;
         }
@@ -156,7 +159,7 @@ void Lips_SurgeryView_ZOOM::rub() {
     cottonInUse->setPosition(1200 * designScaleX(), cottonInUse->position().y);
     Tool_Desable(1);
     Tool_Effect(knifeIcon);
-    toolSession.apply();
+    toolSession.completeStep();
     stopRubbing();
 }
 

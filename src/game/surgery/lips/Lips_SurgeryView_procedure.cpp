@@ -28,6 +28,7 @@ void Lips_SurgeryView::pressSyringe() {
     runInjection(syringeInUse, [this] { Tool_Effect(pencilIcon); });
     Tool_Desable(1);
     scheduleOnce(&SurgerySceneBase::partice, 1.2f);
+    toolSession.stepDone();
 }
 
 void Lips_SurgeryView::pressPencil() {
@@ -42,6 +43,7 @@ void Lips_SurgeryView::pressPencil() {
                                          kel::moveBy(0.5, {dx, 0}), kel::moveTo(1.0, design(1200, 540)),
                                          kel::call([this] { Tool_Effect(towelIcon); })));
     Tool_Desable(1);
+    toolSession.stepDone();
 }
 
 void Lips_SurgeryView::pressLamp() {
@@ -55,6 +57,7 @@ void Lips_SurgeryView::pressLamp() {
     lampSprite->runAction(kel::moveTo(0.5, design(704, 700)));
     scheduleOnce(&Lips_SurgeryView::light_on, 1.0f);
     scheduleOnce(&SurgerySceneBase::partice, 1.0f);
+    toolSession.stepDone();
 }
 
 void Lips_SurgeryView::light_on(float) {
@@ -81,7 +84,7 @@ void Lips_SurgeryView::wipe() {
                                          })));
     Tool_Desable(1);
     scheduleOnce(&SurgerySceneBase::partice, 2.5f);
-    toolSession.apply();
+    toolSession.completeStep();
 }
 
 void Lips_SurgeryView::layTowel() {
@@ -93,7 +96,7 @@ void Lips_SurgeryView::layTowel() {
     Tool_Desable(1);
     // The towel's step is over before the lamp is offered, so the session
     // waits on the lamp (and the idle hand can show it).
-    toolSession.apply();
+    toolSession.completeStep();
     Tool_Effect(lampSprite);
 }
 
