@@ -5,7 +5,7 @@
 #include "engine/assets.h"
 #include "engine/engine_context.h"
 #include "engine/random.h"
-#include "sim/script_player.h"
+#include "testing/script_player.h"
 
 namespace kelmora::sim {
 
