@@ -13,7 +13,7 @@ public:
     ~Setting_Playarea() override;
 
     // Back to the surgery selection screen (a one-shot timer callback).
-    void goto_levelScreen(float);
+    void goto_levelScreen();
 
     kel::ImageButton* homeButton = nullptr;
 

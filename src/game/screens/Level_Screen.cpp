@@ -58,7 +58,7 @@ bool Level_Screen::onTouchBegan(const kel::Touch& touch) {
         if (!c.icon->boundingBox().containsPoint(p)) continue;
         burstPosition = c.icon->position();
         selectedSurgery = c.surgery;
-        partice(1);
+        partice();
         // A second tap before the switch changes the surgery, not the moment.
         scheduleOnce(&Level_Screen::GoTo_PlayArea, 1.0f);
         return true;
@@ -70,7 +70,7 @@ bool Level_Screen::onTouchBegan(const kel::Touch& touch) {
     return true;
 }
 
-void Level_Screen::partice(float) {
+void Level_Screen::partice() {
     auto& audio = kel::Audio::instance();
     audio.stopAllEffects();
     audio.playEffect("spa_glitter.mp3");
@@ -83,7 +83,7 @@ void Level_Screen::partice(float) {
     burstParticle = addChild(std::move(burst), 100);
 }
 
-void Level_Screen::GoTo_PlayArea(float) {
+void Level_Screen::GoTo_PlayArea() {
     switch (selectedSurgery) {
         case 1: goTo(Screen::EyeSurgery, kel::Transition::RadialCW, 1.0f); break;
         case 2: goTo(Screen::FaceSurgery, kel::Transition::PageTurn, 1.0f); break;

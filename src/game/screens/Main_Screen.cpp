@@ -44,7 +44,7 @@ bool Main_Screen::init() {
         backgroundSprite->setScaleY(designScaleY() * 1.3f);
     }
 
-    view_complete_SettingOPEN(1);
+    view_complete_SettingOPEN();
     kel::Audio::instance().playEffect("Kelmora.mp3");
     lockInput(2.3f);
     titleSprite->runAction(kel::rotateBy(1, 360));
@@ -65,9 +65,9 @@ void Main_Screen::lockInput(float seconds) {
     scheduleOnce(&Main_Screen::set_touch_enable, seconds);
 }
 
-void Main_Screen::set_touch_enable(float) { kel::EventDispatcher::instance().unlockInput(this); }
+void Main_Screen::set_touch_enable() { kel::EventDispatcher::instance().unlockInput(this); }
 
-void Main_Screen::view_complete_SettingOPEN(float) {
+void Main_Screen::view_complete_SettingOPEN() {
     if (Mainscreen_setting) Mainscreen_setting->panel_clicked(Mainscreen_setting->settingButton);
 }
 
