@@ -31,14 +31,11 @@ bool Level_Screen::init() {
 
     AdmobHelper::showAdFullScreen();
 
-    if (isiphone5) {
-        setScaleY(0.8f);
-        backgroundSprite->setScaleY(sy * 1.3f);
-    }
+    setScaleY(kScreenSqueezeY);
+    backgroundSprite->setScaleY(sy * kBackgroundStretchY);
 
     kel::TouchListener listener;
     listener.began = [this](const kel::Touch& t) { return onTouchBegan(t); };
-    listener.moved = [this](const kel::Touch& t) { onTouchesMoved(t); };
     listener.ended = [this](const kel::Touch& t) { onTouchesEnded(t); };
     kel::EventDispatcher::instance().addTouchListener(this, std::move(listener));
     setKeyEventsEnabled(true);
@@ -47,7 +44,7 @@ bool Level_Screen::init() {
 
 bool Level_Screen::onTouchBegan(const kel::Touch& touch) {
     kel::Vec2 screen = kel::Director::instance().convertToGL(touch.locationInView());
-    if (isiphone5) screen.y += 44;
+    screen.y += kTallTouchLift;
     kel::Vec2 p = convertToNodeSpace(screen);
 
     struct Choice {
@@ -91,8 +88,6 @@ void Level_Screen::GoTo_PlayArea() {
         default: break;
     }
 }
-
-void Level_Screen::onTouchesMoved(const kel::Touch&) {}
 
 void Level_Screen::onTouchesEnded(const kel::Touch& touch) {
     kel::Vec2 p = touch.location();

@@ -19,7 +19,6 @@ public:
     void partice();
     void GoTo_PlayArea();
     bool onTouchBegan(const kel::Touch& touch);
-    void onTouchesMoved(const kel::Touch& touch);
     void onTouchesEnded(const kel::Touch& touch);
     void onKeyReleased(int keyCode) override;
 

@@ -30,19 +30,16 @@ bool Main_Screen::init() {
     titleSprite = addDesignSprite(this, "titleSprite", "Kelmora.png", {406, 864});
     titleSprite->runAction(kel::repeatForever(kel::sequence(kel::rotateTo(0.8, 5), kel::rotateTo(0.8, -5))));
 
-    titleCharacterSprite = addDesignSprite(this, "titleCharacterSprite", "Main_screen_Character.png", {300, 397});
+    titleCharacterSprite = addDesignSprite(this, "titleCharacterSprite", "Main_screen_Character.png", {300, 305});
     std::vector<std::string> blink(12, "Main_screen_Character.png");
     blink.push_back("Character-Eye-Close.png");
     titleCharacterSprite->runAction(kel::repeatForever(kel::animate(std::move(blink), 0.2)));
-    if (isiphone5) titleCharacterSprite->setPosition(300 * designScaleX(), 305 * designScaleY());
 
     playButton = addDesignSprite(this, "playButton", "Main_Screen_play_button.png", {603, 321});
     playButton->runAction(kel::repeatForever(kel::rotateBy(4, 360)));
 
-    if (isiphone5) {
-        setScaleY(0.85f);
-        backgroundSprite->setScaleY(designScaleY() * 1.3f);
-    }
+    setScaleY(kTitleSqueezeY);
+    backgroundSprite->setScaleY(designScaleY() * kBackgroundStretchY);
 
     view_complete_SettingOPEN();
     kel::Audio::instance().playEffect("Kelmora.mp3");
@@ -51,7 +48,6 @@ bool Main_Screen::init() {
 
     kel::TouchListener listener;
     listener.began = [this](const kel::Touch& t) { return onTouchBegan(t); };
-    listener.moved = [this](const kel::Touch& t) { onTouchesMoved(t); };
     listener.ended = [this](const kel::Touch& t) { onTouchesEnded(t); };
     kel::EventDispatcher::instance().addTouchListener(this, std::move(listener));
     setKeyEventsEnabled(true);
@@ -87,8 +83,6 @@ bool Main_Screen::onTouchBegan(const kel::Touch& touch) {
     }
     return true;
 }
-
-void Main_Screen::onTouchesMoved(const kel::Touch&) {}
 
 void Main_Screen::onTouchesEnded(const kel::Touch& touch) {
     kel::Vec2 p = touch.location();

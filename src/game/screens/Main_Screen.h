@@ -18,7 +18,6 @@ public:
     void set_touch_enable();
     void view_complete_SettingOPEN();
     bool onTouchBegan(const kel::Touch& touch);
-    void onTouchesMoved(const kel::Touch& touch);
     void onTouchesEnded(const kel::Touch& touch);
     void onKeyReleased(int keyCode) override;
 
