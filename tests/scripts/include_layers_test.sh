@@ -28,8 +28,8 @@ cases=(
     "src/game/core/navigation.cpp|game/app/screen_registry.h"
     "src/engine/node.cpp|platform/platform.h"
     "src/platform/game_loop.cpp|platform/sdl/sdl_platform.h"
-    "src/platform/sdl/sdl_platform.cpp|game/app/AppDelegate.h"
-    "src/testing/script_player.cpp|game/app/AppDelegate.h"
+    "src/platform/sdl/sdl_platform.cpp|game/app/app_delegate.h"
+    "src/testing/script_player.cpp|game/app/app_delegate.h"
     "src/main/web/main.cpp|sim/sim.h"
     "tools/sim/shot.cpp|platform/sdl/sdl_platform.h"
 )

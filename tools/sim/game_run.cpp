@@ -1,6 +1,6 @@
 #include "sim/game_run.h"
 
-#include "game/app/AppDelegate.h"
+#include "game/app/app_delegate.h"
 #include "game/app/screen_registry.h"
 #include "engine/assets.h"
 #include "engine/engine_context.h"

@@ -3,7 +3,7 @@
 // setting_panel_open_mode); home, sound, more games and share.
 #include <memory>
 
-#include "game/panels/settings_panel.h"
+#include "game/panels/SettingsPanel.h"
 
 namespace kelmora {
 

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "game/app/AppDelegate.h"
+#include "game/app/app_delegate.h"
 #include "game/app/screen_registry.h"
 #include "engine/director.h"
 #include "engine/engine_context.h"

@@ -1,4 +1,4 @@
-#include "game/panels/settings_panel.h"
+#include "game/panels/SettingsPanel.h"
 
 #include "game/core/game_state.h"
 #include "engine/action.h"

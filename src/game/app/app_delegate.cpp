@@ -1,4 +1,4 @@
-#include "game/app/AppDelegate.h"
+#include "game/app/app_delegate.h"
 
 #include "engine/audio.h"
 #include "engine/log.h"
