@@ -7,9 +7,9 @@
 // its X::instance()) and torn down together in reverse: the director first,
 // so that the scenes it holds are released while the event dispatcher, the
 // audio service, the image cache and the log sinks their nodes call into
-// still exist. Left to separate statics, they died in reverse order of first
-// use, and a host that calls exit() after launch had the dispatcher gone
-// before the director freed the running scene.
+// still exist. Separate statics would die in reverse order of first use: a
+// host that calls exit() after launch would lose the dispatcher before the
+// director frees the running scene.
 #include <cstdint>
 #include <set>
 #include <string>

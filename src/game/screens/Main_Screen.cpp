@@ -70,7 +70,8 @@ void Main_Screen::view_complete_SettingOPEN() {
 bool Main_Screen::onTouchBegan(const kel::Touch& touch) {
     kel::Vec2 p = kel::Director::instance().convertToGL(touch.locationInView());
     // The boxes are compared in the layer's own coordinates without undoing
-    // its vertical squeeze, exactly as the title has always behaved.
+    // its vertical squeeze, on purpose: the hit areas are the unsqueezed
+    // boxes, so a tap near the drawn Play button's upper edge misses.
     if (playButton->boundingBox().containsPoint(p)) {
         kel::Audio::instance().playEffect("PLay_button.wav");
         goTo(Screen::SurgerySelection, kel::Transition::RadialCW, 1.0f);
