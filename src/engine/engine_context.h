@@ -35,7 +35,8 @@ public:
     // stays usable (a new launch starts from nothing).
     void shutdown();
 
-    // Declared in the order they are made; destroyed in reverse.
+    // Declared in the order they are made; destroyed in reverse, after
+    // shutdown() has released the scenes while all of them still exist.
 
     // Host settings, kept across shutdown(): a host sets them once.
     LogSink logSink;  // setLogSink; empty: standard error
@@ -45,19 +46,18 @@ public:
     GLView::Factory viewFactory;            // GLView::setFactory
     ParticleSystem::AddedObserver particleAdded;  // ParticleSystem::setAddedObserver
 
-    // The game's stream and the particles' own (seedAllRandom seeds both).
-    Random gameRandom;
-    FastRandom particleRandom;
-
-    // Asset problems already logged (shutdown() forgets them).
-    std::set<std::string> reportedAssetProblems;
-    // Order in which nodes were added, for touch priority among siblings.
-    uint64_t nextNodeArrival = 1;
-
     ImageCache images;
     Audio audio;
     EventDispatcher events;
     Director director;
+
+    // The game's stream and the particles' own (seedAllRandom seeds both).
+    Random gameRandom;
+    FastRandom particleRandom;
+    // Asset problems already logged (shutdown() forgets them).
+    std::set<std::string> reportedAssetProblems;
+    // Order in which nodes were added, for touch priority among siblings.
+    uint64_t nextNodeArrival = 1;
 
     EngineContext(const EngineContext&) = delete;
     EngineContext& operator=(const EngineContext&) = delete;
