@@ -24,8 +24,8 @@ void SurgerySceneBase::addBottomPanel() {
 }
 
 void SurgerySceneBase::squeezeForTallScreen() {
-    setScaleY(kTallScreenSqueeze);
-    backgroundSprite->setScaleY(designScaleY() * kBackgroundStretch);
+    setScaleY(kScreenSqueezeY);
+    backgroundSprite->setScaleY(designScaleY() * kBackgroundStretchY);
 }
 
 void SurgerySceneBase::wireInput(std::function<bool(const kel::Touch&)> began,
@@ -104,7 +104,7 @@ kel::Vec2 SurgerySceneBase::layerPoint(const kel::Touch& touch) const {
 
 kel::Vec2 SurgerySceneBase::panelPoint(const kel::Touch& touch) const {
     kel::Vec2 p = layerPoint(touch);
-    p.y += kTrayLift;
+    p.y += kTallTouchLift;
     return toolPanel->convertToNodeSpace(p);
 }
 

@@ -57,15 +57,6 @@ public:
 protected:
     // Where a put-away tool waits: far off screen, in points.
     static constexpr kel::Vec2 kPutAway{12000, 12000};
-    // Every screen the game runs on is a tall one: the whole scene is
-    // squeezed to this vertical scale about the screen centre, and the
-    // background stretched by the other factor to fill it again.
-    static constexpr float kTallScreenSqueeze = 0.8f;
-    static constexpr float kBackgroundStretch = 1.3f;
-    // The tray's hit test reads a touch this many points higher than it
-    // landed: an icon answers to touches up to this far below its lower
-    // edge, and not within this of its upper edge.
-    static constexpr float kTrayLift = 44;
     static kel::Vec2 designPoint(kel::Vec2 p) { return {p.x * designScaleX(), p.y * designScaleY()}; }
     static kel::Vec2 designPoint(float x, float y) { return designPoint(kel::Vec2{x, y}); }
 
