@@ -108,8 +108,7 @@ public:
         T* self = static_cast<T*>(this);
         addTimer(timerKey(member), delay, [self, member] { (self->*member)(); });
     }
-    // The same for a member that takes the delay as its one argument (the
-    // surgery scenes' callbacks still have that form).
+    // The same for a member that takes the delay as its one argument.
     template <class T>
     void scheduleOnce(void (T::*member)(float), float delay) {
         T* self = static_cast<T*>(this);

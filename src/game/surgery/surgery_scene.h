@@ -31,11 +31,11 @@ namespace kelmora {
 
 class SurgerySceneBase : public kel::Layer {
 public:
-    void move_tool(float);
-    void set_touch_enable(float);
-    void set_keypad_enable(float);
+    void move_tool();
+    void set_touch_enable();
+    void set_keypad_enable();
     void onKeyReleased(int keyCode) override;
-    void partice(float);
+    void partice();
 
     // A sprite at a design point with the design scale, named after its field.
     static kel::Sprite* addSprite(kel::Node* parent, const std::string& field, const std::string& artwork,
@@ -125,11 +125,11 @@ public:
         selectedTool = 0;
         self().beforeBackground();
         addBackground(t.backgroundArtwork);
-        self().create_Character(1);
-        self().create_tool(1);
-        move_tool(1);
+        self().create_Character();
+        self().create_tool();
+        move_tool();
         addBottomPanel();
-        Tool_Desable(1);
+        Tool_Desable();
         Tool_Effect(self().*(t.tools.front().icon));
         squeezeForTallScreen();
         wireInput([this](const kel::Touch& touch) { return touchBegan(touch); },
@@ -139,13 +139,13 @@ public:
         return true;
     }
 
-    void Tool_Desable(float) {
+    void Tool_Desable() {
         for (const ToolStep<D>& step : D::table().tools) dim(self().*step.icon);
         for (auto field : D::table().alsoDimmed) dim(self().*field);
     }
 
     void Tool_Effect(kel::Sprite* icon) {
-        if (D::table().toolEffectStopsLoop) stop_sound(1);
+        if (D::table().toolEffectStopsLoop) stop_sound();
         if (!icon) return;
         float s = buttonScale();
         icon->setOpacity(255);
@@ -153,15 +153,15 @@ public:
         toolSession.offer(icon);
     }
 
-    void stop_sound(float) {
+    void stop_sound() {
         if (auto id = D::table().loopingSoundId) kel::Audio::instance().stopEffect(self().*id);
     }
 
-    void GoTo_Zoom(float) {
+    void GoTo_Zoom() {
         if (auto zoom = D::table().zoomScreen) goTo(*zoom, kel::Transition::Fade, 0.5f);
     }
 
-    void view_complete_SettingOPEN(float) { openSettingsPanel(*D::table().panelGlobal); }
+    void view_complete_SettingOPEN() { openSettingsPanel(*D::table().panelGlobal); }
 
 protected:
     // Hooks a scene may provide: content set before anything else, artwork

@@ -43,7 +43,7 @@ void Eye_SurgeryView_ZOOM::rubCotton() {
 // Off the eye: silence, and the next contact starts the sound afresh.
 void Eye_SurgeryView_ZOOM::liftCotton() {
     rubSoundReady = true;
-    stop_sound(1);
+    stop_sound();
 }
 
 void Eye_SurgeryView_ZOOM::rub() {
@@ -58,13 +58,13 @@ void Eye_SurgeryView_ZOOM::finishRubbing() {
     pauseInput(1.2f);
     medicineSprite->setOpacity(255);
     cottonIcon->setVisible(true);
-    partice(1);
+    partice();
     cottonInUse->setPosition(1200 * designScaleX(), cottonInUse->position().y);
-    Tool_Desable(1);
+    Tool_Desable();
     Tool_Effect(laserIcon);
     toolSession.completeStep();
     rubSoundReady = true;
-    stop_sound(1);
+    stop_sound();
 }
 
 void Eye_SurgeryView_ZOOM::sweep(kel::Sprite* tool, kel::Sprite* next, bool scissors) {
@@ -87,7 +87,7 @@ void Eye_SurgeryView_ZOOM::laserEye() {
     laserIcon->runAction(kel::sequence(kel::delay(2.2), kel::show()));
     // The laser keeps humming through the sweep until the burst silences it.
     scheduleOnce(&SurgerySceneBase::partice, 2.0f);
-    Tool_Desable(1);
+    Tool_Desable();
     toolSession.completeStep();
 }
 
@@ -103,7 +103,7 @@ void Eye_SurgeryView_ZOOM::applyCream() {
         overlay->runAction(kel::sequence(kel::delay(2.2), kel::fadeOut(0.5)));
     creamTubeIcon->runAction(kel::sequence(kel::delay(2.2), kel::show()));
     scheduleOnce(&SurgerySceneBase::partice, 2.0f);
-    Tool_Desable(1);
+    Tool_Desable();
     toolSession.completeStep();
 }
 
@@ -125,11 +125,11 @@ void Eye_SurgeryView_ZOOM::cutLashes() {
     sweep(scissorsInUse, plateIcon, true);
     scheduleOnce(&Eye_SurgeryView_ZOOM::eyeLash_change, 2.0f);
     scheduleOnce(&SurgerySceneBase::partice, 2.0f);
-    Tool_Desable(1);
+    Tool_Desable();
     toolSession.completeStep();
 }
 
-void Eye_SurgeryView_ZOOM::eyeLash_change(float) {
+void Eye_SurgeryView_ZOOM::eyeLash_change() {
     eyeLashSprite->setTexture("Eye_surgery_Zoom_Eye-Lash-2.png");
     scissorsIcon->setVisible(true);
 }
@@ -142,8 +142,8 @@ void Eye_SurgeryView_ZOOM::clearLashes() {
     plateInUse->setPosition(design(12008, 430));
     scheduleOnce(&SurgerySceneBase::partice, 0.0f);  // on the next frame
     toolSession.completeStep();
-    Tool_Desable(1);
-    view_complete_SettingOPEN(1);
+    Tool_Desable();
+    view_complete_SettingOPEN();
     toolSession.finish();
 }
 
@@ -152,7 +152,7 @@ void Eye_SurgeryView_ZOOM::clearLashes() {
 // The hint stays where it is: the next pick-up points to the same spot.
 void Eye_SurgeryView_ZOOM::beforePutAway() {
     rubSoundReady = true;
-    stop_sound(1);
+    stop_sound();
 }
 
 void Eye_SurgeryView_ZOOM::emptyPlate() { plateIcon->setTexture("Eye_surgery_Zoom_Plate-Penal.png"); }
