@@ -10,7 +10,7 @@
 #include "game/surgery/face/Face_SurgeryView.h"
 #include "sim/face_steps.h"
 #include "sim/game_run.h"
-#include "sim/script_player.h"
+#include "testing/script_player.h"
 
 namespace {
 using namespace kelmora;

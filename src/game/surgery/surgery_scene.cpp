@@ -25,8 +25,8 @@ void SurgerySceneBase::addBottomPanel() {
 }
 
 void SurgerySceneBase::squeezeForTallScreen() {
-    setScaleY(kTallScreenSqueeze);
-    backgroundSprite->setScaleY(designScaleY() * kBackgroundStretch);
+    setScaleY(kScreenSqueezeY);
+    backgroundSprite->setScaleY(designScaleY() * kBackgroundStretchY);
 }
 
 void SurgerySceneBase::wireInput(std::function<bool(const kel::Touch&)> began,
@@ -105,11 +105,11 @@ kel::Vec2 SurgerySceneBase::layerPoint(const kel::Touch& touch) const {
 
 kel::Vec2 SurgerySceneBase::panelPoint(const kel::Touch& touch) const {
     kel::Vec2 p = layerPoint(touch);
-    p.y += kTrayLift;
+    p.y += kTallTouchLift;
     return toolPanel->convertToNodeSpace(p);
 }
 
-void SurgerySceneBase::move_tool(float) {
+void SurgerySceneBase::move_tool() {
     toolPanel->runAction(kel::sequence(kel::delay(1.0), kel::easeBackInOut(kel::moveBy(1.0, {-768, 0}))));
 }
 
@@ -119,9 +119,9 @@ void SurgerySceneBase::pauseInput(float seconds) {
 }
 
 // Ends this scene's own lock; input comes back unless a transition runs.
-void SurgerySceneBase::set_touch_enable(float) { kel::EventDispatcher::instance().unlockInput(this); }
+void SurgerySceneBase::set_touch_enable() { kel::EventDispatcher::instance().unlockInput(this); }
 
-void SurgerySceneBase::set_keypad_enable(float) { setKeyEventsEnabled(true); }
+void SurgerySceneBase::set_keypad_enable() { setKeyEventsEnabled(true); }
 
 void SurgerySceneBase::onKeyReleased(int keyCode) {
     if (keyCode != kel::kKeyBack) return;
@@ -152,7 +152,7 @@ void SurgerySceneBase::onChildRemoved(kel::Node* child) {
     if (child == celebrationParticle) celebrationParticle = nullptr;
 }
 
-void SurgerySceneBase::partice(float) {
+void SurgerySceneBase::partice() {
     auto& audio = kel::Audio::instance();
     audio.stopAllEffects();
     audio.playEffect("spa_glitter.mp3");

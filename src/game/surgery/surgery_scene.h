@@ -35,11 +35,11 @@ namespace kelmora {
 
 class SurgerySceneBase : public kel::Layer {
 public:
-    void move_tool(float);
-    void set_touch_enable(float);
-    void set_keypad_enable(float);
+    void move_tool();
+    void set_touch_enable();
+    void set_keypad_enable();
     void onKeyReleased(int keyCode) override;
-    void partice(float);
+    void partice();
 
     // A sprite at a design point with the design scale, named after its field.
     static kel::Sprite* addSprite(kel::Node* parent, const std::string& field, const std::string& artwork,
@@ -61,15 +61,6 @@ public:
 protected:
     // Where a put-away tool waits: far off screen, in points.
     static constexpr kel::Vec2 kPutAway{12000, 12000};
-    // Every screen the game runs on is a tall one: the whole scene is
-    // squeezed to this vertical scale about the screen centre, and the
-    // background stretched by the other factor to fill it again.
-    static constexpr float kTallScreenSqueeze = 0.8f;
-    static constexpr float kBackgroundStretch = 1.3f;
-    // The tray's hit test reads a touch this many points higher than it
-    // landed: an icon answers to touches up to this far below its lower
-    // edge, and not within this of its upper edge.
-    static constexpr float kTrayLift = 44;
     static kel::Vec2 designPoint(kel::Vec2 p) { return {p.x * designScaleX(), p.y * designScaleY()}; }
     static kel::Vec2 designPoint(float x, float y) { return designPoint(kel::Vec2{x, y}); }
 
@@ -138,11 +129,11 @@ public:
         selectedTool = 0;
         self().beforeBackground();
         addBackground(t.backgroundArtwork);
-        self().create_Character(1);
-        self().create_tool(1);
-        move_tool(1);
+        self().create_Character();
+        self().create_tool();
+        move_tool();
         addBottomPanel();
-        Tool_Desable(1);
+        Tool_Desable();
         heldToolLift_.listenTo(toolSession);
         heldToolGlow_.listenTo(toolSession);
         hintGuide_.listenTo(toolSession);
@@ -155,13 +146,13 @@ public:
         return true;
     }
 
-    void Tool_Desable(float) {
+    void Tool_Desable() {
         for (const ToolStep<D>& step : D::table().tools) dim(self().*step.icon);
         for (auto field : D::table().alsoDimmed) dim(self().*field);
     }
 
     void Tool_Effect(kel::Sprite* icon) {
-        if (D::table().toolEffectStopsLoop) stop_sound(1);
+        if (D::table().toolEffectStopsLoop) stop_sound();
         if (!icon) return;
         float s = buttonScale();
         icon->setOpacity(255);
@@ -169,15 +160,15 @@ public:
         toolSession.offer(icon);
     }
 
-    void stop_sound(float) {
+    void stop_sound() {
         if (auto id = D::table().loopingSoundId) kel::Audio::instance().stopEffect(self().*id);
     }
 
-    void GoTo_Zoom(float) {
+    void GoTo_Zoom() {
         if (auto zoom = D::table().zoomScreen) goTo(*zoom, kel::Transition::Fade, 0.5f);
     }
 
-    void view_complete_SettingOPEN(float) { openSettingsPanel(*D::table().panelGlobal); }
+    void view_complete_SettingOPEN() { openSettingsPanel(*D::table().panelGlobal); }
 
     void update(float dt) override { hintGuide_.update(dt, kel::EventDispatcher::instance().isEnabled()); }
 

@@ -52,7 +52,7 @@ const SurgeryTable<Eye_SurgeryView>& Eye_SurgeryView::table() {
     return t;
 }
 
-void Eye_SurgeryView::create_Character(float) {
+void Eye_SurgeryView::create_Character() {
     addPatientLayerEyesAndTarget(*this, {471, 615});
     addPatientHead();
     // The marking line grows to the right of its left end as the pencil step fades it in.
@@ -64,7 +64,7 @@ void Eye_SurgeryView::create_Character(float) {
     faceTowelSprite->setVisible(false);
 }
 
-void Eye_SurgeryView::create_tool(float) {
+void Eye_SurgeryView::create_tool() {
     makeToolPanel();
     const kel::Vec2 waiting{1200, 481};
     // Icons stand on the strip's first page: the scaled 768 plus an unscaled x.

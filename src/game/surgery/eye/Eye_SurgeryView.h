@@ -14,8 +14,8 @@ class Eye_SurgeryView : public SurgeryScene<Eye_SurgeryView>, public FrontPatien
 public:
     static const SurgeryTable<Eye_SurgeryView>& table();
 
-    void create_Character(float);
-    void create_tool(float);
+    void create_Character();
+    void create_tool();
     void beforePutAway();
 
     kel::Sprite* pencilLineSprite = nullptr;

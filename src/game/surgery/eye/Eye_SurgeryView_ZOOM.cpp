@@ -67,7 +67,7 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
 // Before anything else: the first contact of the cotton may start its sound.
 void Eye_SurgeryView_ZOOM::initSceneContent() { rubSoundReady = true; }
 
-void Eye_SurgeryView_ZOOM::create_Character(float) {
+void Eye_SurgeryView_ZOOM::create_Character() {
     float sx = designScaleX(), sy = designScaleY();
     auto layer = kel::LayerColor::create({0, 0, 0}, 0, {768 * sx, 1024 * sy});
     layer->setName("patientLayer");
@@ -91,7 +91,7 @@ void Eye_SurgeryView_ZOOM::create_Character(float) {
     creamSprite->setOpacity(0);
 }
 
-void Eye_SurgeryView_ZOOM::create_tool(float) {
+void Eye_SurgeryView_ZOOM::create_tool() {
     makeToolPanel();
     const kel::Vec2 waiting{1200, 481};
     // The cotton icon alone stands at a plain design point; the others add

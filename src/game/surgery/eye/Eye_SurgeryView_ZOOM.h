@@ -17,11 +17,11 @@ public:
     static const SurgeryTable<Eye_SurgeryView_ZOOM>& table();
 
     void initSceneContent();
-    void create_Character(float);
-    void create_tool(float);
+    void create_Character();
+    void create_tool();
     void beforePutAway();
     // Two seconds after the cut: the eyelashes show cut and the scissors icon returns.
-    void eyeLash_change(float);
+    void eyeLash_change();
 
     kel::LayerColor* patientLayer = nullptr;
     kel::Sprite* targetMarker = nullptr;

@@ -43,7 +43,7 @@ void Eye_SurgeryView_ZOOM::rubCotton() {
 // Off the eye: silence, and the next contact starts the sound afresh.
 void Eye_SurgeryView_ZOOM::liftCotton() {
     rubSoundReady = true;
-    stop_sound(1);
+    stop_sound();
 }
 
 void Eye_SurgeryView_ZOOM::rub() {
@@ -59,16 +59,16 @@ void Eye_SurgeryView_ZOOM::finishRubbing() {
     pauseInput(1.2f);
     medicineSprite->setOpacity(255);
     cottonIcon->setVisible(true);
-    partice(1);
+    partice();
     cottonInUse->setPosition(1200 * designScaleX(), cottonInUse->position().y);
-    Tool_Desable(1);
+    Tool_Desable();
     Tool_Effect(laserIcon);
     // The pointer waits, hidden, at the laser's target until the laser is picked up.
     hintSprite->setVisible(false);
     hintSprite->setPosition(targetMarker->position());
     toolSession.completeStep();
     rubSoundReady = true;
-    stop_sound(1);
+    stop_sound();
 }
 
 void Eye_SurgeryView_ZOOM::sweep(kel::Sprite* tool, kel::Sprite* next, bool scissors) {
@@ -91,7 +91,7 @@ void Eye_SurgeryView_ZOOM::laserEye() {
     laserIcon->runAction(kel::sequence(kel::delay(2.2), kel::show()));
     // The laser keeps humming through the sweep until the burst silences it.
     scheduleOnce(&SurgerySceneBase::partice, 2.0f);
-    Tool_Desable(1);
+    Tool_Desable();
     toolSession.completeStep();
 }
 
@@ -107,7 +107,7 @@ void Eye_SurgeryView_ZOOM::applyCream() {
         overlay->runAction(kel::sequence(kel::delay(2.2), kel::fadeOut(0.5)));
     creamTubeIcon->runAction(kel::sequence(kel::delay(2.2), kel::show()));
     scheduleOnce(&SurgerySceneBase::partice, 2.0f);
-    Tool_Desable(1);
+    Tool_Desable();
     toolSession.completeStep();
 }
 
@@ -129,11 +129,11 @@ void Eye_SurgeryView_ZOOM::cutLashes() {
     sweep(scissorsInUse, plateIcon, true);
     scheduleOnce(&Eye_SurgeryView_ZOOM::eyeLash_change, 2.0f);
     scheduleOnce(&SurgerySceneBase::partice, 2.0f);
-    Tool_Desable(1);
+    Tool_Desable();
     toolSession.completeStep();
 }
 
-void Eye_SurgeryView_ZOOM::eyeLash_change(float) {
+void Eye_SurgeryView_ZOOM::eyeLash_change() {
     eyeLashSprite->setTexture("Eye_surgery_Zoom_Eye-Lash-2.png");
     scissorsIcon->setVisible(true);
 }
@@ -146,8 +146,8 @@ void Eye_SurgeryView_ZOOM::clearLashes() {
     plateInUse->setPosition(design(12008, 430));
     scheduleOnce(&SurgerySceneBase::partice, 0.0f);  // on the next frame
     toolSession.completeStep();
-    Tool_Desable(1);
-    view_complete_SettingOPEN(1);
+    Tool_Desable();
+    view_complete_SettingOPEN();
     toolSession.finish();
 }
 
@@ -156,7 +156,7 @@ void Eye_SurgeryView_ZOOM::clearLashes() {
 // The hint stays where it is: the next pick-up points to the same spot.
 void Eye_SurgeryView_ZOOM::beforePutAway() {
     rubSoundReady = true;
-    stop_sound(1);
+    stop_sound();
 }
 
 void Eye_SurgeryView_ZOOM::emptyPlate() { plateIcon->setTexture("Eye_surgery_Zoom_Plate-Penal.png"); }

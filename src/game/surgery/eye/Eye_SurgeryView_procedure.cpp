@@ -23,7 +23,7 @@ void Eye_SurgeryView::pressSyringe() {
     pauseInput(2.2f);
     hintSprite->setVisible(false);
     runInjection(syringeInUse, [this] { Tool_Effect(pencilIcon); });
-    Tool_Desable(1);
+    Tool_Desable();
     scheduleOnce(&SurgerySceneBase::partice, 1.2f);
     toolSession.stepDone();
 }
@@ -37,10 +37,10 @@ void Eye_SurgeryView::pressPencil() {
     pencilLineSprite->runAction(kel::fadeIn(1.0));
     playToolLoop(loopSoundId, "laser gun.mp3");
     pencilInUse->runAction(kel::sequence(kel::moveTo(0.5, design(480, 514)), kel::moveTo(0.5, design(520, 540)),
-                                         kel::moveTo(1.0, design(1200, 540)), kel::call([this] { stop_sound(1); }),
+                                         kel::moveTo(1.0, design(1200, 540)), kel::call([this] { stop_sound(); }),
                                          kel::call([this] { Tool_Effect(towelIcon); }),
-                                         kel::call([this] { set_touch_enable(1); })));
-    Tool_Desable(1);
+                                         kel::call([this] { set_touch_enable(); })));
+    Tool_Desable();
     toolSession.stepDone();
 }
 
@@ -65,9 +65,9 @@ void Eye_SurgeryView::wipe() {
     kel::Vec2 rub = design(30, 0);
     tissueInUse->runAction(kel::sequence(kel::moveBy(0.5, rub), kel::moveBy(0.5, rub * -1.0f), kel::moveBy(0.5, rub),
                                          kel::moveBy(0.5, rub * -1.0f), kel::moveBy(0.5, design(1200, 0)),
-                                         kel::call([this] { stop_sound(1); }),
+                                         kel::call([this] { stop_sound(); }),
                                          kel::call([this] { Tool_Effect(syringeIcon); })));
-    Tool_Desable(1);
+    Tool_Desable();
     scheduleOnce(&SurgerySceneBase::partice, 2.5f);
     toolSession.completeStep();
 }
@@ -79,7 +79,7 @@ void Eye_SurgeryView::layTowel() {
     faceTowelSprite->setVisible(true);
     towelInUse->setPosition(design(1200, 473));
     hintSprite->setPosition(lampSprite->position());
-    Tool_Desable(1);
+    Tool_Desable();
     // The towel's step is over before the lamp is offered, so the session
     // waits on the lamp (and the idle hand can show it).
     toolSession.completeStep();

@@ -70,7 +70,7 @@ namespace {
 std::string numbered(const char* field, int i) { return std::string(field) + "[" + std::to_string(i) + "]"; }
 }  // namespace
 
-void Face_SurgeryView::create_Character(float) {
+void Face_SurgeryView::create_Character() {
     addPatientLayerEyesAndTarget(*this, {492, 451});
     addPatientHead();
     addPatientLips();
@@ -93,7 +93,7 @@ void Face_SurgeryView::create_Character(float) {
     }
 }
 
-void Face_SurgeryView::create_tool(float) {
+void Face_SurgeryView::create_tool() {
     makeToolPanel();
     const kel::Vec2 parked{1200, 481};
     // Icons sit on two pages of the strip: 768 + x on the first, 1536 + x on

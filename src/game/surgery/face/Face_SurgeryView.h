@@ -16,8 +16,8 @@ class Face_SurgeryView : public SurgeryScene<Face_SurgeryView>, public FrontPati
 public:
     static const SurgeryTable<Face_SurgeryView>& table();
 
-    void create_Character(float);
-    void create_tool(float);
+    void create_Character();
+    void create_tool();
     void beforePutAway();
 
     kel::Sprite* leftInjurySprite = nullptr;

@@ -47,7 +47,7 @@ void Face_SurgeryView::pressParkedSyringe() {
     runInjection(syringeInUse, [this] { Tool_Effect(laserIcon); });
     leftInjurySprite->runAction(kel::scaleTo(1.5, 0));
     rightInjurySprite->runAction(kel::scaleTo(1.5, 0));
-    Tool_Desable(1);
+    Tool_Desable();
     scheduleOnce(&SurgerySceneBase::partice, 1.2f);
     toolSession.stepDone();
 }
@@ -83,9 +83,9 @@ void Face_SurgeryView::playSpotStep(const SpotStep& step) {
     if (!std::all_of(stages.begin(), stages.end(), [&](int stage) { return stage >= step.becomes; })) return;
     kel::Sprite* next = step.next ? this->*step.next : nullptr;
     finishStep(this->*step.held, this->*step.icon, next);
-    if (step.turnsTrayPage) move_tool(1);
-    if (!next) view_complete_SettingOPEN(1);                            // the surgery is over
-    partice(1);
+    if (step.turnsTrayPage) move_tool();
+    if (!next) view_complete_SettingOPEN();                            // the surgery is over
+    partice();
     toolSession.completeStep();
     if (!next) toolSession.finish();
 }
@@ -104,7 +104,7 @@ bool Face_SurgeryView::treatFirstTouched(const SpotStep& step) {
         if (step.fadesOut) target->runAction(kel::sequence(kel::delay(0.2), kel::fadeOut(1.0)));
         kel::Audio::instance().playEffect(step.sound);
         spotBurst(target->position());
-        Tool_Desable(1);
+        Tool_Desable();
         return true;
     }
     return false;
@@ -125,7 +125,7 @@ void Face_SurgeryView::finishStep(kel::Sprite* held, kel::Sprite* icon, kel::Spr
     pauseInput();
     flyOff(held);
     icon->setVisible(true);
-    Tool_Desable(1);
+    Tool_Desable();
     if (next) Tool_Effect(next);
 }
 
@@ -134,7 +134,7 @@ void Face_SurgeryView::finishStep(kel::Sprite* held, kel::Sprite* icon, kel::Spr
 void Face_SurgeryView::beforePutAway() {
     hintSprite->setVisible(false);
     for (auto* hint : spotHints) hint->setVisible(false);
-    stop_sound(1);
+    stop_sound();
 }
 
 }  // namespace kelmora

@@ -47,7 +47,7 @@ const SurgeryTable<Lips_SurgeryView>& Lips_SurgeryView::table() {
     return t;
 }
 
-void Lips_SurgeryView::create_Character(float) {
+void Lips_SurgeryView::create_Character() {
     float sx = designScaleX(), sy = designScaleY();
     addPatientLayerEyesAndTarget(*this, {390, 440});
     addPatientHead();
@@ -66,7 +66,7 @@ void Lips_SurgeryView::create_Character(float) {
     faceTowelSprite->setVisible(false);
 }
 
-void Lips_SurgeryView::create_tool(float) {
+void Lips_SurgeryView::create_tool() {
     makeToolPanel();
     const kel::Vec2 parked{1200, 481};
     // Icons sit on the strip's second screen width (768 + x, x unscaled),

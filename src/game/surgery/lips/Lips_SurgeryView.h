@@ -11,11 +11,11 @@ class Lips_SurgeryView : public SurgeryScene<Lips_SurgeryView>, public FrontPati
 public:
     static const SurgeryTable<Lips_SurgeryView>& table();
 
-    void create_Character(float);
-    void create_tool(float);
+    void create_Character();
+    void create_tool();
     void beforePutAway();
     // The lamp lights up, and a second later the close-up fades in.
-    void light_on(float);
+    void light_on();
 
     kel::Sprite* pencilLineSprite = nullptr;
     kel::Sprite* faceTowelSprite = nullptr;

@@ -65,7 +65,7 @@ void Lips_SurgeryView_ZOOM::beforeBackground() {
     closeUpCharacterSprite = addSprite(this, "closeUpCharacterSprite", "Lips_ZoomView_Character.png", {384, 512});
 }
 
-void Lips_SurgeryView_ZOOM::create_Character(float) {
+void Lips_SurgeryView_ZOOM::create_Character() {
     float sx = designScaleX(), sy = designScaleY();
     auto layer = kel::LayerColor::create({0, 0, 0}, 0, {768 * sx, 1024 * sy});
     layer->setName("lipsLayer");
@@ -87,7 +87,7 @@ void Lips_SurgeryView_ZOOM::create_Character(float) {
     hintSprite = addHintSprite({382, 433});
 }
 
-void Lips_SurgeryView_ZOOM::create_tool(float) {
+void Lips_SurgeryView_ZOOM::create_tool() {
     makeToolPanel();
     const kel::Vec2 parked{1200, 481};
 

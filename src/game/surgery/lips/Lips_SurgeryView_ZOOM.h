@@ -15,12 +15,12 @@ public:
     void initSceneContent();
     void beforeBackground();
 
-    void create_Character(float);
-    void create_tool(float);
+    void create_Character();
+    void create_tool();
     void beforePutAway();
     // The lips swell in two stages during the injection; the wound moves down with them.
-    void Lips_change(float);
-    void Lips_change1(float);
+    void Lips_change();
+    void Lips_change1();
     // Shows the wound with n stitches.
     void Lips_Stitch(int n);
 

@@ -13,14 +13,14 @@ constexpr float kNeedlePointX = -51, kNeedlePointReach = 84;
 
 // --- picking a tool up: the target moves to where the tool works -----------
 
-void Lips_SurgeryView_ZOOM::dimTray() { Tool_Desable(1); }
+void Lips_SurgeryView_ZOOM::dimTray() { Tool_Desable(); }
 
 void Lips_SurgeryView_ZOOM::showHint() { hintSprite->setVisible(true); }
 
 void Lips_SurgeryView_ZOOM::pointAtTarget() {
     hintSprite->setPosition(targetMarker->position());
     hintSprite->setVisible(true);
-    Tool_Desable(1);
+    Tool_Desable();
 }
 
 // From now on the target is the wound (the point scaled once more, the same
@@ -31,14 +31,14 @@ void Lips_SurgeryView_ZOOM::aimAtWound() {
     kel::Vec2 wound = cutsSprite->position();
     targetMarker->setPosition(wound.x * designScaleX(), wound.y * designScaleY());
     hintSprite->setPosition(targetMarker->position());
-    Tool_Desable(1);
+    Tool_Desable();
 }
 
 void Lips_SurgeryView_ZOOM::aimAtStitches() {
     hintSprite->setVisible(true);
     hintSprite->setPosition(targetMarker->position());
     targetMarker->setPosition(design(444, 435));
-    Tool_Desable(1);
+    Tool_Desable();
 }
 
 // The knife's target, set again on every move.
@@ -58,7 +58,7 @@ void Lips_SurgeryView_ZOOM::pressKnife() {
     float y = knifeInUse->position().y;
     knifeInUse->runAction(kel::sequence(kel::moveBy(0.5, design(150, 0)), kel::moveTo(1.0, {1200 * designScaleX(), y}),
                                         kel::call([this] { Tool_Effect(syringeIcon); })));
-    Tool_Desable(1);
+    Tool_Desable();
     toolSession.stepDone();
 }
 
@@ -69,7 +69,7 @@ void Lips_SurgeryView_ZOOM::pressSyringe() {
     scheduleOnce(&Lips_SurgeryView_ZOOM::Lips_change1, 1.0f);
     hintSprite->setVisible(false);
     runInjection(syringeInUse, [this] { Tool_Effect(threadIcon); });
-    Tool_Desable(1);
+    Tool_Desable();
     scheduleOnce(&SurgerySceneBase::partice, 1.2f);
     toolSession.stepDone();
 }
@@ -114,7 +114,7 @@ void Lips_SurgeryView_ZOOM::sewStitch() {
     } else {
         kel::EventDispatcher::instance().lockInput(this);
     }
-    Tool_Desable(1);
+    Tool_Desable();
 }
 
 // The resting needle's point: at its lower end, or at its upper end once it is flipped.
@@ -125,12 +125,12 @@ void Lips_SurgeryView_ZOOM::pointAtNeedle() {
     hintSprite->setVisible(true);
 }
 
-void Lips_SurgeryView_ZOOM::Lips_change(float) {
+void Lips_SurgeryView_ZOOM::Lips_change() {
     lipsSprite->setTexture("Lips_ZoomView_Lip-2.png");
     cutsSprite->runAction(kel::moveBy(0, design(0, -5)));
 }
 
-void Lips_SurgeryView_ZOOM::Lips_change1(float) {
+void Lips_SurgeryView_ZOOM::Lips_change1() {
     lipsSprite->setTexture("Lips_ZoomView_Lip-3.png");
     cutsSprite->runAction(kel::moveBy(0, design(0, -5)));
 }
@@ -155,9 +155,9 @@ void Lips_SurgeryView_ZOOM::rub() {
     }
     pauseInput(1.2f);
     medicineSprite->setOpacity(255);
-    partice(1);
+    partice();
     cottonInUse->setPosition(1200 * designScaleX(), cottonInUse->position().y);
-    Tool_Desable(1);
+    Tool_Desable();
     Tool_Effect(knifeIcon);
     toolSession.completeStep();
     stopRubbing();

@@ -11,7 +11,7 @@ kel::Vec2 design(float x, float y) { return {x * designScaleX(), y * designScale
 
 void Lips_SurgeryView::pointOut() {
     hintSprite->setVisible(true);
-    Tool_Desable(1);
+    Tool_Desable();
 }
 
 void Lips_SurgeryView::pointAtTarget() {
@@ -26,7 +26,7 @@ void Lips_SurgeryView::pressSyringe() {
     pauseInput(1.2f);
     hintSprite->setVisible(false);
     runInjection(syringeInUse, [this] { Tool_Effect(pencilIcon); });
-    Tool_Desable(1);
+    Tool_Desable();
     scheduleOnce(&SurgerySceneBase::partice, 1.2f);
     toolSession.stepDone();
 }
@@ -42,7 +42,7 @@ void Lips_SurgeryView::pressPencil() {
     pencilInUse->runAction(kel::sequence(kel::moveBy(0.5, {dx, 0}), kel::moveBy(0.5, {-dx, 0}),
                                          kel::moveBy(0.5, {dx, 0}), kel::moveTo(1.0, design(1200, 540)),
                                          kel::call([this] { Tool_Effect(towelIcon); })));
-    Tool_Desable(1);
+    Tool_Desable();
     toolSession.stepDone();
 }
 
@@ -60,7 +60,7 @@ void Lips_SurgeryView::pressLamp() {
     toolSession.stepDone();
 }
 
-void Lips_SurgeryView::light_on(float) {
+void Lips_SurgeryView::light_on() {
     lampSprite->setTexture("Eye_surgery_Light-On.png");
     scheduleOnce(&Lips_SurgeryView::GoTo_Zoom, 1.0f);
 }
@@ -79,10 +79,10 @@ void Lips_SurgeryView::wipe() {
                                          kel::moveBy(0.5, {1200 * designScaleX(), 0}),
                                          kel::call([this] { Tool_Effect(syringeIcon); }),
                                          kel::call([this] {
-                                             stop_sound(1);
+                                             stop_sound();
                                              loopSoundId = 0;
                                          })));
-    Tool_Desable(1);
+    Tool_Desable();
     scheduleOnce(&SurgerySceneBase::partice, 2.5f);
     toolSession.completeStep();
 }
@@ -93,7 +93,7 @@ void Lips_SurgeryView::layTowel() {
     faceTowelSprite->setVisible(true);
     towelInUse->setPosition(design(1200, 473));
     hintSprite->setPosition(lampSprite->position());
-    Tool_Desable(1);
+    Tool_Desable();
     // The towel's step is over before the lamp is offered, so the session
     // waits on the lamp (and the idle hand can show it).
     toolSession.completeStep();
