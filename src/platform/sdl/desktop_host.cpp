@@ -44,7 +44,7 @@ const char* const kGateTitle = "For parents";
 
 std::string lockedText(double seconds) {
     return "That was not right. Ask a grown-up: the question comes back in " +
-           std::to_string(static_cast<int>(std::ceil(seconds))) + " seconds.";
+           std::to_string(static_cast<int>(std::ceil(seconds - 0.001))) + " seconds.";
 }
 }  // namespace
 
