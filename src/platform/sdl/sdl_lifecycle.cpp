@@ -30,8 +30,9 @@ std::optional<InputType> focusChange(const SDL_Event& e) {
 namespace {
 // Xlib calls this once the connection is broken; it must not return. Nothing
 // of the game is worth saving, and every teardown step would talk to the
-// dead server, so the process ends here. Only async-signal-safe calls: the
-// break can come from any thread that was talking to X.
+// dead server, so the process ends here, skipping the exit handlers. It runs
+// on whichever thread was talking to X, inside Xlib, so it touches nothing of
+// X or the game: one line to stderr, the buffered log flushed, and out.
 int displayLost(Display*) {
     static const char line[] = "[video] the display connection was lost: quitting\n";
     ssize_t ignored = write(STDERR_FILENO, line, sizeof line - 1);
