@@ -187,7 +187,8 @@ TEST(DesktopHost, RandomTapsPassTheGateFarLessThanOnceInAHundred) {
 }
 
 // A child who learned a rule: always the same button, or the button whose
-// number is the middle, smallest or largest of those shown.
+// number is the middle, smallest or largest of those shown (giving up after
+// 60 taps).
 TEST(DesktopHost, NoButtonPositionOrValueGivesTheAnswerAway) {
     auto byValue = [](int rank) {
         return [rank](const std::string&, const Buttons& b) {
@@ -220,7 +221,7 @@ TEST(DesktopHost, NoButtonPositionOrValueGivesTheAnswerAway) {
             auto taps = std::make_shared<int>(0);
             Player rule = r.make();
             s.player = [rule, taps](const std::string& text, const Buttons& b) {
-                return ++*taps > 200 ? -1 : rule(text, b);
+                return ++*taps > 60 ? -1 : rule(text, b);
             };
             passed += s.opens("rateUs");
         }

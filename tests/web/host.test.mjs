@@ -144,7 +144,7 @@ async function childrenAtTheGate(page, children, rule, triesEach = 1) {
 test('random taps pass the page\'s gate far less than once in a hundred, and three quick tries do not add up', async () => {
   const game = await openGame(env, kDesktop, 'seed=1&frames=manual&windowed');
   try {
-    const children = 3000;
+    const children = 5000;
     const once = await childrenAtTheGate(game.page, children, 'random');
     const thrice = await childrenAtTheGate(game.page, children, 'random', 3);
     console.log(`# figures: random taps on the page's gate: ${once} of ${children} children passed ` +
