@@ -42,7 +42,17 @@ Player grownUp(std::string answer = "") {
             return 0;
         }
         std::string want = answer.empty() ? rightAnswer(text) : answer;
-        if (*typed < want.size()) return indexOf(buttons, std::string(1, want[(*typed)++]));
+        if (*typed < want.size()) {
+            int key = indexOf(buttons, std::string(1, want[*typed]));
+            if (key < 0) {  // on the keypad's other page
+                for (size_t i = 0; i < buttons.size(); ++i)
+                    if (buttons[i].find('>') != std::string::npos || buttons[i].find('<') != std::string::npos)
+                        return static_cast<int>(i);
+                return -1;
+            }
+            ++*typed;
+            return key;
+        }
         *typed = 0;
         return indexOf(buttons, "OK");
     };
@@ -110,8 +120,9 @@ TEST(DesktopHost, AWrongAnswerOrClosingTheGateOpensNothing) {
 }
 
 // Escape presses a dialog's last button, so the last one must be the one
-// that closes without doing anything.
-TEST(DesktopHost, EveryDialogEndsWithTheButtonThatClosesIt) {
+// that closes without doing anything; and SDL's X11 message box refuses more
+// than 8 buttons, so no dialog may have more.
+TEST(DesktopHost, EveryDialogEndsWithTheButtonThatClosesItAndHasAtMostEight) {
     ScriptedHost s;
     std::vector<Buttons> seen;
     Player answer = grownUp("10");
@@ -131,6 +142,7 @@ TEST(DesktopHost, EveryDialogEndsWithTheButtonThatClosesIt) {
     for (const Buttons& b : seen) {
         const std::string& last = b.back();
         EXPECT_TRUE(last == "Cancel" || last == "No" || (last == "OK" && b.size() == 1)) << "ends with " << last;
+        EXPECT_LE(b.size(), 8u) << "SDL cannot show a message box with " << b.size() << " buttons";
     }
 }
 

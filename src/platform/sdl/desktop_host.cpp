@@ -46,6 +46,16 @@ std::string lockedText(double seconds) {
     return "That was not right. Ask a grown-up: the question comes back in " +
            std::to_string(static_cast<int>(std::ceil(seconds - 0.001))) + " seconds.";
 }
+
+// SDL's message box on X11 takes at most 8 buttons, so the keypad comes in
+// two pages of five digits, each with the key that turns to the other page,
+// OK and Cancel (to correct a digit, Cancel and ask again: no lock-out).
+const std::vector<std::string> kKeypadPages[2] = {{"0", "1", "2", "3", "4", "5-9 >", "OK", "Cancel"},
+                                                   {"5", "6", "7", "8", "9", "< 0-4", "OK", "Cancel"}};
+constexpr int kTurnPage = 5, kOk = 6;
+
+GateKey digitKey(char digit) { return digit == '0' ? GateKey::D0 : static_cast<GateKey>(digit - '1'); }
+
 }  // namespace
 
 DesktopHost::DesktopHost(HostAddresses addresses, Dialog dialog, OpenUrl open, std::function<void()> quit,
@@ -74,12 +84,18 @@ bool DesktopHost::passesGate() {
         dialog_(kGateTitle, lockedText(gate_.secondsLocked()), {"OK"});
         return false;
     }
-    std::vector<std::string> keys;
-    for (int k = 0; k < kGateKeyCount; ++k) keys.push_back(gateKeyLabel(static_cast<GateKey>(k)));
+    int page = 0;
     while (gate_.state() == ParentalGate::State::Asking) {
         const std::string typed = gate_.entry().empty() ? "_" : gate_.entry();
+        const std::vector<std::string>& keys = kKeypadPages[page];
         int pressed = dialog_(kGateTitle, gate_.question().text + "\nType the answer, then OK: " + typed, keys);
-        gate_.press(pressed >= 0 && pressed < kGateKeyCount ? static_cast<GateKey>(pressed) : GateKey::Cancel);
+        if (pressed == kTurnPage) {
+            page = 1 - page;
+        } else if (pressed >= 0 && pressed < kTurnPage) {
+            gate_.press(digitKey(keys[static_cast<size_t>(pressed)][0]));
+        } else {
+            gate_.press(pressed == kOk ? GateKey::Ok : GateKey::Cancel);
+        }
     }
     if (gate_.state() == ParentalGate::State::Failed) dialog_(kGateTitle, lockedText(gate_.secondsLocked()), {"OK"});
     return gate_.state() == ParentalGate::State::Passed;

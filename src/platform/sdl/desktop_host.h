@@ -2,7 +2,7 @@
 // The desktop's answers to the game's host requests (on Android the Java
 // activity gives them): an exit dialog, and the store, more-games and share
 // pages behind the parental gate (platform/parental_gate.h), whose keypad is
-// a message box shown again after every key.
+// a message box shown again after every key, five digits to a page.
 #include <functional>
 #include <string>
 #include <vector>
