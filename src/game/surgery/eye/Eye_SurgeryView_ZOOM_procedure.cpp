@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/surgery/finale.h"
 #include "game/surgery/eye/Eye_SurgeryView_ZOOM.h"
 
 namespace kelmora {
@@ -148,6 +149,7 @@ void Eye_SurgeryView_ZOOM::clearLashes() {
     toolSession.completeStep();
     Tool_Desable();
     view_complete_SettingOPEN();
+    playFinale(*this, kEyeFinale);
     toolSession.finish();
 }
 

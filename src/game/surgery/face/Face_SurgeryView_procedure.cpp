@@ -1,6 +1,7 @@
 // Face surgery: how the five tools are played.
 #include <algorithm>
 
+#include "game/surgery/finale.h"
 #include "game/surgery/face/Face_SurgeryView.h"
 
 namespace kelmora {
@@ -86,6 +87,7 @@ void Face_SurgeryView::playSpotStep(const SpotStep& step) {
     if (step.turnsTrayPage) move_tool();
     if (!next) view_complete_SettingOPEN();                            // the surgery is over
     partice();
+    if (!next) playFinale(*this, kFaceFinale, {patientLayer, eyeCloseSprite});
     toolSession.completeStep();
     if (!next) toolSession.finish();
 }
