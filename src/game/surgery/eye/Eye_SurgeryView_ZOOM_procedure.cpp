@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/surgery/eye/Eye_SurgeryView_ZOOM.h"
+#include "game/surgery/finale.h"
 
 namespace kelmora {
 namespace {
@@ -154,6 +155,8 @@ void Eye_SurgeryView_ZOOM::beforePutAway() {
     rubSoundReady = true;
     stop_sound();
 }
+
+void Eye_SurgeryView_ZOOM::finale() { playFinale(*this, kEyeFinale); }
 
 void Eye_SurgeryView_ZOOM::emptyPlate() { plateIcon->setTexture("Eye_surgery_Zoom_Plate-Penal.png"); }
 

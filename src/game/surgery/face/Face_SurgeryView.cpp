@@ -58,6 +58,7 @@ const SurgeryTable<Face_SurgeryView>& Face_SurgeryView::table() {
         },
         .presses = {{&F::syringePlaced, &F::syringeInUse, &F::pressParkedSyringe}},
         .loopingSoundId = &F::laserSoundId,
+        .onFinished = &F::finale,
     };
     return t;
 }
@@ -68,8 +69,8 @@ std::string numbered(const char* field, int i) { return std::string(field) + "["
 
 void Face_SurgeryView::create_Character() {
     addPatientLayerEyesAndTarget(*this, {492, 451});
-    addPatientHead();
-    addPatientLips();
+    addPatientHead(kFacePatient);
+    addPatientLips(kFacePatient);
     leftInjurySprite = addSprite(patientLayer, "leftInjurySprite", "Face_Surgeru_sujan_Left-Face-Injurie.png", {274, 457});
     rightInjurySprite = addSprite(patientLayer, "rightInjurySprite", "Face_Surgeru_sujan_RIght-Face-Injurie.png", {488, 430});
 

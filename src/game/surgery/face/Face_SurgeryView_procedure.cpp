@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "game/surgery/face/Face_SurgeryView.h"
+#include "game/surgery/finale.h"
 
 namespace kelmora {
 namespace {
@@ -128,6 +129,9 @@ void Face_SurgeryView::finishStep(kel::Sprite* held, kel::Sprite* icon, kel::Spr
     Tool_Desable();
     if (next) Tool_Effect(next);
 }
+
+// The patient, seen whole, bounces and opens the eyes.
+void Face_SurgeryView::finale() { playFinale(*this, kFaceFinale, {patientLayer, eyeCloseSprite}); }
 
 // --- a release: every pointer hides and the laser falls silent --------------
 

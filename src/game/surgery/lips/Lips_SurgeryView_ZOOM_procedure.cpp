@@ -1,6 +1,7 @@
 // Lips surgery, close-up: how the cotton, knife, syringe and needle are played.
 #include <string>
 
+#include "game/surgery/finale.h"
 #include "game/surgery/lips/Lips_SurgeryView_ZOOM.h"
 
 namespace kelmora {
@@ -150,6 +151,9 @@ void Lips_SurgeryView_ZOOM::stopRubbing() {
     rubSoundReady = true;
     kel::Audio::instance().stopEffect(rubSoundId);
 }
+
+// The panel opens 1.2 s after the last stitch; the finale follows it.
+void Lips_SurgeryView_ZOOM::finale() { playFinale(*this, kLipsFinale, {.panelOpensIn = 1.2f}); }
 
 // --- a release: the rubbing stops ------------------------------------------
 
