@@ -102,6 +102,8 @@ struct SurgeryTable {
     std::optional<Screen> zoomScreen = std::nullopt;
     // The eye close-up silences its looping tool sound whenever it offers a tool.
     bool toolEffectStopsLoop = false;
+    // Runs when the surgery's last step is done (the finale).
+    void (D::*onFinished)() = nullptr;
     // The release's log line gives the point as the view reports it turned
     // back into screen space, rather than the touch's own location.
     bool logsViewPoint = false;

@@ -142,6 +142,10 @@ public:
         wireInput([this](const kel::Touch& touch) { return touchBegan(touch); },
                   [this](const kel::Touch& touch) { touchMoved(touch); },
                   [this](const kel::Touch& touch) { release(touch); });
+        if (auto finished = t.onFinished)
+            toolSession.listen([this, finished](const ToolEvent& e) {
+                if (e.kind == ToolEvent::Finished) (self().*finished)();
+            });
         scheduleOnce(&SurgerySceneBase::set_keypad_enable, 1.0f);
         return true;
     }

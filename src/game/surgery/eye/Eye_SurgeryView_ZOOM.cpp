@@ -59,6 +59,7 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
         .loopingSoundId = &Z::loopSoundId,
         // Offering the next tool silences the one just used.
         .toolEffectStopsLoop = true,
+        .onFinished = &Z::finale,
         .logsViewPoint = true,
     };
     return t;

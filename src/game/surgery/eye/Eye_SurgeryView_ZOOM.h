@@ -50,6 +50,7 @@ public:
     unsigned loopSoundId = 0;
 
     // The definition's hooks.
+    void finale();
     void showHint();
     void startLaser();
     void startSnipping();

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "game/surgery/finale.h"
 #include "game/surgery/eye/Eye_SurgeryView_ZOOM.h"
+#include "game/surgery/finale.h"
 
 namespace kelmora {
 namespace {
@@ -149,7 +149,6 @@ void Eye_SurgeryView_ZOOM::clearLashes() {
     toolSession.completeStep();
     Tool_Desable();
     view_complete_SettingOPEN();
-    playFinale(*this, kEyeFinale);
     toolSession.finish();
 }
 
@@ -160,6 +159,8 @@ void Eye_SurgeryView_ZOOM::beforePutAway() {
     rubSoundReady = true;
     stop_sound();
 }
+
+void Eye_SurgeryView_ZOOM::finale() { playFinale(*this, kEyeFinale); }
 
 void Eye_SurgeryView_ZOOM::emptyPlate() { plateIcon->setTexture("Eye_surgery_Zoom_Plate-Penal.png"); }
 

@@ -62,6 +62,7 @@ const SurgeryTable<Face_SurgeryView>& Face_SurgeryView::table() {
         },
         .presses = {{&F::syringePlaced, &F::syringeInUse, &F::pressParkedSyringe}},
         .loopingSoundId = &F::laserSoundId,
+        .onFinished = &F::finale,
     };
     return t;
 }

@@ -44,6 +44,7 @@ public:
     unsigned laserSoundId = 0;
 
     // The definition's hooks.
+    void finale();
     void showHint();
     void startLaser();
     void pointAtLaseredSpots();

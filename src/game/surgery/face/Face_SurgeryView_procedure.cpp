@@ -1,8 +1,8 @@
 // Face surgery: how the five tools are played.
 #include <algorithm>
 
-#include "game/surgery/finale.h"
 #include "game/surgery/face/Face_SurgeryView.h"
+#include "game/surgery/finale.h"
 
 namespace kelmora {
 namespace {
@@ -87,7 +87,6 @@ void Face_SurgeryView::playSpotStep(const SpotStep& step) {
     if (step.turnsTrayPage) move_tool();
     if (!next) view_complete_SettingOPEN();                            // the surgery is over
     partice();
-    if (!next) playFinale(*this, kFaceFinale, {patientLayer, eyeCloseSprite});
     toolSession.completeStep();
     if (!next) toolSession.finish();
 }
@@ -130,6 +129,9 @@ void Face_SurgeryView::finishStep(kel::Sprite* held, kel::Sprite* icon, kel::Spr
     Tool_Desable();
     if (next) Tool_Effect(next);
 }
+
+// The patient, seen whole, bounces and opens the eyes.
+void Face_SurgeryView::finale() { playFinale(*this, kFaceFinale, {patientLayer, eyeCloseSprite}); }
 
 // --- a release: every pointer hides and the laser falls silent --------------
 

@@ -52,6 +52,7 @@ const SurgeryTable<Lips_SurgeryView_ZOOM>& Lips_SurgeryView_ZOOM::table() {
         .presses = {{&Z::knifePlaced, &Z::knifeInUse, &Z::pressKnife},
                     {&Z::syringePlaced, &Z::syringeInUse, &Z::pressSyringe},
                     {&Z::needlePlaced, &Z::needleInUse, &Z::sewStitch}},
+        .onFinished = &Z::finale,
     };
     return t;
 }

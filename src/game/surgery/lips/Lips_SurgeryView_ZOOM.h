@@ -51,6 +51,7 @@ public:
     bool needlePlaced = false;
 
     // The definition's hooks. Every pick-up dims the whole tray.
+    void finale();
     void dimTray();
     void showHint();
     void pointAtTarget();

@@ -107,7 +107,6 @@ void Lips_SurgeryView_ZOOM::sewStitch() {
                     kel::sequence(kel::moveBy(1.0, up), kel::flipY(false), kel::moveBy(1.0, design(1200, 200))));
                 cutsSprite->runAction(kel::sequence(kel::delay(0.5), kel::fadeOut(2.0)));
                 scheduleOnce(&Lips_SurgeryView_ZOOM::view_complete_SettingOPEN, 1.2f);
-                playFinale(*this, kLipsFinale, {.panelOpensIn = 1.2f});
                 toolSession.stepDone();
                 toolSession.finish();
                 break;
@@ -169,6 +168,9 @@ void Lips_SurgeryView_ZOOM::stopRubbing() {
     rubSoundReady = true;
     kel::Audio::instance().stopEffect(rubSoundId);
 }
+
+// The panel opens 1.2 s after the last stitch; the finale follows it.
+void Lips_SurgeryView_ZOOM::finale() { playFinale(*this, kLipsFinale, {.panelOpensIn = 1.2f}); }
 
 // --- a release: the rubbing stops ------------------------------------------
 
