@@ -21,13 +21,16 @@ GameLoop::~GameLoop() {
     Audio::instance().setBackend(nullptr);
 }
 
-void GameLoop::relayout() {
+bool GameLoop::relayout() {
     Size design = Director::instance().winSize();
     PixelSize surface = platform_.surfaceSize();
-    if (layout_.surface() == surface && layout_.design() == design) return;
+    if (layout_.surface() == surface && layout_.design() == design) return false;
     layout_ = ViewLayout(surface, design);
     if (GLView* view = Director::instance().openGLView())
         view->setFrameSize({static_cast<float>(surface.width), static_cast<float>(surface.height)});
+    // The bars and the view moved: everything is drawn again.
+    picture_.forceDraw();
+    return true;
 }
 
 void GameLoop::launch() {
@@ -84,6 +87,8 @@ void GameLoop::handle(const InputEvent& e) {
             // Time spent away is not owed to the game.
             last_ = platform_.nowSeconds();
             accumulator_ = 0;
+            // The system may have dropped what was shown while away.
+            picture_.forceDraw();
             app_.applicationWillEnterForeground();
             return;
     }
@@ -110,11 +115,14 @@ GameLoop::FrameResult GameLoop::frame(double now) {
     if (accumulator_ >= kStep - kStepTolerance) accumulator_ = 0;
     accumulator_ = std::max(0.0, accumulator_);
     relayout();
-    if (FrameRenderer* renderer = platform_.renderer()) {
-        renderer->drawFrame(layout_);
-        platform_.present();
-        result.rendered = true;
-    }
+    FrameRenderer* renderer = platform_.renderer();
+    if (!renderer) return result;
+    if (renderer->takeContentLost()) picture_.forceDraw();
+    if (!picture_.changed()) return result;
+    renderer->drawFrame(layout_);
+    platform_.present();
+    picture_.markDrawn();
+    result.rendered = true;
     return result;
 }
 
@@ -127,11 +135,15 @@ void GameLoop::run(double quitAfterSeconds) {
         if (!platform_.pumpEvents(*this)) return;
         const double now = platform_.nowSeconds();
         if (quitAfterSeconds > 0 && now - start >= quitAfterSeconds) return;
-        if (frame(now).rendered) {
-            // Vsync paces the loop; without it, hold to the frame interval.
-            double spare = interval - (platform_.nowSeconds() - frameStart);
-            if (spare > 0.001) platform_.idle(spare);
-        }
+        const bool rendered = frame(now).rendered;
+        if (background_ || !Director::instance().isAnimating()) continue;  // waits above
+        // Vsync paces a drawn frame; without it, hold to the frame interval.
+        // A frame with nothing to draw waits the same time but wakes at
+        // once for input, which may change the picture.
+        const double spare = interval - (platform_.nowSeconds() - frameStart);
+        if (spare <= 0.001) continue;
+        if (rendered) platform_.idle(spare);
+        else platform_.waitEvents(spare);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The one game loop every backend runs. The engine advances in fixed steps
-// of 1/60 s taken from an accumulator of real (or virtual) time; each
-// displayed frame renders once, whatever the number of steps. A browser
+// of 1/60 s taken from an accumulator of real (or virtual) time; a displayed
+// frame renders once, whatever the number of steps, and only when the
+// picture changed (or the surface was resized or lost): a still screen keeps
+// its timers and actions stepping on time but draws nothing. A browser
 // drives it one displayed frame at a time (frame(), from its animation-frame
 // callback); the desktop blocks in run(), which is built on the same frame().
 // The runner is the same loop on a virtual clock, so what the tests play is
@@ -9,6 +11,7 @@
 #include <optional>
 
 #include "engine/director.h"
+#include "engine/picture_watch.h"
 #include "platform/platform.h"
 #include "platform/view.h"
 
@@ -51,12 +54,15 @@ public:
     void handle(const InputEvent& event);
 
     // One displayed frame at `nowSeconds` on the platform's clock: the due
-    // steps (at most kMaxStepsPerFrame), one render and the present.
-    // In the background nothing runs and no time is owed on return.
+    // steps (at most kMaxStepsPerFrame), then one render and the present if
+    // the picture changed since the last one drawn. In the background
+    // nothing runs and no time is owed on return.
     FrameResult frame(double nowSeconds);
 
     // Blocking form for hosts that can block: pumps events and runs frames
     // until the platform asks to quit or `quitAfterSeconds` (> 0) passes.
+    // After a frame with nothing to draw it waits for an event or the next
+    // frame's time, so a still screen sleeps instead of spinning.
     void run(double quitAfterSeconds = 0);
 
     bool inBackground() const { return background_; }
@@ -67,7 +73,8 @@ public:
     long long stepsRun() const { return steps_; }
 
 private:
-    void relayout();
+    // True when the layout changed.
+    bool relayout();
     void cancelHeldTouch();
 
     Platform& platform_;
@@ -79,6 +86,7 @@ private:
     bool background_ = false;
     std::optional<FingerId> held_;
     long long steps_ = 0;
+    PictureWatch picture_;
 };
 
 }  // namespace kel
