@@ -1,0 +1,41 @@
+# Sourced by scripts/bench.sh: the software renderer's bars, this build beside
+# a baseline build (today's main in its own worktree) in the same run. Both
+# binaries' screens_bench draw the same frames at the window's size; their
+# runs take turns, and the median CPU time of each is compared, so that a
+# busy machine slows both alike.
+#   bench_beside NEW_SCREENS_BENCH BASE_SCREENS_BENCH [ROUNDS]
+
+# The CPU milliseconds of one drawn frame of each named benchmark, as
+# "name ms" lines.
+draw_times() {
+  local out
+  out=$(mktemp)
+  "$1" --benchmark_filter='^Draw/(Main_Screen|Face_SurgeryView)$' --benchmark_out="$out" \
+    --benchmark_out_format=csv >/dev/null 2>&1
+  awk -F, 'NR > 1 && $1 ~ /Draw/ { gsub(/"/, "", $1); print $1, $4 }' "$out"
+  rm -f "$out"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+bench_beside() {
+  local new=$1 base=$2 rounds=${3:-5} samples i
+  samples=$(mktemp)
+  for i in $(seq "$rounds"); do
+    draw_times "$new" | sed 's/^/new /' >>"$samples"
+    draw_times "$base" | sed 's/^/base /' >>"$samples"
+  done
+  local title_new title_base face_new face_base
+  title_new=$(awk '$1 == "new" && $2 == "Draw/Main_Screen" { print $3 }' "$samples" | median)
+  title_base=$(awk '$1 == "base" && $2 == "Draw/Main_Screen" { print $3 }' "$samples" | median)
+  face_new=$(awk '$1 == "new" && $2 == "Draw/Face_SurgeryView" { print $3 }' "$samples" | median)
+  face_base=$(awk '$1 == "base" && $2 == "Draw/Face_SurgeryView" { print $3 }' "$samples" | median)
+  rm -f "$samples"
+  # The title's bar is 0.6 ms where today's build took 1.60 ms: 0.375 of today's.
+  awk -v n="$title_new" -v b="$title_base" 'BEGIN {
+    r = n / b
+    printf "beside today  title frame %.3f ms, today %.3f ms (CPU, median of turns); ratio %.2f, bar 0.375 (0.6 ms of 1.60)  %s\n", n, b, r, r <= 0.375 ? "ok" : "OVER THE BAR" }'
+  awk -v n="$face_new" -v b="$face_base" 'BEGIN {
+    r = n / b
+    printf "beside today  busiest face frame %.3f ms, today %.3f ms; ratio %.2f, bar 0.60  %s\n", n, b, r, r <= 0.6 ? "ok" : "OVER THE BAR" }'
+}
