@@ -120,7 +120,26 @@ beside() {
   printf ' | today %s %% of a core, peak RSS %s MiB' "$figure" "$peak"
 }
 
+# Start-up: exec to the first present, read by a preloaded SDL_RenderPresent
+# (bench/first_present.c) so that any build is measured alike; the median of
+# seven starts on the title screen. Sets figure.
+preload="$tmp/first_present.so"
+cc -O2 -shared -fPIC -o "$preload" bench/first_present.c -ldl
+measure_startup() {
+  local i samples=()
+  for i in 1 2 3 4 5 6 7; do
+    samples+=("$(KELMORA_LAUNCHED_AT=$(date +%s%N) LD_PRELOAD="$preload" "$1" --scene Main_Screen --seed 1 \
+      --quit-after 0.3 "${game_args[@]}" 2>&1 | awk '/^first-present-ms/ { print $2 }')")
+  done
+  figure=$(printf '%s\n' "${samples[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+  peak=-
+}
+
 echo "window  $game ${game_args[*]}${base:+ (beside it: $base)}"
+measure_startup "$game"
+today=
+[ -n "$base" ] && today=$(measure_startup "$base"; echo " | today $figure ms")
+echo "window  start-up: exec to the first present $figure ms (median of 7; bar 150 ms)$today"
 measure_play "$game"
 echo "window  log: $line"
 extra=$(beside measure_play)

@@ -94,26 +94,33 @@ void GameLoop::handle(const InputEvent& e) {
     }
 }
 
-GameLoop::FrameResult GameLoop::frame(double now) {
-    FrameResult result;
-    if (!started_) return result;
+int GameLoop::advance(double now) {
     const double elapsed = std::max(0.0, now - last_);
     last_ = now;
     if (background_ || !Director::instance().isAnimating()) {
         accumulator_ = 0;
-        return result;
+        return 0;
     }
     accumulator_ += elapsed;
-    while (accumulator_ >= kStep - kStepTolerance && result.steps < kMaxStepsPerFrame) {
+    int steps = 0;
+    while (accumulator_ >= kStep - kStepTolerance && steps < kMaxStepsPerFrame) {
         Director::instance().tick(static_cast<float>(kStep));
         accumulator_ -= kStep;
-        ++result.steps;
+        ++steps;
         ++steps_;
     }
     // What a stall left beyond the cap is dropped; a sub-step remainder
     // carries over to the next frame.
     if (accumulator_ >= kStep - kStepTolerance) accumulator_ = 0;
     accumulator_ = std::max(0.0, accumulator_);
+    return steps;
+}
+
+GameLoop::FrameResult GameLoop::frame(double now) {
+    FrameResult result;
+    if (!started_) return result;
+    result.steps = advance(now);
+    if (background_ || !Director::instance().isAnimating()) return result;
     relayout();
     FrameRenderer* renderer = platform_.renderer();
     if (!renderer) return result;
@@ -137,13 +144,20 @@ void GameLoop::run(double quitAfterSeconds) {
         if (quitAfterSeconds > 0 && now - start >= quitAfterSeconds) return;
         const bool rendered = frame(now).rendered;
         if (background_ || !Director::instance().isAnimating()) continue;  // waits above
+        stillFrames_ = rendered ? 0 : stillFrames_ + 1;
         // Vsync paces a drawn frame; without it, hold to the frame interval.
-        // A frame with nothing to draw waits the same time but wakes at
-        // once for input, which may change the picture.
-        const double spare = interval - (platform_.nowSeconds() - frameStart);
+        // A frame with nothing to draw waits as long, or a nap once the
+        // picture has stood still, but wakes at once for input, which may
+        // change it; the steps due by then run before that input is handled.
+        const double wait = stillFrames_ >= kStillFramesBeforeNap ? kNapSteps * kStep : interval;
+        const double spare = wait - (platform_.nowSeconds() - frameStart);
         if (spare <= 0.001) continue;
-        if (rendered) platform_.idle(spare);
-        else platform_.waitEvents(spare);
+        if (rendered) {
+            platform_.idle(spare);
+            continue;
+        }
+        platform_.waitEvents(spare);
+        advance(platform_.nowSeconds());
     }
 }
 

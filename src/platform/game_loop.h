@@ -29,6 +29,11 @@ public:
     // a 60 Hz clock whose ticks are not exact multiples of 1/60 s (a virtual
     // clock in doubles, a display at 59.94 Hz) steps once per frame.
     static constexpr double kStepTolerance = 1e-6;
+    // After this many displayed frames in a row with nothing new to draw the
+    // blocking loop naps: it wakes for input, or after kNapSteps steps' time
+    // to run them (fewer than the catch-up cap, so none is dropped).
+    static constexpr int kStillFramesBeforeNap = 10;
+    static constexpr int kNapSteps = 5;
 
     struct FrameResult {
         int steps = 0;
@@ -62,7 +67,9 @@ public:
     // Blocking form for hosts that can block: pumps events and runs frames
     // until the platform asks to quit or `quitAfterSeconds` (> 0) passes.
     // After a frame with nothing to draw it waits for an event or the next
-    // frame's time, so a still screen sleeps instead of spinning.
+    // frame's time, and a screen that stays still naps longer (kNapSteps),
+    // so it sleeps instead of spinning; the steps owed are run on waking,
+    // before the events that woke it are handled.
     void run(double quitAfterSeconds = 0);
 
     bool inBackground() const { return background_; }
@@ -73,6 +80,8 @@ public:
     long long stepsRun() const { return steps_; }
 
 private:
+    // Runs the steps due at `now` (at most kMaxStepsPerFrame).
+    int advance(double now);
     // True when the layout changed.
     bool relayout();
     void cancelHeldTouch();
@@ -86,6 +95,7 @@ private:
     bool background_ = false;
     std::optional<FingerId> held_;
     long long steps_ = 0;
+    int stillFrames_ = 0;  // displayed frames in a row that drew nothing
     PictureWatch picture_;
 };
 

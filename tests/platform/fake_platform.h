@@ -1,6 +1,7 @@
 #pragma once
 // A platform for the loop's own tests: a clock the test sets, a surface of
 // any size, and a renderer that only counts and remembers its layout.
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -35,7 +36,12 @@ public:
         ++pumps;
         return pumpsLeft < 0 || pumpsLeft-- > 0;
     }
-    void waitEvents(double) override { ++waits; }
+    // With `waitsPassTime`, a wait with no event lasts its whole time.
+    void waitEvents(double seconds) override {
+        ++waits;
+        longestWait = std::max(longestWait, seconds);
+        if (waitsPassTime) now += seconds;
+    }
     void idle(double) override {}
     kel::AudioBackend* audio() override { return nullptr; }
     kel::AssetSource* assets() override { return nullptr; }
@@ -47,6 +53,8 @@ public:
     int presents = 0;
     double pumpStep = 0;
     int pumpsLeft = -1, pumps = 0, waits = 0;
+    bool waitsPassTime = false;
+    double longestWait = 0;
     std::function<void(kel::GameLoop&, int pump)> onPump;
 };
 

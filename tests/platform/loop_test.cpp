@@ -210,6 +210,19 @@ TEST_F(LoopStill, ATouchThatChangesThePictureIsDrawnWithoutWaitingForAStep) {
     EXPECT_TRUE(r.rendered) << "the touch's change waited";
 }
 
+TEST_F(LoopStill, AStillBlockingLoopNapsWithoutLosingAStep) {
+    platform.waitsPassTime = true;
+    game.layer->scheduleOnce(&StepCounter::nudge, 2.0f);
+    const double start = platform.now;
+    const int stepsBefore = game.layer->steps;
+    loop.run(3.0);
+    const double seconds = platform.now - start;
+    EXPECT_NEAR(platform.longestWait, kel::GameLoop::kNapSteps * k60, 1e-9) << "the still loop never napped";
+    EXPECT_LT(platform.pumps, 3.0 * 60 / 2) << "the still loop woke as often as a drawing one";
+    EXPECT_NEAR(game.layer->steps - stepsBefore, seconds * 60, 1.0) << "napping lost or added steps";
+    EXPECT_EQ(platform.counting.frames, 2) << "the timer's change at 2 s was not drawn once";
+}
+
 TEST_F(LoopStill, TheBlockingLoopWaitsForEventsInsteadOfSpinning) {
     platform.pumpStep = k60 / 2;  // the host's events come twice a frame
     platform.pumpsLeft = 40;
