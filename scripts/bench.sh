@@ -30,9 +30,12 @@ if [ -n "$base" ]; then
   bench_beside build-bench/bench/screens_bench "$base/build-bench/bench/screens_bench" 5
   # The GL renderer's calls, in the runners of both builds (build/ as the tests make it).
   cmake -S . -B build >/dev/null
-  cmake --build build -j"${KELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target kelmora-sim-gles2 write_playthroughs kelmora_assets >/dev/null
+  cmake --build build -j"${KELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target kelmora-sim-gles2 write_playthroughs busiest_moment kelmora_assets >/dev/null
   cmake -S "$base" -B "$base/build" -DKELMORA_BUILD_TESTS=OFF >/dev/null
   cmake --build "$base/build" -j"${KELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target kelmora-sim-gles2 >/dev/null
   mkdir -p build/playthroughs && build/write_playthroughs build/playthroughs
-  gl_calls_beside build/kelmora-sim-gles2 "$base/build/kelmora-sim-gles2" build/playthroughs build/pack
+  moment=$(mktemp)
+  build/bench/busiest_moment build/playthroughs/face.script Face_SurgeryView >"$moment"
+  gl_calls_beside build/kelmora-sim-gles2 "$base/build/kelmora-sim-gles2" "$moment" build/pack
+  rm -f "$moment"
 fi

@@ -42,21 +42,22 @@ bench_beside() {
 
 # OpenGL ES 2 calls per draw on the busiest face frame, counted by a
 # preloaded shim (bench/gl_call_count.c) in each build's kelmora-sim-gles2:
-# the face playthrough up to its second step's burst, then two shots of the
-# same moment (the second one's frame makes no textures: the steady cost).
-#   gl_calls_beside NEW_SIM_GLES2 BASE_SIM_GLES2 PLAYTHROUGH_DIR PACK_DIR
+# the face playthrough cut off at its frame with the most particles alive
+# (MOMENT_SCRIPT, from bench/busiest_moment.cpp), then two shots of it (the
+# second one's frame makes no textures: the steady cost).
+#   gl_calls_beside NEW_SIM_GLES2 BASE_SIM_GLES2 MOMENT_SCRIPT PACK_DIR
 gl_calls_beside() {
   local work script
   work=$(mktemp -d)
   cc -O2 -shared -fPIC -o "$work/count.so" bench/gl_call_count.c -ldl
   script="$work/busy.script"
-  { head -n 11 "$3/face.script"; printf 'wait 0.3\nshot %s/a.png\nframes 1\nshot %s/b.png\n' "$work" "$work"; } >"$script"
+  { cat "$3"; printf 'shot %s/a.png\nframes 1\nshot %s/b.png\n' "$work" "$work"; } >"$script"
   count() {
-    LD_PRELOAD="$work/count.so" "$1" --scene Face_SurgeryView --assets "$4" --script "$script" 2>&1 >/dev/null |
+    LD_PRELOAD="$work/count.so" "$1" --scene Face_SurgeryView --assets "$2" --script "$script" 2>&1 >/dev/null |
       awk '/^gl-frame-calls/ { c = $2; d = $4 } END { print c, d }'
   }
   local new base
-  new=$(count "$1" "" "" "$4") base=$(count "$2" "" "" "$4")
+  new=$(count "$1" "$4") base=$(count "$2" "$4")
   rm -rf "$work"
   awk -v n="$new" -v b="$base" 'BEGIN {
     split(n, a, " "); split(b, c, " ")
