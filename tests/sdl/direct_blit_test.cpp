@@ -106,8 +106,9 @@ TEST_P(DirectBlit, DrawsWhatSdlDrawsAndTakesTheQuadOver) {
     EXPECT_LE(d.meanAbs, 3.0) << c.what;
     EXPECT_LE(d.farShare, 0.03) << c.what;
     EXPECT_LE(d.worstBlock, 30.0) << c.what;
-    // Pixels off by much are edge pixels only: at most a pixel's width of the outline.
-    EXPECT_LE(d.farShare * kW * kH, 2.0 * (192 + 144) * c.scale * 1.5) << c.what;
+    // Pixels off by much are edge pixels only: at most a pixel's width of the
+    // outline (and a few for a quad too small to have one).
+    EXPECT_LE(d.farShare * kW * kH, 2.0 * (192 + 144) * c.scale * 1.5 + 4) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                       QuadCase{"tinted, not turned", 0, 1, 255, 140, 60, 255, false, false, false},
                       QuadCase{"half transparent", 0, 1, 255, 255, 255, 128, false, false, false},
                       QuadCase{"tinted, additive, turned", 63, 1, 90, 200, 255, 200, true, false, false},
-                      QuadCase{"solid colour, turned", 20, 1, 250, 120, 10, 180, false, true, false}),
+                      QuadCase{"solid colour, turned", 20, 1, 250, 120, 10, 180, false, true, false},
+                      QuadCase{"turned and shrunk to nothing", 30, 1e-6f, 255, 255, 255, 255, false, false, false}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n)

@@ -147,6 +147,12 @@ bool directBlit(SDL_Surface* target, const TexelSource& src, const SDL_Vertex c[
     auto* rows = static_cast<uint32_t*>(target->pixels);
     const bool keepAlpha = target->format->format == SDL_PIXELFORMAT_ARGB8888;
 
+    // A quad thinner than a texel in 16384 (a particle shrunk to nothing)
+    // covers no pixel centre worth the fixed-point steps: nothing to draw.
+    constexpr double kMaxTexelsPerPixel = 16384.0;
+    if (!(std::fabs(uPerX) < kMaxTexelsPerPixel && std::fabs(vPerX) < kMaxTexelsPerPixel &&
+          std::fabs(uPerY) < kMaxTexelsPerPixel && std::fabs(vPerY) < kMaxTexelsPerPixel))
+        return true;
     // Texel coordinates step in 16.16 fixed point along a row.
     constexpr double kOne = 65536.0;
     const auto fixedStep = [&](double perX) { return static_cast<int32_t>(std::lround(perX * kOne)); };
