@@ -281,6 +281,17 @@ void SceneRenderer::drawTree(const Node* root, Vec2 offset) {
 
 void SceneRenderer::fillBlack(uint8_t alpha) {
     if (alpha == 0) return;
+    // SDL's software fill blends through its generic code: our blit is faster.
+    if (SDL_Surface* direct = directTarget()) {
+        DrawQuad q;
+        q.r = q.g = q.b = 0;
+        q.a = alpha;
+        const float w = static_cast<float>(outW_), h = static_cast<float>(outH_);
+        const SDL_FPoint at[4] = {{0, h}, {w, h}, {w, 0}, {0, 0}};
+        SDL_Vertex corners[4];
+        for (int k = 0; k < 4; ++k) corners[k] = {at[k], {0, 0, 0, alpha}, {q.u[k], q.v[k]}};
+        if (blitDirect(direct, q, nullptr, corners)) return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, alpha);
     SDL_RenderFillRect(renderer_, nullptr);
