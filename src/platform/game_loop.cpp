@@ -34,7 +34,6 @@ bool GameLoop::relayout() {
 }
 
 void GameLoop::launch() {
-    app_.initGLContextAttrs();
     app_.applicationDidFinishLaunching();
     relayout();  // start-up sets the design size
     last_ = platform_.nowSeconds();

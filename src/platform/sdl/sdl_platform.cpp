@@ -21,6 +21,7 @@ bool windowContentLost(const SDL_Event& e) {
 }  // namespace
 
 SdlPlatform::SdlPlatform(RendererPreference renderer) {
+    endAtOnceWhenTheDisplayIsLost();
     audio_.open();
     installViewFactory(renderer);
 }
