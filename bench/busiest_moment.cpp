@@ -12,8 +12,8 @@
 #include "engine/director.h"
 #include "engine/particles.h"
 #include "sim/game_run.h"
-#include "sim/script.h"
-#include "sim/script_player.h"
+#include "testing/script.h"
+#include "testing/script_player.h"
 
 namespace {
 size_t particlesIn(const kel::Node* n) {
