@@ -24,10 +24,16 @@ GameLoop::~GameLoop() {
 void GameLoop::relayout() {
     Size design = Director::instance().winSize();
     PixelSize surface = platform_.surfaceSize();
-    if (layout_.surface() == surface && layout_.design() == design) return;
-    layout_ = ViewLayout(surface, design);
-    if (GLView* view = Director::instance().openGLView())
-        view->setFrameSize({static_cast<float>(surface.width), static_cast<float>(surface.height)});
+    PixelInsets insets = platform_.safeAreaInsets();
+    if (!(layout_.surface() == surface && layout_.design() == design && layout_.safeInsets() == insets)) {
+        layout_ = ViewLayout(surface, design, insets);
+        // The game places its edge controls from these when it builds a screen.
+        Director::instance().setVisibleArea(layout_.visibleArea(), layout_.safeArea());
+    }
+    // The view may be made after the layout (start-up makes it).
+    const Size frame{static_cast<float>(surface.width), static_cast<float>(surface.height)};
+    if (GLView* view = Director::instance().openGLView(); view && !(view->frameSize() == frame))
+        view->setFrameSize(frame);
 }
 
 void GameLoop::launch() {

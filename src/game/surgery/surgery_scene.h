@@ -85,6 +85,8 @@ protected:
     void addBackground(const char* artwork);
     void addBottomPanel();
     void squeezeForTallScreen();
+    // The vertical squeeze squeezeForTallScreen gives the layer.
+    static float layerSqueeze();
     // A finished celebration burst leaves the layer: forget it.
     void onChildRemoved(kel::Node* child) override;
     void wireInput(std::function<bool(const kel::Touch&)> began, std::function<void(const kel::Touch&)> moved,
