@@ -58,6 +58,8 @@ Trace runSim(const std::string& script, const RunOptions& options) {
     if (!options.builtInAssets)
         cmd += " --assets '" + (options.assets.empty() ? std::string(KELMORA_PACK) : options.assets) + "'";
     if (!options.scene.empty()) cmd += " --scene " + options.scene;
+    if (options.surfaceWidth > 0)
+        cmd += " --surface " + std::to_string(options.surfaceWidth) + " " + std::to_string(options.surfaceHeight);
     cmd += " 2> '" + errPath + "'";
     int rc = std::system(cmd.c_str());
     Trace t;
