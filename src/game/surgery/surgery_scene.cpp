@@ -2,8 +2,8 @@
 
 #include "engine/log.h"
 #include "engine/random.h"
+#include "game/core/navigation.h"
 #include "game/core/screen_edges.h"
-#include "game/screens/Level_Screen.h"
 
 namespace kelmora {
 namespace {
@@ -142,7 +142,7 @@ void SurgerySceneBase::set_keypad_enable(float) { setKeyEventsEnabled(true); }
 void SurgerySceneBase::onKeyReleased(int keyCode) {
     if (keyCode != kel::kKeyBack) return;
     kel::log("You pressed back button");
-    kel::Director::instance().replaceScene(Level_Screen::createScene(), kel::Transition::Fade, 0.3f);
+    goTo(Screen::SurgerySelection, kel::Transition::Fade, 0.3f);
 }
 
 void SurgerySceneBase::playToolLoop(unsigned& slot, const char* file) {
