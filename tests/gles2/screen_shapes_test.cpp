@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "frame_diff.h"
@@ -82,6 +83,9 @@ struct Case {
     Shape shape;
     Moment moment;
 };
+// Named in test listings by shape and moment rather than by its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.shape.name << " " << c.moment.name; }
+
 std::vector<Case> allCases() {
     std::vector<Case> out;
     for (const Shape& s : kShapes)

@@ -57,13 +57,15 @@ export const surfaceOf = (page) =>
 export const playthroughFor = (device, name) =>
   path.join(playthroughDir, `${device.viewport.width}x${device.viewport.height}`, name);
 
-// The shapes the game is made for: tall phones, a tablet, landscape.
+// The shapes the game is made for: tall phones, a tablet, landscape, at the
+// pixel ratios such devices have (below one pixel a design point the two
+// renderers minify the art each their own way).
 export const kShapes = [
   { label: 'phone 360 x 800', device: { viewport: { width: 360, height: 800 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true } },
   { label: 'phone 390 x 844', device: kPhone },
   { label: 'phone 412 x 915', device: { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true } },
   { label: 'tablet 820 x 1180', device: kTablet },
-  { label: 'landscape 1024 x 768', device: { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true } },
+  { label: 'landscape 1024 x 768', device: { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true } },
 ];
 
 export const frames = (page) => page.evaluate(() => Module._kelmora_frames());
