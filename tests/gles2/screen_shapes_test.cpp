@@ -39,7 +39,7 @@ struct Shape {
 const Shape kShapes[] = {
     {"phone_360x800_at_3", 1080, 2400, 3}, {"phone_390x844_at_3", 1170, 2532, 3},
     {"phone_412x915_at_2", 824, 1830, 2},  {"tablet_820x1180_at_2", 1640, 2360, 2},
-    {"landscape_1024x768", 1024, 768, 1},
+    {"landscape_1024x768", 1024, 768, 1},  {"design_frame_768x1024", 768, 1024, 1},
 };
 
 struct Moment {
