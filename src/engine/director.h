@@ -70,8 +70,6 @@ public:
         safe_ = safe;
     }
 
-    void setDisplayStats(bool on) { displayStats_ = on; }
-    bool displayStats() const { return displayStats_; }
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double animationInterval() const { return interval_; }
     void stopAnimation() { animating_ = false; }
@@ -111,7 +109,6 @@ private:
     TransitionState transitionState_;
     float transitionDuration_ = 0;
     double transitionElapsed_ = 0;
-    bool displayStats_ = false;
     double interval_ = 1.0 / 60;
     bool animating_ = true;
     bool ticking_ = false;
@@ -122,7 +119,6 @@ private:
 class Application {
 public:
     virtual ~Application() = default;
-    virtual void initGLContextAttrs() {}
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;

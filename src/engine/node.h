@@ -101,17 +101,19 @@ public:
     void updateActions(float dt);
 
     // --- one-shot timers --------------------------------------------------
-    // Calls member(delay) once, `delay` seconds from now, while this node's
-    // scene runs. A pending timer for the same member is not restarted.
+    // Calls member() once, `delay` seconds from now, while this node's scene
+    // runs. A pending timer for the same member is not restarted.
+    template <class T>
+    void scheduleOnce(void (T::*member)(), float delay) {
+        T* self = static_cast<T*>(this);
+        addTimer(timerKey(member), delay, [self, member] { (self->*member)(); });
+    }
+    // The same for a member that takes the delay as its one argument (the
+    // surgery scenes' callbacks still have that form).
     template <class T>
     void scheduleOnce(void (T::*member)(float), float delay) {
-        static_assert(std::is_base_of_v<Node, T>);
-        static_assert(sizeof(member) <= sizeof(TimerKey::bytes));
-        TimerKey key;
-        std::memcpy(key.bytes.data(), &member, sizeof(member));
-        key.type = &typeid(T);
         T* self = static_cast<T*>(this);
-        addTimer(key, delay, [self, member, delay] { (self->*member)(delay); });
+        addTimer(timerKey(member), delay, [self, member, delay] { (self->*member)(delay); });
     }
     bool isScheduled(const TimerKey& key) const;
     void unscheduleAllTimers();
@@ -140,6 +142,15 @@ protected:
     virtual void onChildRemoved(Node* /*child*/) {}
 
 private:
+    template <class T, class M>
+    static TimerKey timerKey(M T::*member) {
+        static_assert(std::is_base_of_v<Node, T>);
+        static_assert(sizeof(member) <= sizeof(TimerKey::bytes));
+        TimerKey key;
+        std::memcpy(key.bytes.data(), &member, sizeof(member));
+        key.type = &typeid(T);
+        return key;
+    }
     struct Timer {
         TimerKey key;
         double remaining;

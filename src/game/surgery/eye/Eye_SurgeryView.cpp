@@ -21,12 +21,12 @@ const SurgeryTable<Eye_SurgeryView>& Eye_SurgeryView::table() {
 
 void Eye_SurgeryView::create_Character(float) {
     addPatientLayerEyesAndTarget(*this, {471, 615});
-    addPatientHead();
+    addPatientHead(kEyePatient);
     // The marking line grows to the right of its left end as the pencil step fades it in.
     pencilLineSprite = addSprite(patientLayer, "pencilLineSprite", "Eye_surgery_Eye-Line.png", {443, 624});
     pencilLineSprite->setAnchorPoint({0, 0.5f});
     pencilLineSprite->setOpacity(0);
-    addPatientLips();
+    addPatientLips(kEyePatient);
     faceTowelSprite = addSprite(patientLayer, "faceTowelSprite", "Eye_surgery_Towel-Use.png", {395, 624});
     faceTowelSprite->setVisible(false);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "game/surgery/finale.h"
 #include "game/surgery/eye/Eye_SurgeryView_ZOOM.h"
 
 namespace kelmora {
@@ -185,6 +186,7 @@ void Eye_SurgeryView_ZOOM::clearLashes() {
     selectedTool = 100;
     Tool_Desable(1);
     view_complete_SettingOPEN(1);
+    playFinale(*this, kEyeFinale);
 }
 
 // --- touch ended: put a held tool back and offer it again -------------------

@@ -24,8 +24,8 @@ std::string numbered(const char* field, int i) { return std::string(field) + "["
 
 void Face_SurgeryView::create_Character(float) {
     addPatientLayerEyesAndTarget(*this, {492, 451});
-    addPatientHead();
-    addPatientLips();
+    addPatientHead(kFacePatient);
+    addPatientLips(kFacePatient);
     leftInjurySprite = addSprite(patientLayer, "leftInjurySprite", "Face_Surgeru_sujan_Left-Face-Injurie.png", {274, 457});
     rightInjurySprite = addSprite(patientLayer, "rightInjurySprite", "Face_Surgeru_sujan_RIght-Face-Injurie.png", {488, 430});
 

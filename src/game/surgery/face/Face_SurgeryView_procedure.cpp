@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "game/surgery/finale.h"
 #include "game/surgery/face/Face_SurgeryView.h"
 
 namespace kelmora {
@@ -166,6 +167,7 @@ void Face_SurgeryView::onTouchesMoved(const kel::Touch& touch) {
                 finishStep(budInUse, budsIcon, nullptr);
                 view_complete_SettingOPEN(1);  // the surgery is over
                 partice(1);
+                playFinale(*this, kFaceFinale, {patientLayer, eyeCloseSprite});
                 selectedTool = 100;
             }
             break;

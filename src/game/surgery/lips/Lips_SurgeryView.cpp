@@ -21,8 +21,8 @@ const SurgeryTable<Lips_SurgeryView>& Lips_SurgeryView::table() {
 void Lips_SurgeryView::create_Character(float) {
     float sx = designScaleX(), sy = designScaleY();
     addPatientLayerEyesAndTarget(*this, {390, 440});
-    addPatientHead();
-    addPatientLips();
+    addPatientHead(kLipsPatient);
+    addPatientLips(kLipsPatient);
 
     // The marking line waits, invisible, over the lips until the pencil
     // draws it; it is narrower than the artwork. Its position is the

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "game/surgery/finale.h"
 #include "game/surgery/lips/Lips_SurgeryView_ZOOM.h"
 
 namespace kelmora {
@@ -105,6 +106,7 @@ void Lips_SurgeryView_ZOOM::sewStitch() {
                     kel::sequence(kel::moveBy(1.0, up), kel::flipY(false), kel::moveBy(1.0, design(1200, 200))));
                 cutsSprite->runAction(kel::sequence(kel::delay(0.5), kel::fadeOut(2.0)));
                 scheduleOnce(&Lips_SurgeryView_ZOOM::view_complete_SettingOPEN, 1.2f);
+                playFinale(*this, kLipsFinale, {.panelOpensIn = 1.2f});
                 break;
         }
         ++stitchCount;
