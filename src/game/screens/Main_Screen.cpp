@@ -22,7 +22,7 @@ bool Main_Screen::init() {
 
     auto panel = Baby_setting_panel::create();
     if (panel) {
-        panel->setPosition(-50 * designScaleX(), 850 * designScaleY() + topEdgeLift(isiphone5 ? 0.85f : 1.0f));
+        panel->setPosition(-50 * designScaleX(), 850 * designScaleY() + topEdgeLift(kTitleSqueezeY));
         Mainscreen_setting = addChild(std::move(panel), 100);
     }
 

@@ -37,7 +37,7 @@ void SurgerySceneBase::addBottomPanel() {
     bottomPanelSprite = addSprite(this, "bottomPanelSprite", artwork, at, 0);
 }
 
-float SurgerySceneBase::layerSqueeze() { return isiphone5 ? 0.8f : 1.0f; }
+float SurgerySceneBase::layerSqueeze() { return isiphone5 ? kScreenSqueezeY : 1.0f; }
 
 void SurgerySceneBase::squeezeForTallScreen() {
     if (!isiphone5) return;
