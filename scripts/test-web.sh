@@ -20,9 +20,15 @@ if [ ! -x build/kelmora-sim ] || [ ! -x build/write_playthroughs ]; then
 fi
 KELMORA_PACK_DIR="$root/build/pack" bash scripts/web.sh || fail_stage "the web build failed"
 
-# The surgery playthroughs as scripts, for the trace comparison.
+# The surgery playthroughs as scripts, for the trace comparison, and made
+# again on each screen shape the tests play on (a tall screen moves the tray).
 mkdir -p build/playthroughs
 build/write_playthroughs build/playthroughs || fail_stage "the playthrough scripts could not be made"
+for shape in 360x800 390x844 412x915 820x1180 1024x768; do
+  mkdir -p "build/playthroughs/$shape"
+  build/write_playthroughs "build/playthroughs/$shape" "${shape%x*}" "${shape#*x}" ||
+    fail_stage "the playthrough scripts for $shape could not be made"
+done
 
 log=$(mktemp)
 (cd tests/web && KELMORA_SIM="$root/build/kelmora-sim" KELMORA_PLAYTHROUGHS="$root/build/playthroughs" \

@@ -58,6 +58,17 @@ public:
     void setOpenGLView(std::unique_ptr<GLView> view) { view_ = std::move(view); }
     Size winSize() const { return view_ ? view_->designSize() : Size{768, 1024}; }
     Vec2 convertToGL(Vec2 viewPoint) const { return {viewPoint.x, winSize().height - viewPoint.y}; }
+    // The part of the design space the surface shows, in design points: the
+    // design frame itself on a surface of its shape, more of the space
+    // around it on a taller or wider one. The safe area is the visible area
+    // less the edges the device keeps (notch, home indicator). Set by the
+    // host's view whenever the surface changes.
+    Rect visibleArea() const { return visible_; }
+    Rect safeArea() const { return safe_; }
+    void setVisibleArea(Rect visible, Rect safe) {
+        visible_ = visible;
+        safe_ = safe;
+    }
 
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double animationInterval() const { return interval_; }
@@ -88,6 +99,8 @@ private:
     void finishTransition();
 
     std::unique_ptr<GLView> view_;
+    Rect visible_{{0, 0}, {768, 1024}};
+    Rect safe_{{0, 0}, {768, 1024}};
     std::unique_ptr<Scene> running_;
     std::unique_ptr<Scene> outgoing_;
     std::unique_ptr<Scene> pending_;

@@ -111,6 +111,24 @@ void walkAll(const Node* n, const std::function<void(const Node*)>& fn) {
 }
 }  // namespace
 
+void appendBackdrop(const Scene& scene, Rect frame, Rect visible, std::vector<DrawQuad>& list) {
+    const Image* img = scene.backdropImage();
+    if (!img || img->width <= 0 || img->height <= 0) return;
+    const float cx = frame.minX() + frame.size.width / 2, cy = frame.minY() + frame.size.height / 2;
+    // The half-extents the image must reach from the frame's centre.
+    const float reachX = std::max(cx - visible.minX(), visible.maxX() - cx);
+    const float reachY = std::max(cy - visible.minY(), visible.maxY() - cy);
+    const float scale = std::max({1.0f, 2 * reachX / img->width, 2 * reachY / img->height});
+    const float hw = img->width * scale / 2, hh = img->height * scale / 2;
+    DrawQuad q;
+    q.image = img;
+    q.corners[0] = {cx - hw, cy - hh};
+    q.corners[1] = {cx + hw, cy - hh};
+    q.corners[2] = {cx + hw, cy + hh};
+    q.corners[3] = {cx - hw, cy + hh};
+    list.push_back(q);
+}
+
 void appendDrawList(const Node* root, std::vector<DrawQuad>& list) {
     if (!root) return;
     Affine parentWorld;

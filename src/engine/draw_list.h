@@ -25,6 +25,13 @@ struct DrawQuad {
 // across frames by the caller, so a steady scene does not allocate.
 void appendDrawList(const Node* root, std::vector<DrawQuad>& list);
 
+// Appends the backdrop of `scene` (if it has one), placed so that it covers
+// `visible` (design points): centred on the design frame `frame`, one image
+// pixel a point, and scaled up evenly only where the image would not reach
+// the visible area's edges. Nothing if the scene has no backdrop.
+class Scene;
+void appendBackdrop(const Scene& scene, Rect frame, Rect visible, std::vector<DrawQuad>& list);
+
 // Calls fn for every node in draw order (children with negative z before
 // their parent, then the parent, then the rest), skipping removed nodes.
 void forEachInDrawOrder(const Node* root, const std::function<void(const Node*)>& fn);

@@ -22,6 +22,12 @@ void Layer::setKeyEventsEnabled(bool enabled) {
     }
 }
 
+const Image* Layer::backdropImage() const {
+    if (backdropFile_.empty()) return nullptr;
+    if (!backdropImage_) backdropImage_ = ImageCache::instance().acquire(backdropFile_);
+    return backdropImage_.get();
+}
+
 std::unique_ptr<LayerColor> LayerColor::create(Color3 color, int alpha, Size size) {
     auto l = std::make_unique<LayerColor>();
     l->color_ = color;
@@ -40,6 +46,15 @@ std::string Scene::layerName() const {
     for (auto& c : children())
         if (!c->isRemoved()) return c->name();
     return {};
+}
+
+const Image* Scene::backdropImage() const {
+    for (auto& c : children()) {
+        if (c->isRemoved()) continue;
+        auto* layer = dynamic_cast<const Layer*>(c.get());
+        return layer ? layer->backdropImage() : nullptr;
+    }
+    return nullptr;
 }
 
 }  // namespace kel

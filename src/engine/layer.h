@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/image.h"
 #include "engine/node.h"
 
 namespace kel {
@@ -23,8 +24,18 @@ public:
     bool keyEventsEnabled() const { return keyEventsEnabled_; }
     virtual void onKeyReleased(int /*keyCode*/) {}
 
+    // Art for the space around the design frame, which a taller or wider
+    // surface shows: drawn behind everything, unscaled (one image pixel a
+    // design point) and centred on the frame, and never a node, so the tree
+    // is the same on every surface. Loaded only when first drawn.
+    void setBackdrop(std::string fileName) { backdropFile_ = std::move(fileName); }
+    const std::string& backdrop() const { return backdropFile_; }
+    const Image* backdropImage() const;
+
 private:
     bool keyEventsEnabled_ = false;
+    std::string backdropFile_;
+    mutable std::shared_ptr<const Image> backdropImage_;
 };
 
 // A layer filled with one colour; opacity is the fill's alpha.
@@ -44,6 +55,8 @@ public:
     static std::unique_ptr<Scene> create() { return std::make_unique<Scene>(); }
     // The class name of the screen layer it holds (its first child).
     std::string layerName() const;
+    // The backdrop of that layer; null if it has none.
+    const Image* backdropImage() const;
 };
 
 // Builds a layer the way every screen does: construct, initialise, and hand

@@ -24,13 +24,21 @@ GameLoop::~GameLoop() {
 bool GameLoop::relayout() {
     Size design = Director::instance().winSize();
     PixelSize surface = platform_.surfaceSize();
-    if (layout_.surface() == surface && layout_.design() == design) return false;
-    layout_ = ViewLayout(surface, design);
-    if (GLView* view = Director::instance().openGLView())
-        view->setFrameSize({static_cast<float>(surface.width), static_cast<float>(surface.height)});
-    // The bars and the view moved: everything is drawn again.
-    picture_.forceDraw();
-    return true;
+    PixelInsets insets = platform_.safeAreaInsets();
+    bool changed = false;
+    if (!(layout_.surface() == surface && layout_.design() == design && layout_.safeInsets() == insets)) {
+        layout_ = ViewLayout(surface, design, insets);
+        // The game places its edge controls from these when it builds a screen.
+        Director::instance().setVisibleArea(layout_.visibleArea(), layout_.safeArea());
+        // The view moved: everything is drawn again.
+        picture_.forceDraw();
+        changed = true;
+    }
+    // The view may be made after the layout (start-up makes it).
+    const Size frame{static_cast<float>(surface.width), static_cast<float>(surface.height)};
+    if (GLView* view = Director::instance().openGLView(); view && !(view->frameSize() == frame))
+        view->setFrameSize(frame);
+    return changed;
 }
 
 void GameLoop::launch() {

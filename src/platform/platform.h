@@ -16,8 +16,9 @@ namespace kel {
 
 class GameLoop;
 
-// Draws what the director shows now into the view rectangle of the
-// surface, bars black. Does not present.
+// Draws what the director shows now over the whole surface: the design
+// frame where the layout puts it, the running screen's backdrop around it.
+// Does not present.
 class FrameRenderer {
 public:
     virtual ~FrameRenderer() = default;
@@ -41,6 +42,9 @@ public:
     // points). The loop asks every displayed frame and re-lays the view
     // when it changes.
     virtual PixelSize surfaceSize() const = 0;
+    // The edges the device keeps for itself (notch, home indicator), in
+    // surface pixels; asked with the size. None by default.
+    virtual PixelInsets safeAreaInsets() const { return {}; }
     // Null: nothing is drawn (the runner).
     virtual FrameRenderer* renderer() = 0;
     // Shows the frame just drawn (a buffer swap; a browser presents by

@@ -24,7 +24,9 @@ constexpr int kFarStep = 48;
 // Small enough that one missing or wrongly blended sprite (or particle burst) shows.
 constexpr int kBlock = 32;
 
-// Both pictures must be the same size.
-FrameDiff compare(const Picture& a, const Picture& b);
+// Both pictures must be the same size. `blockSide`: the squares' side in
+// pixels (a picture drawn at N pixels a design point uses N * kBlock, so a
+// square covers the same part of the art).
+FrameDiff compare(const Picture& a, const Picture& b, int blockSide = kBlock);
 
 }  // namespace gles2test

@@ -88,25 +88,30 @@ protected:
     OffscreenContext gl;
 };
 
-TEST_F(Gles2RendererTest, DrawsOnlyInsideTheViewAndClearsTheBarsToBlack) {
-    // A 3:4 view letterboxed in a taller drawable: 300 x 400 at 50 px from the left, 100 px up.
+TEST_F(Gles2RendererTest, DrawsTheFrameIntoTheViewWhatLiesBeyondItAroundAndClearsTheRestToBlack) {
+    // A 3:4 view in a larger drawable: 300 x 400 at 50 px from the left, 100 px up.
     kel::Layer* layer = runEmptyScene();
     auto left = kel::LayerColor::create({255, 0, 0}, 255, {384, 1024});
     auto right = kel::LayerColor::create({0, 0, 255}, 255, {384, 1024});
     right->setPosition(384, 0);
+    // 200 points left of the frame: 78 px, of which the 50 px left of the view show.
+    auto beyond = kel::LayerColor::create({0, 255, 0}, 255, {200, 1024});
+    beyond->setPosition(-200, 0);
     layer->addChild(std::move(left));
     layer->addChild(std::move(right));
+    layer->addChild(std::move(beyond));
     Gles2Renderer renderer;
     glClearColor(1, 1, 1, 1);  // the host's own clear colour must not leak into the bars
     renderer.drawFrame(kW, kH, Viewport{50, 100, 300, 400});
-    const Rgba black{0, 0, 0, 255}, red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    const Rgba black{0, 0, 0, 255}, red{255, 0, 0, 255}, blue{0, 0, 255, 255}, green{0, 255, 0, 255};
     struct Probe {
         const char* where;
         int x, y;  // from the top left of the drawable
         Rgba expected;
     } probes[] = {
-        {"left bar", 20, 300, black},      {"right bar", 380, 300, black},   {"top bar", 200, 50, black},
-        {"bottom bar", 200, 550, black},   {"view's left half", 60, 110, red}, {"view's right half", 340, 490, blue},
+        {"left of the view, where the scene goes on", 20, 300, green}, {"right of the view", 380, 300, black},
+        {"above the view", 200, 50, black},
+        {"below the view", 200, 550, black},   {"view's left half", 60, 110, red}, {"view's right half", 340, 490, blue},
         {"just inside the left edge", 50, 300, red}, {"just inside the bottom edge", 340, 499, blue},
         {"just below the view", 340, 500, black},
     };

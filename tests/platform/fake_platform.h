@@ -25,6 +25,7 @@ class FakePlatform : public kel::Platform {
 public:
     const char* name() const override { return "fake"; }
     kel::PixelSize surfaceSize() const override { return surface; }
+    kel::PixelInsets safeAreaInsets() const override { return insets; }
     kel::FrameRenderer* renderer() override { return &counting; }
     void present() override { ++presents; }
     double nowSeconds() const override { return now; }
@@ -49,6 +50,7 @@ public:
 
     double now = 100.0;  // any start: only differences matter
     kel::PixelSize surface{768, 1024};
+    kel::PixelInsets insets;
     CountingRenderer counting;
     int presents = 0;
     double pumpStep = 0;

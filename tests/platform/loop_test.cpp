@@ -309,17 +309,41 @@ TEST_F(LoopInput, TheSystemCancellingTheHeldTouchEndsIt) {
 }
 
 TEST_F(LoopInput, TouchesFollowTheViewWhenTheSurfaceIsResized) {
-    // Twice as wide as the design: bars of 384 px left and right, scale 1.
+    // Twice as wide as the design: 384 px of surround left and right, scale 1.
     platform.surface = {1536, 1024};
     after(k60);
     EXPECT_EQ(platform.counting.last.view(), (kel::ViewRect{384, 0, 768, 1024})) << "the renderer got a stale layout";
     touch(kel::InputType::TouchBegan, 0, 384 + 100, 24);
     touch(kel::InputType::TouchEnded, 0, 384 + 768, 1024);
     // Resized again and touched before the next frame: the touch follows
-    // the new view (768 x 2048: bars of 512 px above and below).
+    // the new view (768 x 2048: 512 px of surround above and below).
     platform.surface = {768, 2048};
     touch(kel::InputType::TouchBegan, 0, 10, 512 + 24);
     EXPECT_EQ(log, (std::vector<std::string>{"began 100,1000", "ended 768,0", "began 10,1000"}));
+}
+
+TEST_F(LoopInput, TheGameSeesTheVisibleAndSafeAreasOfTheSurfaceAsItIsNow) {
+    auto expectArea = [](const char* what, kel::Rect got, kel::Rect want) {
+        EXPECT_EQ(got.origin, want.origin) << what;
+        EXPECT_EQ(got.size, want.size) << what;
+    };
+    after(k60);
+    expectArea("design-size surface", kel::Director::instance().visibleArea(), {{0, 0}, {768, 1024}});
+    // A tall surface with a 64 px notch: the visible area grows 512 points
+    // above and below the frame, the safe area stops under the notch.
+    platform.surface = {768, 2048};
+    platform.insets = {64, 0, 0, 0};
+    after(k60);
+    expectArea("tall surface", kel::Director::instance().visibleArea(), {{0, -512}, {768, 2048}});
+    expectArea("tall surface, safe", kel::Director::instance().safeArea(), {{0, -512}, {768, 2048 - 64}});
+    // A touch in the surround below the frame reaches the game there.
+    touch(kel::InputType::TouchBegan, 0, 100, 2048 - 12);
+    EXPECT_EQ(log, (std::vector<std::string>{"began 100,-500"}));
+    platform.surface = {1536, 1024};
+    platform.insets = {};
+    after(k60);
+    expectArea("wide surface", kel::Director::instance().visibleArea(), {{-384, 0}, {1536, 1024}});
+    expectArea("wide surface, safe", kel::Director::instance().safeArea(), {{-384, 0}, {1536, 1024}});
 }
 
 }  // namespace

@@ -48,6 +48,15 @@ void PackCopy::link(const std::string& file, const std::string& target) {
     std::filesystem::create_symlink(target, path(file));
 }
 
+namespace {
+int g_surfaceWidth = 0, g_surfaceHeight = 0;
+}
+
+void setDefaultSurface(int width, int height) {
+    g_surfaceWidth = width;
+    g_surfaceHeight = height;
+}
+
 Trace runSim(const std::string& script, const RunOptions& options) {
     std::string scriptPath = tempPath(".script"), tracePath = tempPath(".trace"), errPath = tempPath(".err");
     std::ofstream(scriptPath) << script;
@@ -58,6 +67,9 @@ Trace runSim(const std::string& script, const RunOptions& options) {
     if (!options.builtInAssets)
         cmd += " --assets '" + (options.assets.empty() ? std::string(KELMORA_PACK) : options.assets) + "'";
     if (!options.scene.empty()) cmd += " --scene " + options.scene;
+    const int surfaceW = options.surfaceWidth > 0 ? options.surfaceWidth : g_surfaceWidth;
+    const int surfaceH = options.surfaceWidth > 0 ? options.surfaceHeight : g_surfaceHeight;
+    if (surfaceW > 0) cmd += " --surface " + std::to_string(surfaceW) + " " + std::to_string(surfaceH);
     cmd += " 2> '" + errPath + "'";
     int rc = std::system(cmd.c_str());
     Trace t;

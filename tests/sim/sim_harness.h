@@ -17,6 +17,7 @@ struct RunOptions {
     std::string assets;  // empty: the generated pack
     bool builtInAssets = false;  // pass no --assets at all: the runner's own default
     std::string binary;  // another build of the runner (same command line); empty: kelmora-sim
+    int surfaceWidth = 0, surfaceHeight = 0;  // --surface W H; 0: the runner's default, 768 x 1024
 };
 
 struct Trace {
@@ -50,6 +51,9 @@ struct Trace {
 };
 
 Trace runSim(const std::string& script, const RunOptions& options = {});
+// The surface every run without one of its own is shown on (the
+// playthroughs written for a phone's shape); 0 x 0: the runner's default.
+void setDefaultSurface(int width, int height);
 
 // A stand-in for the generated pack, for --assets: a temporary folder with a
 // link to each file of the pack, which a test may point elsewhere, remove or

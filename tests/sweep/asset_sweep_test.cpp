@@ -59,6 +59,10 @@ bool endsWith(const std::string& s, const char* ext) {
     return s.size() > n && s.compare(s.size() - n, n, ext) == 0;
 }
 
+// Art for the space around the design frame: asked for only when a frame is
+// drawn on a surface that shows beyond it.
+bool isBackdrop(const std::string& f) { return f.rfind("backdrop_", 0) == 0; }
+
 bool isSound(const std::string& f) { return endsWith(f, ".mp3") || endsWith(f, ".wav") || endsWith(f, ".m4a"); }
 
 // The texture a particle description names, if any.
@@ -118,8 +122,33 @@ protected:
         return users;
     }
 
+    // Every screen, drawn twice on a tall phone's surface.
+    void checkBackdrop(const std::string& file, const std::string& mode, bool expectLine) {
+        const std::string shot = (fs::temp_directory_path() / ("kelmora-sweep-" + file)).string();
+        const char* screens[] = {"",  // the title, as start-up shows it
+                                 "Level_Screen",     "Eye_SurgeryView",  "Eye_SurgeryView_ZOOM",
+                                 "Face_SurgeryView", "Lips_SurgeryView", "Lips_SurgeryView_ZOOM"};
+        size_t named = 0;
+        for (const char* screen : screens) {
+            RunOptions o;
+            o.scene = screen;
+            o.assets = pack_->dir();
+            o.surfaceWidth = 390, o.surfaceHeight = 844;
+            Trace t = simtest::runSim("wait 2\nshot " + shot + "\nwait 0.5\nshot " + shot + "\n", o);
+            ASSERT_EQ(t.exitCode, 0) << file << " " << mode << ", " << screen << ": " << t.errors;
+            size_t lines = linesNaming(t, file);
+            EXPECT_LE(lines, 1u) << file << " " << mode << ", " << screen << ": logged more than once";
+            named += lines;
+        }
+        fs::remove(shot);
+        if (expectLine) {
+            EXPECT_GE(named, 1u) << file << " " << mode << ": no screen drawn on a tall phone names it";
+        }
+    }
+
     // Runs every playthrough on the damaged pack and checks it.
     void checkAll(const std::string& file, const std::string& mode, bool expectLine) {
+        if (isBackdrop(file)) return checkBackdrop(file, mode, expectLine);
         size_t named = 0;
         for (const Playthrough& p : playthroughs()) {
             RunOptions o;

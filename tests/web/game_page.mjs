@@ -34,13 +34,39 @@ export async function openGame(env, device = kPhone, query = '', context = null)
   return { ctx, page, log };
 }
 
-// Centre of the canvas-relative CSS point of a design point (768 x 1024, y up).
+// The page point of a design point (y up): the game fits its 768 x 1024
+// frame whole and centred in the canvas, and the design space goes on
+// beyond it to the canvas's edges.
 export async function designToPage(page, x, y) {
   return page.evaluate(([x, y]) => {
     const r = document.getElementById('canvas').getBoundingClientRect();
-    return { x: r.left + (x / 768) * r.width, y: r.top + ((1024 - y) / 1024) * r.height };
+    const s = Math.min(r.width / 768, r.height / 1024);
+    const left = r.left + (r.width - 768 * s) / 2, top = r.top + (r.height - 1024 * s) / 2;
+    return { x: left + x * s, y: top + (1024 - y) * s };
   }, [x, y]);
 }
+
+// The canvas's drawing surface in pixels: what the native runner is given
+// (--surface) to lay the game out the same way.
+export const surfaceOf = (page) =>
+  page.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; });
+
+// The surgery playthroughs are written for each viewport shape the tests
+// use (scripts/test-web.sh: build/playthroughs/<W>x<H>/), since a tall
+// screen moves the tray; the design-shaped ones are in the folder itself.
+export const playthroughFor = (device, name) =>
+  path.join(playthroughDir, `${device.viewport.width}x${device.viewport.height}`, name);
+
+// The shapes the game is made for: tall phones, a tablet, landscape, at the
+// pixel ratios such devices have (below one pixel a design point the two
+// renderers minify the art each their own way).
+export const kShapes = [
+  { label: 'phone 360 x 800', device: { viewport: { width: 360, height: 800 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true } },
+  { label: 'phone 390 x 844', device: kPhone },
+  { label: 'phone 412 x 915', device: { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true } },
+  { label: 'tablet 820 x 1180', device: kTablet },
+  { label: 'landscape 1024 x 768', device: { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true } },
+];
 
 export const frames = (page) => page.evaluate(() => Module._kelmora_frames());
 export const step = (page, n) => page.evaluate((n) => Module._kelmora_step(n), n);

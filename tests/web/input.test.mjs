@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { dump, kPhone, kTablet, openBrowser, openGame, playthroughDir } from './game_page.mjs';
+import { dump, kPhone, kTablet, openBrowser, openGame, playthroughFor } from './game_page.mjs';
 import { Pointer, gesturesOf } from './gestures.mjs';
 import { compareWithNative } from './screens.mjs';
 
@@ -53,8 +53,8 @@ for (const [label, device, kind] of [['phone', kPhone, 'touch'], ['tablet', kTab
       while ((await dump(page)).scene !== 'Face_SurgeryView' && waited < 180) { await pointer.frames(1); ++waited; }
       assert.equal((await dump(page)).scene, 'Face_SurgeryView', 'the face icon did not open the face surgery');
 
-      // The playthrough was written from the face scene's start.
-      const script = readFileSync(path.join(playthroughDir, 'face.script'), 'utf8');
+      // The playthrough was written from the face scene's start, on this shape.
+      const script = readFileSync(playthroughFor(device, 'face.script'), 'utf8');
       await pointer.play(gesturesOf(script));
       scene = await dump(page);
       const share = nodeOf(scene, 'buttonMenus[5]');

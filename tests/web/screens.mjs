@@ -1,17 +1,19 @@
 // Screens of the browser build laid beside the native runner's `shot`
-// images of the same moment (the software renderer, 768 x 1024).
+// images of the same moment (the software renderer, on a surface of the
+// canvas's size).
 //
 // The measure is the one the OpenGL ES 2 renderer's own tests use against
 // the software shots (tests/gles2): on red, green and blue (0..255), the
 // mean absolute difference over the frame, the share of pixels with a
 // channel off by more than 48, and the mean absolute difference of the
 // worst 32 x 32 square. The canvas is drawn at the device's pixel ratio,
-// so its screenshot is first scaled to 768 x 1024 by the browser.
+// so both pictures are first scaled by the browser to one pixel a design
+// point (768 x 1024 for the frame, more for the space around it).
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { simBinary } from './game_page.mjs';
+import { simBinary, surfaceOf } from './game_page.mjs';
 
 export const kFarStep = 48;
 export const kBlock = 32;
@@ -25,7 +27,8 @@ export const kMaxWorstBlock = 30.0;
 export async function compareWithNative(page, script, shots, scene = '') {
   const dir = mkdtempSync(path.join(os.tmpdir(), 'kelmora-shots-'));
   try {
-    const args = ['--seed', '1', ...(scene ? ['--scene', scene] : [])];
+    const [w, h] = await surfaceOf(page);
+    const args = ['--seed', '1', '--surface', String(w), String(h), ...(scene ? ['--scene', scene] : [])];
     execFileSync(simBinary, args, { input: script, cwd: dir, encoding: 'utf8', maxBuffer: 256 << 20 });
     const out = [];
     for (const s of shots) {
@@ -48,19 +51,23 @@ export async function measureScreens(page, pngA, pngB) {
   return page.evaluate(measure, [pngA.toString('base64'), pngB.toString('base64'), kFarStep, kBlock]);
 }
 
-// In the page: both PNGs at 768 x 1024, compared pixel by pixel.
+// In the page: both PNGs at one pixel a design point, compared pixel by pixel.
 async function measure([nativeB64, webB64, farStep, block]) {
-  const W = 768, H = 1024;
-  const pixels = async (b64) => {
+  const bitmapOf = async (b64) => {
     const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    return createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+  };
+  const nativeBitmap = await bitmapOf(nativeB64), webBitmap = await bitmapOf(webB64);
+  const scale = Math.min(nativeBitmap.width / 768, nativeBitmap.height / 1024);
+  const W = Math.round(nativeBitmap.width / scale), H = Math.round(nativeBitmap.height / scale);
+  const pixels = async (bitmap) => {
     const c = new OffscreenCanvas(W, H);
     const g = c.getContext('2d');
     g.imageSmoothingQuality = 'high';
     g.drawImage(bitmap, 0, 0, W, H);
     return g.getImageData(0, 0, W, H).data;
   };
-  const a = await pixels(nativeB64), b = await pixels(webB64);
+  const a = await pixels(nativeBitmap), b = await pixels(webBitmap);
   const bw = Math.ceil(W / block), bh = Math.ceil(H / block);
   const blockSum = new Float64Array(bw * bh), blockCount = new Float64Array(bw * bh);
   let far = 0, sum = 0;

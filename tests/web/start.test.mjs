@@ -24,17 +24,15 @@ for (const [label, device] of [['phone', kPhone], ['tablet', kTablet]]) {
       assert.equal(sound.context, 'running', 'the start tap did not unlock the audio');
       assert.equal(sound.music.path, '/pack/mainmenu.mp3', 'the title music is not playing');
 
-      // Canvas: 3:4, centred, at the device pixel ratio.
+      // Canvas: the whole viewport, at the device pixel ratio.
       const box = await page.evaluate(() => {
         const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
         return { w: r.width, h: r.height, left: r.left, top: r.top, pw: c.width, ph: c.height,
                  vw: innerWidth, vh: innerHeight, dpr: devicePixelRatio,
                  scrollable: document.scrollingElement.scrollHeight > innerHeight };
       });
-      assert.ok(Math.abs(box.w / box.h - 0.75) < 0.01, `the canvas is ${box.w} x ${box.h}, not 3:4`);
-      assert.ok(Math.abs(box.w - box.vw) < 1 || Math.abs(box.h - box.vh) < 1, 'the canvas does not fill the viewport');
-      assert.ok(Math.abs(box.left * 2 + box.w - box.vw) < 1 && Math.abs(box.top * 2 + box.h - box.vh) < 1,
-                'the canvas is not centred');
+      assert.ok(Math.abs(box.w - box.vw) < 1 && Math.abs(box.h - box.vh) < 1 && box.left === 0 && box.top === 0,
+                `the canvas is ${box.w} x ${box.h} at ${box.left}, ${box.top}, not the whole ${box.vw} x ${box.vh} viewport`);
       assert.equal(box.pw, Math.round(box.w * box.dpr), 'the canvas is not drawn at the device pixel ratio');
       assert.equal(box.scrollable, false, 'the page scrolls');
       assert.deepEqual(log.errors, [], 'the page logged errors');

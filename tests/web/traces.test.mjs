@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { openBrowser, openGame, playthroughDir, simBinary, kDesktop } from './game_page.mjs';
+import { openBrowser, openGame, playthroughDir, simBinary, kDesktop, surfaceOf } from './game_page.mjs';
 import { firstDifference, largestNumberGap, parseTrace } from './trace_compare.mjs';
 
 let env, game;
@@ -20,8 +20,10 @@ for (const name of ['face', 'eye', 'lips']) {
   test(`the ${name} surgery playthrough gives the native runner's trace in Chromium`, async (t) => {
     const script = readFileSync(path.join(playthroughDir, `${name}.script`), 'utf8');
     const scene = readFileSync(path.join(playthroughDir, `${name}.scene`), 'utf8').trim();
-    const native = execFileSync(simBinary, ['--seed', '1', '--scene', scene], { input: script, encoding: 'utf8',
-                                                                               maxBuffer: 256 << 20 });
+    // The browser's script player lays the game out on the page's canvas.
+    const [w, h] = await surfaceOf(game.page);
+    const native = execFileSync(simBinary, ['--seed', '1', '--surface', String(w), String(h), '--scene', scene],
+                                { input: script, encoding: 'utf8', maxBuffer: 256 << 20 });
     const web = await game.page.evaluate(([script, scene]) =>
       Module.ccall('kelmora_run_script', 'string', ['string', 'number', 'string'], [script, 1, scene]), [script, scene]);
     assert.ok(!web.startsWith('error:'), `the browser's script player refused the script: ${web}`);

@@ -5,23 +5,31 @@
 
 #include <memory>
 
+#include "engine/director.h"
 #include "gles2/egl_offscreen.h"
 #include "platform/gles2/gles2_renderer.h"
+#include "platform/view.h"
 #include "sim/sim.h"
 
 namespace kel::gles2 {
 namespace {
-constexpr int kShotWidth = 768;
-constexpr int kShotHeight = 1024;
+
+// The layout of the surface the run shows the game on (--surface), as the
+// loop set it: one shot pixel a surface pixel.
+ViewLayout runLayout() {
+    Director& director = Director::instance();
+    Size frame = director.openGLView() ? director.openGLView()->frameSize() : Size{768, 1024};
+    return ViewLayout({static_cast<int>(frame.width), static_cast<int>(frame.height)}, director.winSize());
+}
 
 // One context and renderer for the whole run, so textures are made once.
 struct GlShotTarget {
     OffscreenContext context;
     std::unique_ptr<Gles2Renderer> renderer;
 
-    bool ready(std::string& error) {
+    bool ready(PixelSize size, std::string& error) {
         if (renderer) return true;
-        if (!context.create(kShotWidth, kShotHeight, error)) return false;
+        if (!context.create(size.width, size.height, error)) return false;
         renderer = std::make_unique<Gles2Renderer>();
         return true;
     }
@@ -45,9 +53,14 @@ bool writePng(const std::vector<uint8_t>& rgba, int w, int h, const std::string&
 }
 
 bool shoot(GlShotTarget& target, const std::string& file, std::string& error) {
-    if (!target.ready(error)) return false;
-    target.renderer->drawFrame(kShotWidth, kShotHeight, {0, 0, kShotWidth, kShotHeight});
-    return writePng(target.context.readPixels(), kShotWidth, kShotHeight, file, error);
+    const ViewLayout layout = runLayout();
+    const PixelSize size = layout.surface();
+    if (!target.ready(size, error)) return false;
+    int x, y, w, h;
+    layout.viewInPixels(x, y, w, h);
+    // GL counts rows from the bottom.
+    target.renderer->drawFrame(size.width, size.height, {x, size.height - y - h, w, h});
+    return writePng(target.context.readPixels(), size.width, size.height, file, error);
 }
 }  // namespace
 

@@ -18,7 +18,7 @@ int runCommandLine(const std::string& program, int argc, char** argv) {
     auto usage = [&](const std::string& why) {
         std::cerr << program << ": " << why << "\n"
                   << "usage: " << program
-                  << " [--script FILE] [--trace FILE] [--seed N] [--assets DIR] [--scene NAME] [--monkey N]\n";
+                  << " [--script FILE] [--trace FILE] [--seed N] [--assets DIR] [--scene NAME] [--surface W H] [--monkey N]\n";
         return 2;
     };
     Options options;
@@ -41,6 +41,19 @@ int runCommandLine(const std::string& program, int argc, char** argv) {
             if (!value(options.assets)) return usage("--assets needs a folder");
         } else if (arg == "--scene") {
             if (!value(options.firstScene)) return usage("--scene needs a screen name");
+        } else if (arg == "--surface") {
+            // Pixels of the surface the game is shown on: a tall phone, a tablet, landscape.
+            auto size = [&](int& out) {
+                std::string n;
+                if (!value(n)) return false;
+                char* end = nullptr;
+                long parsed = std::strtol(n.c_str(), &end, 10);
+                if (n.empty() || *end != '\0' || parsed < 1 || parsed > 8192) return false;
+                out = static_cast<int>(parsed);
+                return true;
+            };
+            if (!size(options.surfaceWidth) || !size(options.surfaceHeight))
+                return usage("--surface needs a width and a height in pixels, 1 to 8192");
         } else if (arg == "--monkey") {
             if (!value(v)) return usage("--monkey needs a number of events");
             char* end = nullptr;

@@ -9,7 +9,8 @@
 
 namespace kelmora::sim {
 
-GameRun::GameRun(const Options& options, std::ostream& traceOut) : platform_(traceOut) {
+GameRun::GameRun(const Options& options, std::ostream& traceOut)
+    : platform_(traceOut, {options.surfaceWidth, options.surfaceHeight}) {
     kel::setAssetRoot(options.assets);
     kel::seedAllRandom(options.seed);
     AppDelegate* app = nativeEntry(nullptr);

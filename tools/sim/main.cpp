@@ -1,4 +1,4 @@
-// kelmora-sim [--script FILE] [--trace FILE] [--seed N] [--assets DIR] [--scene NAME] [--monkey N]
+// kelmora-sim [--script FILE] [--trace FILE] [--seed N] [--assets DIR] [--scene NAME] [--surface W H] [--monkey N]
 #include "sim/command_line.h"
 #include "sim/shot.h"
 

@@ -15,6 +15,8 @@ struct Options {
     std::string assets;      // asset folder
     uint64_t seed = 1;
     std::string firstScene;  // empty: the title screen, as start-up does
+    int surfaceWidth = 768;  // the surface the game is shown on, in pixels
+    int surfaceHeight = 1024;
 };
 
 // `shot FILE` renders through this; set by a build that has a renderer.

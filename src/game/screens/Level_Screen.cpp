@@ -2,6 +2,7 @@
 
 #include "game/core/AdmobHelper.h"
 #include "game/core/game_state.h"
+#include "game/core/screen_edges.h"
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -21,7 +22,9 @@ bool Level_Screen::init() {
     float sx = designScaleX(), sy = designScaleY();
 
     backgroundSprite = addDesignSprite(this, "backgroundSprite", "Level_Screen_Background.png", {384, 512});
+    setBackdrop(backdropBehind("Level_Screen_Background.png"));
     homeButton = addDesignSprite(this, "homeButton", "Setting_home.png", {75, 940.0f + static_cast<float>(i5_height)});
+    homeButton->setPosition(homeButton->position().x, homeButton->position().y + topEdgeLift(kScreenSqueezeY));
     eyeSurgeryIcon = addDesignSprite(this, "eyeSurgeryIcon", "Level_Screen_Eye_surgery.png", {-572, 700});
     eyeSurgeryIcon->runAction(kel::easeBounceInOut(kel::moveTo(1, {215 * sx, 700 * sy})));
     faceSurgeryIcon = addDesignSprite(this, "faceSurgeryIcon", "Level_Screen_FaceSurgery.png", {1200, 700});

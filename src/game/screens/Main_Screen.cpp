@@ -2,6 +2,7 @@
 
 #include "game/core/AdmobHelper.h"
 #include "game/core/game_state.h"
+#include "game/core/screen_edges.h"
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -21,11 +22,12 @@ bool Main_Screen::init() {
 
     auto panel = Baby_setting_panel::create();
     if (panel) {
-        panel->setPosition(-50 * designScaleX(), 850 * designScaleY());
+        panel->setPosition(-50 * designScaleX(), 850 * designScaleY() + topEdgeLift(kTitleSqueezeY));
         Mainscreen_setting = addChild(std::move(panel), 100);
     }
 
     backgroundSprite = addDesignSprite(this, "backgroundSprite", "Main_ScreenBG_I Pad_Size.png", {384, 512});
+    setBackdrop(backdropBehind("Main_ScreenBG_I Pad_Size.png"));
 
     titleSprite = addDesignSprite(this, "titleSprite", "Kelmora.png", {406, 864});
     titleSprite->runAction(kel::repeatForever(kel::sequence(kel::rotateTo(0.8, 5), kel::rotateTo(0.8, -5))));

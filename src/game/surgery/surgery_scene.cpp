@@ -3,29 +3,41 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "game/core/navigation.h"
+#include "game/core/screen_edges.h"
 
 namespace kelmora {
+namespace {
+// The tray's shelf ends 172 points above the frame's bottom edge (its lip
+// covers the gown's hem); on a tall screen it comes down to 24 points above
+// the bottom of the safe area, in reach of a thumb.
+constexpr float kTrayClearance = 172 - 24;
+}  // namespace
 
 void SurgerySceneBase::addSettingsPanel(Setting_Playarea** panelGlobal) {
     setting_panel_open_mode = 3;
     auto panel = Setting_Playarea::create();
     if (!panel) return;
     // High enough that the open row of buttons clears the patient's cap.
-    panel->setPosition(0, designScaleY() * 870 + static_cast<float>(i5_height));
+    panel->setPosition(0, designScaleY() * 870 + static_cast<float>(i5_height) + topEdgeLift(layerSqueeze()));
     *panelGlobal = addChild(std::move(panel), 10);
 }
 
 void SurgerySceneBase::addBackground(const char* artwork) {
     backgroundSprite = addSprite(this, "backgroundSprite", artwork, {384, 512}, 0);
+    setBackdrop(backdropBehind(artwork));
 }
 
 // The tall tray, centred far below the screen: only its top shows.
 void SurgerySceneBase::addBottomPanel() {
-    bottomPanelSprite = addSprite(this, "bottomPanelSprite", "Bottom-Penall_I5.png", {384.997955f, -250.534592f}, 0);
+    kel::Vec2 at{384.997955f, -250.534592f};
+    at.y += bottomEdgeDrop(layerSqueeze(), kTrayClearance);  // on a tall screen the tray stands at the bottom
+    bottomPanelSprite = addSprite(this, "bottomPanelSprite", "Bottom-Penall_I5.png", at, 0);
 }
 
+float SurgerySceneBase::layerSqueeze() { return kScreenSqueezeY; }
+
 void SurgerySceneBase::squeezeForTallScreen() {
-    setScaleY(kScreenSqueezeY);
+    setScaleY(layerSqueeze());
     backgroundSprite->setScaleY(designScaleY() * kBackgroundStretchY);
 }
 
@@ -43,9 +55,10 @@ void SurgerySceneBase::wireInput(std::function<bool(const kel::Touch&)> began,
 void SurgerySceneBase::makeToolPanel() {
     auto panel = kel::LayerColor::create({0, 0, 0}, 0, {9216, 300});
     panel->setName("toolPanel");
-    panel->setPosition(768 * designScaleX(), 20 * designScaleY());
+    const float drop = bottomEdgeDrop(layerSqueeze(), kTrayClearance);  // with the tray it stands in
+    panel->setPosition(768 * designScaleX(), 20 * designScaleY() + drop);
     float x0 = panel->position().x;
-    panel->runAction(kel::sequence(kel::delay(1.0), kel::easeBackInOut(kel::moveTo(1.0, {x0 - 768, 0}))));
+    panel->runAction(kel::sequence(kel::delay(1.0), kel::easeBackInOut(kel::moveTo(1.0, {x0 - 768, drop}))));
     toolPanel = addChild(std::move(panel), 30);
 }
 

@@ -104,6 +104,8 @@ protected:
     void addBottomPanel();
     // The tall screen's squeeze and the background's stretch.
     void squeezeForTallScreen();
+    // The vertical squeeze squeezeForTallScreen gives the layer.
+    static float layerSqueeze();
     // A finished celebration burst leaves the layer: forget it.
     void onChildRemoved(kel::Node* child) override;
     // A cancelled touch goes to `release` like an ended one.

@@ -11,6 +11,7 @@
 #include "platform/gles2/gl_program.h"
 #include "platform/gles2/gl_scene_target.h"
 #include "platform/gles2/gl_textures.h"
+#include "platform/render/frame_mapping.h"
 #include "platform/render/quad_bounds.h"
 #include "platform/render/transition_geometry.h"
 
@@ -25,8 +26,8 @@ struct Gles2Renderer::Impl {
     FrameStats stats;
 
     GLint screenFramebuffer = 0;  // the drawable's framebuffer (not always 0)
-    Viewport view;
-    float designW = 768, designH = 1024;
+    int outW = 0, outH = 0;  // the drawable
+    render::FrameMapping mapping;
 
     // Reused every frame: steady scenes draw without allocating.
     std::vector<DrawQuad> quads;
@@ -90,19 +91,18 @@ void Gles2Renderer::Impl::resetState() {
 
 void Gles2Renderer::Impl::bindScreen() {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFramebuffer));
-    glViewport(view.x, view.y, view.width, view.height);
-    program.use(view.width, view.height);
+    glViewport(0, 0, outW, outH);
+    program.use(outW, outH);
 }
 
 void Gles2Renderer::Impl::drawQuads(const std::vector<DrawQuad>& list, Vec2 offset) {
-    const float w = static_cast<float>(view.width), h = static_cast<float>(view.height);
-    const float sx = w / designW, sy = h / designH;
+    const float w = static_cast<float>(outW), h = static_cast<float>(outH);
     for (const DrawQuad& q : list) {
         if (q.a == 0) continue;  // leaves no trace
         Vertex corners[4];
         Vec2 pixels[4];
         for (int k = 0; k < 4; ++k) {
-            pixels[k] = {(q.corners[k].x + offset.x) * sx, (designH - (q.corners[k].y + offset.y)) * sy};
+            pixels[k] = mapping.toPixels(q.corners[k] + offset);
             corners[k] = {pixels[k].x, pixels[k].y, q.u[k], q.v[k], q.r, q.g, q.b, q.a};
         }
         if (render::quadOutside(pixels, w, h)) continue;
@@ -120,6 +120,8 @@ void Gles2Renderer::Impl::drawQuads(const std::vector<DrawQuad>& list, Vec2 offs
 void Gles2Renderer::Impl::drawTree(const Node* root, Vec2 offset) {
     if (!root) return;
     quads.clear();
+    if (auto* scene = dynamic_cast<const Scene*>(root); scene && mapping.showsBeyondFrame())
+        appendBackdrop(*scene, {{0, 0}, {mapping.designW, mapping.designH}}, mapping.visibleDesign(), quads);
     appendDrawList(root, quads);
     drawQuads(quads, offset);
 }
@@ -127,7 +129,7 @@ void Gles2Renderer::Impl::drawTree(const Node* root, Vec2 offset) {
 void Gles2Renderer::Impl::fillBlack(float alpha) {
     auto a = static_cast<unsigned char>(std::lround(alpha * 255));
     if (a == 0) return;
-    const float w = static_cast<float>(view.width), h = static_cast<float>(view.height);
+    const float w = static_cast<float>(outW), h = static_cast<float>(outH);
     const Vertex corners[4] = {{0, h, 0, 0, 0, 0, 0, a}, {w, h, 0, 0, 0, 0, 0, a}, {w, 0, 0, 0, 0, 0, 0, a},
                                {0, 0, 0, 0, 0, 0, 0, a}};
     batch.addQuad(textures.white(), Blend::Normal, corners);
@@ -135,17 +137,17 @@ void Gles2Renderer::Impl::fillBlack(float alpha) {
 
 // Draws `root` into the off-screen copy; the screen is bound again after.
 bool Gles2Renderer::Impl::copyToOldScene(const Node* root) {
-    if (!oldScene.bind(view.width, view.height)) return false;
-    glViewport(0, 0, view.width, view.height);
+    if (!oldScene.bind(outW, outH)) return false;
+    glViewport(0, 0, outW, outH);
     glClear(GL_COLOR_BUFFER_BIT);
-    program.use(view.width, view.height);
+    program.use(outW, outH);
     drawTree(root);
     batch.flush();
     return true;
 }
 
 void Gles2Renderer::Impl::drawRadial(const TransitionState& t, bool haveCopy) {
-    const float w = static_cast<float>(view.width), h = static_cast<float>(view.height);
+    const float w = static_cast<float>(outW), h = static_cast<float>(outH);
     render::radialRemainder(t.progress, w, h, fan);
     if (fan.empty() || !haveCopy) {  // the sweep is whole, or no copy: cut over half way
         drawTree(t.progress < 0.5f ? t.outgoing : t.incoming);
@@ -168,7 +170,7 @@ void Gles2Renderer::Impl::drawPageTurn(const TransitionState& t, bool haveCopy) 
         return;
     }
     drawTree(t.incoming);
-    curl.build(view.width, view.height);
+    curl.build(outW, outH);
     curl.update(t.progress, curlVertices);
     vertices.clear();
     for (const render::CurlVertex& c : curlVertices)
@@ -190,7 +192,8 @@ void Gles2Renderer::Impl::drawTransition(const TransitionState& t, bool haveCopy
         case Transition::PageTurn: drawPageTurn(t, haveCopy); break;
         case Transition::MoveInR:
             drawTree(t.outgoing);
-            drawTree(t.incoming, {render::moveInShift(t.progress) * designW, 0});
+            // The new screen comes in from beyond the surface's right edge, surround and all.
+            drawTree(t.incoming, {render::moveInShift(t.progress) * mapping.visibleDesign().size.width, 0});
             break;
         case Transition::None: drawTree(t.incoming); break;
     }
@@ -218,11 +221,14 @@ void Gles2Renderer::drawFrame(int drawableWidth, int drawableHeight, Viewport vi
     glViewport(0, 0, drawableWidth, drawableHeight);
     glClear(GL_COLOR_BUFFER_BIT);
     if (view.width <= 0 || view.height <= 0 || !r.ensureGl()) return;
-    r.view = view;
     Director& director = Director::instance();
-    Size design = director.winSize();
-    r.designW = design.width > 0 ? design.width : 768;
-    r.designH = design.height > 0 ? design.height : 1024;
+    r.outW = drawableWidth;
+    r.outH = drawableHeight;
+    // The view counts rows from the bottom, as GL does; the mapping from the top.
+    r.mapping = render::FrameMapping::at(
+        static_cast<float>(view.x), static_cast<float>(drawableHeight - view.y - view.height),
+        static_cast<float>(view.width), static_cast<float>(view.height), static_cast<float>(drawableWidth),
+        static_cast<float>(drawableHeight), director.winSize());
 
     const TransitionState* t = director.inTransition() ? &director.transition() : nullptr;
     // The wipe and the page turn show the old scene from a copy, made first

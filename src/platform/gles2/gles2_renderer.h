@@ -28,8 +28,10 @@ public:
     Gles2Renderer(const Gles2Renderer&) = delete;
     Gles2Renderer& operator=(const Gles2Renderer&) = delete;
 
-    // Clears the drawable to black and draws what the director shows now into `view`
-    // (the design space stretched over it). Does not swap.
+    // Clears the drawable to black and draws what the director shows now over
+    // the whole drawable: the design frame stretched over `view`, the design
+    // space beyond the frame around it, the running screen's backdrop behind
+    // everything. Does not swap.
     void drawFrame(int drawableWidth, int drawableHeight, Viewport view);
     // The context is gone with every object in it: forget them without
     // deleting them. The next drawFrame (in a new current context) remakes them.

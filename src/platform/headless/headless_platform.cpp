@@ -2,6 +2,7 @@
 
 namespace kel::headless {
 
-HeadlessPlatform::HeadlessPlatform(std::ostream& traceOut) : recorder_(traceOut, [this] { return now(); }) {}
+HeadlessPlatform::HeadlessPlatform(std::ostream& traceOut, PixelSize surface)
+    : surface_(surface), recorder_(traceOut, [this] { return now(); }) {}
 
 }  // namespace kel::headless

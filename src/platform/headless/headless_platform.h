@@ -3,7 +3,8 @@
 // LIMITATIONS:   draws nothing (the runner's `shot` draws through the SDL
 //                renderer on its own), plays nothing; input comes only from
 //                whoever drives the loop (a script, the monkey).
-// CONFIGURATION: none; the surface is the design size, 768 x 1024 pixels.
+// CONFIGURATION: the surface size (default the design size, 768 x 1024
+//                pixels; the runner's --surface W H), no safe-area insets.
 // DEPENDENCIES:  the engine, the platform interface, nlohmann-json.
 //
 // A virtual clock that moves only when told, one displayed frame of 1/60 s
@@ -17,7 +18,7 @@ namespace kel::headless {
 
 class HeadlessPlatform : public Platform {
 public:
-    explicit HeadlessPlatform(std::ostream& traceOut);
+    explicit HeadlessPlatform(std::ostream& traceOut, PixelSize surface = {768, 1024});
 
     Trace& trace() { return recorder_.trace(); }
     // Game time: displayed frames so far times 1/60 s.
@@ -28,7 +29,7 @@ public:
     static constexpr double kFrame = 1.0 / 60.0;
 
     const char* name() const override { return "headless"; }
-    PixelSize surfaceSize() const override { return {768, 1024}; }
+    PixelSize surfaceSize() const override { return surface_; }
     FrameRenderer* renderer() override { return nullptr; }
     void present() override {}
     double nowSeconds() const override { return now(); }
@@ -41,6 +42,7 @@ public:
 
 private:
     long long frames_ = 0;
+    PixelSize surface_;
     TraceRecorder recorder_;
 };
 

@@ -121,8 +121,12 @@ void PageCurlMesh::update(float progress, std::vector<CurlVertex>& out) const {
     out.resize((kColumns + 1) * (kRows + 1));
     for (int row = 0; row <= kRows; ++row)
         for (int col = 0; col <= kColumns; ++col) {
-            float u = static_cast<float>(col) / kColumns, v = static_cast<float>(row) / kRows;
-            CurledPoint cp = curlPoint({u * w_, v * h_}, curl);
+            // Grid lines on whole pixels: a software rasteriser leaves hairline
+            // gaps between cells whose shared edge falls between pixels.
+            float x = std::round(static_cast<float>(col) * w_ / kColumns);
+            float y = std::round(static_cast<float>(row) * h_ / kRows);
+            float u = w_ > 0 ? x / w_ : 0, v = h_ > 0 ? y / h_ : 0;
+            CurledPoint cp = curlPoint({x, y}, curl);
             auto shade = static_cast<uint8_t>(std::lround(std::clamp(cp.light, 0.0f, 1.0f) * 255));
             out[row * (kColumns + 1) + col] = {cp.pos, shade, u, v};
         }

@@ -52,8 +52,9 @@ struct CurlVertex {
     float u = 0, v = 0;
 };
 
-// A grid over the old page whose triangles are ordered bottom layer first,
-// so that drawing them in order paints the curl over the flat part.
+// A grid over the old page (of any size: the whole surface, not only the
+// design frame) whose triangles are ordered bottom layer first, so that
+// drawing them in order paints the curl over the flat part.
 class PageCurlMesh {
 public:
     // Lays out the grid for an output size; does nothing if it is unchanged.

@@ -1,9 +1,7 @@
 #pragma once
-// The loop's renderer on SDL: the scene renderer drawing into the view
-// rectangle of the window, black bars around it. When the window has the
-// design's shape the scene is drawn straight to it; otherwise into an
-// off-screen texture of the view's size, then copied into place, so the
-// scene renderer always draws a whole output of the design's shape.
+// The loop's renderer on SDL: the scene renderer drawing the whole window,
+// the design frame where the view layout puts it and the running screen's
+// backdrop around it.
 #include <SDL.h>
 
 #include <memory>
@@ -18,7 +16,6 @@ class SdlFrameRenderer : public FrameRenderer {
 public:
     // `renderer` is owned by the caller and must outlive this object.
     explicit SdlFrameRenderer(SDL_Renderer* renderer);
-    ~SdlFrameRenderer() override;
     SdlFrameRenderer(const SdlFrameRenderer&) = delete;
     SdlFrameRenderer& operator=(const SdlFrameRenderer&) = delete;
 
@@ -32,12 +29,8 @@ public:
     SceneRenderer& scene() { return *scene_; }
 
 private:
-    SDL_Texture* viewTexture(int w, int h);
-
     SDL_Renderer* renderer_;
     std::unique_ptr<SceneRenderer> scene_;
-    SDL_Texture* view_ = nullptr;
-    int viewW_ = 0, viewH_ = 0;
     bool contentLost_ = false;
 };
 

@@ -128,11 +128,19 @@ SDL_Texture* SceneRenderer::textureFor(const Image& image) {
     return tex;
 }
 
+void SceneRenderer::placeFrame(int x, int y, int w, int h) {
+    frameX_ = x, frameY_ = y, frameW_ = w, frameH_ = h;
+}
+
 void SceneRenderer::updateOutputSize() {
     SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
-    Size design = Director::instance().winSize();
-    designW_ = design.width > 0 ? design.width : 768;
-    designH_ = design.height > 0 ? design.height : 1024;
+    const Size design = Director::instance().winSize();
+    const auto ow = static_cast<float>(outW_), oh = static_cast<float>(outH_);
+    mapping_ = frameW_ > 0 && frameH_ > 0
+                   ? render::FrameMapping::at(static_cast<float>(frameX_), static_cast<float>(frameY_),
+                                              static_cast<float>(frameW_), static_cast<float>(frameH_), ow, oh,
+                                              design)
+                   : render::FrameMapping::wholeOutput(ow, oh, design);
 }
 
 void SceneRenderer::flushBatch(const Batch& b) {
@@ -151,7 +159,6 @@ void SceneRenderer::flushBatch(const Batch& b) {
 
 void SceneRenderer::drawQuads(const std::vector<DrawQuad>& quads, Vec2 offset) {
     updateOutputSize();
-    const float sx = static_cast<float>(outW_) / designW_, sy = static_cast<float>(outH_) / designH_;
     vertices_.clear();
     indices_.clear();
     SDL_Surface* direct = directTarget();
@@ -163,7 +170,8 @@ void SceneRenderer::drawQuads(const std::vector<DrawQuad>& quads, Vec2 offset) {
         SDL_Vertex corners[4];
         SDL_Color c = vertexColor(q);
         for (int k = 0; k < 4; ++k) {
-            corners[k].position = {(q.corners[k].x + offset.x) * sx, (designH_ - (q.corners[k].y + offset.y)) * sy};
+            Vec2 p = mapping_.toPixels(q.corners[k] + offset);
+            corners[k].position = {p.x, p.y};
             corners[k].color = c;
             corners[k].tex_coord = {q.u[k], q.v[k]};
         }
@@ -275,6 +283,9 @@ void SceneRenderer::dropIdleScaledCopies() {
 void SceneRenderer::drawTree(const Node* root, Vec2 offset) {
     if (!root) return;
     quads_.clear();
+    updateOutputSize();
+    if (auto* scene = dynamic_cast<const Scene*>(root); scene && mapping_.showsBeyondFrame())
+        appendBackdrop(*scene, {{0, 0}, {mapping_.designW, mapping_.designH}}, mapping_.visibleDesign(), quads_);
     appendDrawList(root, quads_);
     drawQuads(quads_, offset);
 }
@@ -333,7 +344,8 @@ void SceneRenderer::drawFade(const TransitionState& t) {
 
 void SceneRenderer::drawMoveIn(const TransitionState& t) {
     drawTree(t.outgoing);
-    drawTree(t.incoming, {moveInShift(t.progress) * designW_, 0});
+    // The new screen comes in from beyond the surface's right edge, surround and all.
+    drawTree(t.incoming, {moveInShift(t.progress) * mapping_.visibleDesign().size.width, 0});
 }
 
 SDL_Texture* SceneRenderer::sceneTexture(int slot) {

@@ -14,6 +14,7 @@
 
 #include "engine/director.h"
 #include "engine/draw_list.h"
+#include "platform/render/frame_mapping.h"
 #include "platform/render/transition_geometry.h"
 
 namespace kel {
@@ -53,6 +54,11 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
+    // Where the design frame goes on the output, in whole pixels (top-left
+    // origin); the output around it shows the design space beyond the frame
+    // and the running screen's backdrop. Until set, or with no area, the
+    // frame is stretched over the whole output.
+    void placeFrame(int x, int y, int w, int h);
     // Clears the output and draws what the director shows now. Does not present.
     void drawFrame();
     // Draws one tree over the current target, shifted by `offset` design points.
@@ -107,7 +113,8 @@ private:
     Uint32 textureFormat_ = SDL_PIXELFORMAT_RGBA32;  // of the textures made for engine images
     uint64_t frame_ = 0;                             // frames drawn, for the scaled copies' upkeep
     int outW_ = 0, outH_ = 0;
-    float designW_ = 768, designH_ = 1024;
+    int frameX_ = 0, frameY_ = 0, frameW_ = 0, frameH_ = 0;  // placeFrame; 0 x 0: the whole output
+    render::FrameMapping mapping_;
     FrameStats stats_;
     std::vector<RecordedCall>* recording_ = nullptr;
 

@@ -73,6 +73,19 @@ PixelSize WebPlatform::surfaceSize() const {
     return s;
 }
 
+PixelInsets WebPlatform::safeAreaInsets() const {
+    double cssW = 0, cssH = 0;
+    cssSize(cssW, cssH);
+    const PixelSize s = surfaceSize();
+    if (cssW <= 0 || cssH <= 0) return {};
+    // Top, right, bottom, left, as CSS writes them.
+    auto inset = [](int side) {
+        return EM_ASM_DOUBLE({ const a = window.kelmoraSafeArea; return a && a[$0] > 0 ? a[$0] : 0; }, side);
+    };
+    const double sx = s.width / cssW, sy = s.height / cssH;
+    return {inset(0) * sy, inset(1) * sx, inset(2) * sy, inset(3) * sx};
+}
+
 double WebPlatform::nowSeconds() const { return manualClock_ ? manualNow_ : emscripten_get_now() / 1000.0; }
 
 // The loop never blocks in a page; say so once if something asks.

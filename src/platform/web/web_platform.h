@@ -5,7 +5,8 @@
 //                frame at a time from requestAnimationFrame (web_page.cpp)
 //                and waitEvents/idle are never needed. No interstitial ads.
 // CONFIGURATION: the canvas is `#canvas`; the page (page/page.js) sizes it
-//                3:4 at the device pixel ratio and sends input; the rate,
+//                to the whole viewport at the device pixel ratio, measures
+//                the safe-area insets and sends input; the rate,
 //                more-games and share addresses are build settings
 //                (KELMORA_RATE_URL, KELMORA_MORE_GAMES_URL, KELMORA_SHARE_URL).
 // DEPENDENCIES:  Emscripten's html5 and WebGL (GLES2) headers; the page's
@@ -44,6 +45,9 @@ public:
 
     const char* name() const override { return "web"; }
     PixelSize surfaceSize() const override;
+    // The page's safe-area insets (CSS pixels, window.kelmoraSafeArea) in
+    // canvas pixels.
+    PixelInsets safeAreaInsets() const override;
     FrameRenderer* renderer() override;
     void present() override {}  // the browser presents when the frame callback returns
     double nowSeconds() const override;

@@ -9,19 +9,24 @@ const params = new URLSearchParams(location.search);
 const audio = new KelmoraAudio();
 const host = new KelmoraHost();
 
-// --- layout: a 3:4 canvas as large as the viewport allows, centred, drawn
-// at the device's pixel ratio so the art stays crisp ---
+// --- layout: the canvas covers the whole viewport, under the notch and the
+// home indicator too (viewport-fit=cover), drawn at the device's pixel ratio
+// so the art stays crisp. The game fits its 3:4 frame inside and shows its
+// backdrop art around it; the safe-area insets (CSS pixels, read from an
+// element padded by them) tell it where edge controls stay in reach ---
+const safeProbe = document.getElementById('safe-area');
 function fitCanvas() {
   const vw = window.innerWidth, vh = window.innerHeight;
-  let w = vw, h = (vw * 4) / 3;
-  if (h > vh) { h = vh; w = (vh * 3) / 4; }
   const dpr = window.devicePixelRatio || 1;
-  canvas.style.width = `${w}px`;
-  canvas.style.height = `${h}px`;
-  canvas.style.left = `${(vw - w) / 2}px`;
-  canvas.style.top = `${(vh - h) / 2}px`;
-  canvas.width = Math.round(w * dpr);
-  canvas.height = Math.round(h * dpr);
+  canvas.style.width = `${vw}px`;
+  canvas.style.height = `${vh}px`;
+  canvas.style.left = '0px';
+  canvas.style.top = '0px';
+  canvas.width = Math.round(vw * dpr);
+  canvas.height = Math.round(vh * dpr);
+  const pad = safeProbe ? getComputedStyle(safeProbe) : null;
+  const inset = (side) => (pad ? parseFloat(pad[`padding${side}`]) || 0 : 0);
+  window.kelmoraSafeArea = [inset('Top'), inset('Right'), inset('Bottom'), inset('Left')];
 }
 fitCanvas();
 window.addEventListener('resize', fitCanvas);

@@ -1,0 +1,33 @@
+#include "game/core/screen_edges.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/director.h"
+
+namespace kelmora {
+
+std::string backdropBehind(const std::string& background) {
+    static const std::map<std::string, std::string> kBackdrops = {
+        {"Main_ScreenBG_I Pad_Size.png", "backdrop_title.png"},
+        {"Level_Screen_Background.png", "backdrop_playroom.png"},
+        {"Eye_surgery_BG_I-Pad-Size.png", "backdrop_treatment_room.png"},
+        {"Eye_surgery_Zoom_I-Pad-Size.png", "backdrop_eye_close_up.png"},
+        {"Lips_ZoomView_I-Pad-Size.png", "backdrop_lips_close_up.png"},
+    };
+    auto it = kBackdrops.find(background);
+    return it == kBackdrops.end() ? std::string() : it->second;
+}
+
+float topEdgeLift(float layerScaleY) {
+    const kel::Director& director = kel::Director::instance();
+    const float beyond = director.safeArea().maxY() - director.winSize().height;
+    return layerScaleY > 0 ? std::max(0.0f, beyond) / layerScaleY : 0;
+}
+
+float bottomEdgeDrop(float layerScaleY, float clearance) {
+    const float extra = std::max(0.0f, -kel::Director::instance().safeArea().minY());
+    return layerScaleY > 0 ? -(extra + std::min(extra, std::max(0.0f, clearance))) / layerScaleY : 0;
+}
+
+}  // namespace kelmora
