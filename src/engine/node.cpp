@@ -37,6 +37,20 @@ void Node::removeFromParent() {
     parent_->onChildRemoved(this);
 }
 
+void Node::reparent(Node* newParent, int z) {
+    if (!parent_ || !newParent || removed_) return;
+    for (Node* up = newParent; up; up = up->parent_)
+        if (up == this) return;  // a node cannot go under itself
+    auto& siblings = parent_->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+    if (it == siblings.end()) return;
+    std::unique_ptr<Node> self = std::move(*it);
+    siblings.erase(it);
+    parent_ = newParent;
+    z_ = z;
+    newParent->children_.push_back(std::move(self));
+}
+
 void Node::sweepRemovedChildren() {
     if (!hasRemovedChildren_) return;
     hasRemovedChildren_ = false;

@@ -42,6 +42,11 @@ public:
     // Marks the node for removal; it is destroyed at the next safe point of
     // the frame (never in the middle of its own callbacks).
     void removeFromParent();
+    // Hands the node, with its subtree, actions and timers, to another
+    // parent at z. It keeps its place among equal-z siblings, so moving it
+    // back restores the draw order it had. Call it from input handlers, not
+    // from an action or timer callback: the update walk holds the child lists.
+    void reparent(Node* newParent, int z);
     Node* parent() const { return parent_; }
     const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
     // Children in draw order: z ascending, then the order they were added.

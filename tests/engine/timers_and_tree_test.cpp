@@ -141,6 +141,36 @@ TEST_F(GeometryTest, DrawOrderIsZThenArrival) {
     EXPECT_EQ(sorted, (std::vector<Node*>{b, a, c}));
 }
 
+// A held tool is lifted onto another layer and later put back: it keeps
+// its actions on the way, and back home it is drawn where it was before.
+TEST_F(GeometryTest, ReparentKeepsActionsAndRestoresDrawOrder) {
+    Layer* layer = runLayer();
+    auto* home = layer->addChild(std::make_unique<Node>(), 0);
+    auto* top = layer->addChild(std::make_unique<Node>(), 40);
+    auto* before = home->addChild(std::make_unique<Node>(), 0);
+    auto* moved = home->addChild(std::make_unique<Node>(), 3);
+    auto* after = home->addChild(std::make_unique<Node>(), 3);
+    auto* grandchild = moved->addChild(std::make_unique<Node>());
+    moved->runAction(moveBy(1.0, {60, 0}));
+
+    moved->reparent(top, 7);
+    EXPECT_EQ(moved->parent(), top);
+    EXPECT_EQ(moved->localZOrder(), 7);
+    EXPECT_EQ(grandchild->parent(), moved) << "the subtree goes with it";
+    EXPECT_EQ(home->sortedChildren(), (std::vector<Node*>{before, after}));
+    EXPECT_EQ(top->sortedChildren(), (std::vector<Node*>{moved}));
+    frames(30);
+    EXPECT_NEAR(moved->position().x, 30, 1.5) << "its move goes on under the new parent";
+
+    moved->reparent(home, 3);
+    EXPECT_EQ(home->sortedChildren(), (std::vector<Node*>{before, moved, after}))
+        << "back home it is drawn before the sibling that came after it";
+    EXPECT_TRUE(top->sortedChildren().empty());
+
+    moved->reparent(grandchild, 0);  // under itself: refused
+    EXPECT_EQ(moved->parent(), home);
+}
+
 namespace {
 struct Chain : Layer {
     std::vector<int> firedAt;

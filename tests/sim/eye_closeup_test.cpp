@@ -50,7 +50,9 @@ TEST(EyeCloseUp, StartsWithTheOverlaysClearAndOnlyTheCottonOffered) {
         EXPECT_EQ(s.node(overlay)["opacity"], 0) << overlay << " should start clear";
     EXPECT_EQ(s.node("closeUpLineSprite")["opacity"], 255);
     EXPECT_EQ(s.node("eyeLashSprite")["image"], "Eye_surgery_Zoom_Eye-Lash-1.png");
-    EXPECT_FALSE(s.node("hintSprite")["visible"].get<bool>()) << "no hint before the laser";
+    EXPECT_TRUE(s.node("hintSprite")["visible"].get<bool>()) << "the cotton step has its pointer too";
+    EXPECT_EQ(s.node("hintSprite")["x"], s.node("medicineSprite")["x"]) << "the pointer marks the medicine";
+    EXPECT_EQ(s.node("hintSprite")["y"], s.node("medicineSprite")["y"]);
     EXPECT_TRUE(offered(s.node("cottonIcon")));
     for (const char* dimmed : {"laserIcon", "creamTubeIcon", "scissorsIcon", "plateIcon"})
         EXPECT_EQ(s.node(dimmed)["opacity"], 150) << dimmed;

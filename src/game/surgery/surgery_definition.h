@@ -68,6 +68,9 @@ struct ToolStep {
     void (D::*onMiss)() = {};
     // The scene's own part when the tool is put away.
     void (D::*onPutAway)() = {};
+    // Where the idle hand leads from the offered icon (no point: to the
+    // target as it stands when the tool is offered).
+    std::optional<Offset> treatAt{};
 };
 
 // A sprite on the patient that a touch presses while its flag is set: a

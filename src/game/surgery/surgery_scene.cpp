@@ -10,7 +10,8 @@ void SurgerySceneBase::addSettingsPanel(Setting_Playarea** panelGlobal) {
     setting_panel_open_mode = 3;
     auto panel = Setting_Playarea::create();
     if (!panel) return;
-    panel->setPosition(0, designScaleY() * 830 + static_cast<float>(i5_height));
+    // High enough that the open row of buttons clears the patient's cap.
+    panel->setPosition(0, designScaleY() * 870 + static_cast<float>(i5_height));
     *panelGlobal = addChild(std::move(panel), 10);
 }
 

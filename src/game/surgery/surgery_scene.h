@@ -11,6 +11,7 @@
 // its own.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "game/core/game_state.h"
@@ -24,6 +25,9 @@
 #include "engine/particles.h"
 #include "engine/sprite.h"
 #include "game/panels/Setting_Playarea.h"
+#include "game/surgery/held_tool_glow.h"
+#include "game/surgery/held_tool_lift.h"
+#include "game/surgery/hint_guide.h"
 #include "game/surgery/surgery_definition.h"
 #include "game/surgery/tool_session.h"
 
@@ -130,6 +134,9 @@ public:
         move_tool();
         addBottomPanel();
         Tool_Desable();
+        heldToolLift_.listenTo(toolSession);
+        heldToolGlow_.listenTo(toolSession);
+        hintGuide_.listenTo(toolSession);
         Tool_Effect(self().*(t.tools.front().icon));
         squeezeForTallScreen();
         wireInput([this](const kel::Touch& touch) { return touchBegan(touch); },
@@ -167,6 +174,8 @@ public:
 
     void view_complete_SettingOPEN() { openSettingsPanel(*D::table().panelGlobal); }
 
+    void update(float dt) override { hintGuide_.update(dt, kel::EventDispatcher::instance().isEnabled()); }
+
 protected:
     // Hooks a scene may provide: content set before anything else, artwork
     // created just before the background, and its own part of every release
@@ -177,6 +186,27 @@ protected:
 
 private:
     D& self() { return static_cast<D&>(*this); }
+
+    kel::Sprite* heldSprite(int tool) {
+        const auto& tools = D::table().tools;
+        return tool >= 1 && tool <= static_cast<int>(tools.size()) ? self().*(tools[tool - 1].held) : nullptr;
+    }
+
+    // The idle hand's goal for an offered icon, in this layer's space.
+    std::optional<kel::Vec2> placeToTreat(kel::Sprite* icon) {
+        for (const ToolStep<D>& step : D::table().tools) {
+            if (self().*step.icon != icon) continue;
+            if (step.treatAt) return step.treatAt->scaled();
+            kel::Sprite* goal = target(step);
+            if (!goal || !goal->parent()) return std::nullopt;
+            return convertToNodeSpace(goal->parent()->convertToWorldSpace(goal->position()));
+        }
+        return std::nullopt;  // pressed where it stands (the lamp)
+    }
+
+    HeldToolLift heldToolLift_{*this, [this](int tool) { return heldSprite(tool); }};
+    HeldToolGlow heldToolGlow_{*this};
+    HintGuide hintGuide_{*this, [this](kel::Sprite* icon) { return placeToTreat(icon); }};
 
     const ToolStep<D>* heldStep() const {
         const auto& tools = D::table().tools;
@@ -193,6 +223,7 @@ private:
     kel::Sprite* target(const ToolStep<D>& step) { return step.target ? self().*step.target : self().targetMarker; }
 
     bool touchBegan(const kel::Touch& touch) {
+        hintGuide_.touched();
         const auto& t = D::table();
         kel::Vec2 l = layerPoint(touch);
         for (const Press<D>& p : t.presses)
@@ -213,6 +244,7 @@ private:
     }
 
     void touchMoved(const kel::Touch& touch) {
+        hintGuide_.touched();
         const ToolStep<D>* step = heldStep();
         if (!step) return;
         if (step->beforeMove) (self().*step->beforeMove)();
@@ -221,6 +253,7 @@ private:
         kel::Sprite* probe = self().toolProbe;
         held->setPosition(s + step->heldOffset.scaled());
         probe->setPosition(s + step->probeOffset.scaled());
+        heldToolGlow_.follow(*probe);
         bool contact = step->judgesItsTargets || target(*step)->boundingBox().intersectsRect(probe->boundingBox());
         if (!contact) {
             if (step->onMiss) (self().*step->onMiss)();
@@ -244,6 +277,7 @@ private:
     // A touch that ended, or was cancelled (the app went to the background
     // mid-drag): either way the held tool goes back and is offered again.
     void release(const kel::Touch& touch) {
+        hintGuide_.touched();
         self().beforePutAway();
         const ToolStep<D>* step = heldStep();
         toolSession.release();

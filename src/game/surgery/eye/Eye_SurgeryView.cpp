@@ -29,7 +29,7 @@ const SurgeryTable<Eye_SurgeryView>& Eye_SurgeryView::table() {
              .probeOffset = {40, 130},
              .restsUntilPressed = &E::pencilPlaced,
              .restAt = {440, 510},
-             .restHintAt = Offset{414, 473},
+             .restHintAt = Offset{470, 616},  // on the lid line it draws, still on the pencil
              .afterPickUp = &E::showHintAtTarget},
             {.icon = &E::towelIcon,
              .held = &E::towelInUse,

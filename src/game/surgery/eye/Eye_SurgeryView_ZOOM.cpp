@@ -3,6 +3,10 @@
 #include "game/surgery/eye/Eye_SurgeryView_ZOOM.h"
 
 namespace kelmora {
+namespace {
+// The medicine on the lid, which the cotton rubs in.
+constexpr kel::Vec2 kMedicineAt{403, 575};
+}  // namespace
 
 const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
     using Z = Eye_SurgeryView_ZOOM;
@@ -17,7 +21,8 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
              .target = &Z::medicineSprite,
              .iconLeavesTray = true,
              .onContact = &Z::rubCotton,
-             .onMiss = &Z::liftCotton},
+             .onMiss = &Z::liftCotton,
+             .onPutAway = &Z::showHint},
             // The laser and scissors offsets are points, the others design units.
             {.icon = &Z::laserIcon,
              .held = &Z::laserInUse,
@@ -48,7 +53,8 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
              .heldOffset = {20, 0},
              .afterPickUp = &Z::aimPlateAtLashes,
              .onContact = &Z::clearLashes,
-             .onPutAway = &Z::emptyPlate},
+             .onPutAway = &Z::emptyPlate,
+             .treatAt = Offset{448, 527}},  // the lashes
         },
         .loopingSoundId = &Z::loopSoundId,
         // Offering the next tool silences the one just used.
@@ -74,12 +80,11 @@ void Eye_SurgeryView_ZOOM::create_Character() {
     targetMarker->setVisible(false);
     closeUpLineSprite = addSprite(patientLayer, "closeUpLineSprite", "Eye_surgery_Zoom_Line.png", {403, 588});
 
-    // Hidden until a tool other than the cotton is picked up.
-    hintSprite = addHintSprite({169, 568});
-    hintSprite->setVisible(false);
+    // The first step rubs the medicine on the lid: the pointer starts there.
+    hintSprite = addHintSprite(kMedicineAt);
 
     eyeLashSprite = addSprite(patientLayer, "eyeLashSprite", "Eye_surgery_Zoom_Eye-Lash-1.png", {448, 527});
-    medicineSprite = addSprite(patientLayer, "medicineSprite", "Eye_surgery_Zoom_Eye-Medicine-Applie.png", {403, 575});
+    medicineSprite = addSprite(patientLayer, "medicineSprite", "Eye_surgery_Zoom_Eye-Medicine-Applie.png", kMedicineAt);
     medicineSprite->setOpacity(0);
     injurySprite = addSprite(patientLayer, "injurySprite", "Eye_surgery_Zoom_Injurie.png", {403, 575});
     injurySprite->setOpacity(0);

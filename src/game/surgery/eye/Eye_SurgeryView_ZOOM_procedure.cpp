@@ -48,6 +48,7 @@ void Eye_SurgeryView_ZOOM::liftCotton() {
 }
 
 void Eye_SurgeryView_ZOOM::rub() {
+    hintSprite->setVisible(false);  // the cotton covers the spot while it rubs
     if (rubSoundReady) {
         playToolLoop(loopSoundId, "towel_playing.mp3");
         rubSoundReady = false;
@@ -63,6 +64,9 @@ void Eye_SurgeryView_ZOOM::finishRubbing() {
     cottonInUse->setPosition(1200 * designScaleX(), cottonInUse->position().y);
     Tool_Desable();
     Tool_Effect(laserIcon);
+    // The pointer waits, hidden, at the laser's target until the laser is picked up.
+    hintSprite->setVisible(false);
+    hintSprite->setPosition(targetMarker->position());
     toolSession.completeStep();
     rubSoundReady = true;
     stop_sound();

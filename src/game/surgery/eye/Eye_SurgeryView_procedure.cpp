@@ -80,8 +80,10 @@ void Eye_SurgeryView::layTowel() {
     towelInUse->setPosition(design(1200, 473));
     hintSprite->setPosition(lampSprite->position());
     Tool_Desable();
-    Tool_Effect(lampSprite);
+    // The towel's step is over before the lamp is offered, so the session
+    // waits on the lamp (and the idle hand can show it).
     toolSession.completeStep();
+    Tool_Effect(lampSprite);
 }
 
 // --- a release: the pointer hides ------------------------------------------

@@ -27,7 +27,7 @@ const SurgeryTable<Lips_SurgeryView>& Lips_SurgeryView::table() {
              .probeOffset = {30, -160},
              .restsUntilPressed = &L::pencilPlaced,
              .restAt = {357, 530},
-             .restHintAt = Offset{338, 607},
+             .restHintAt = Offset{375, 450},  // on the lip line it draws, at the pencil's lead
              .afterPickUp = &L::pointAtTarget},
             {.icon = &L::towelIcon,
              .held = &L::towelInUse,

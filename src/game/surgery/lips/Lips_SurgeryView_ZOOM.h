@@ -61,6 +61,7 @@ public:
     void pressKnife();
     void pressSyringe();
     void sewStitch();
+    void pointAtNeedle();
     void rub();
 
 private:

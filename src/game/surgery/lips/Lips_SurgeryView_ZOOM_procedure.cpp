@@ -7,6 +7,9 @@
 namespace kelmora {
 namespace {
 kel::Vec2 design(float x, float y) { return {x * designScaleX(), y * designScaleY()}; }
+// Where the pointer marks the resting needle, from its centre: the first
+// stitch's pointer is at the target, 51 left and 84 below the needle.
+constexpr float kNeedlePointX = -51, kNeedlePointReach = 84;
 }  // namespace
 
 // --- picking a tool up: the target moves to where the tool works -----------
@@ -82,15 +85,21 @@ void Lips_SurgeryView_ZOOM::sewStitch() {
         Lips_Stitch(stitchCount);
         auto& audio = kel::Audio::instance();
         kel::Vec2 down = design(-30, -200), up = design(-30, 200);
+        // Once the needle is in place for the next stitch, the pointer shows
+        // where to press, unless that stitch was pressed in the meantime.
+        int next = stitchCount + 1;
+        auto pointThere = kel::call([this, next] {
+            if (stitchCount == next) pointAtNeedle();
+        });
         switch (stitchCount) {
             case 1:
             case 3:
                 audio.playEffect("Girl.m4a");
-                needleInUse->runAction(kel::sequence(kel::moveBy(1.0, down), kel::flipY(true)));
+                needleInUse->runAction(kel::sequence(kel::moveBy(1.0, down), kel::flipY(true), std::move(pointThere)));
                 break;
             case 2:
                 audio.playEffect("Girl1.m4a");
-                needleInUse->runAction(kel::sequence(kel::moveBy(1.0, up), kel::flipY(false)));
+                needleInUse->runAction(kel::sequence(kel::moveBy(1.0, up), kel::flipY(false), std::move(pointThere)));
                 break;
             default:  // the last stitch: the needle leaves and the healed wound fades away
                 audio.playEffect("Girl1.m4a");
@@ -107,6 +116,14 @@ void Lips_SurgeryView_ZOOM::sewStitch() {
         kel::EventDispatcher::instance().lockInput(this);
     }
     Tool_Desable();
+}
+
+// The resting needle's point: at its lower end, or at its upper end once it is flipped.
+void Lips_SurgeryView_ZOOM::pointAtNeedle() {
+    kel::Vec2 at = needleInUse->position();
+    float reach = kNeedlePointReach * designScaleY();
+    hintSprite->setPosition(at.x + kNeedlePointX * designScaleX(), needleInUse->isFlippedY() ? at.y + reach : at.y - reach);
+    hintSprite->setVisible(true);
 }
 
 void Lips_SurgeryView_ZOOM::Lips_change() {

@@ -52,7 +52,9 @@ void Lips_SurgeryView::pressLamp() {
     kel::EventDispatcher::instance().lockInput(this);
     hintSprite->setVisible(false);
     lampSprite->stopAllActions();
-    lampSprite->runAction(kel::moveTo(0.5, design(593, 639)));
+    // It swings down beside the face: clear of the towel over the eyes, its
+    // bracket still against the right edge where the arm hangs from.
+    lampSprite->runAction(kel::moveTo(0.5, design(704, 700)));
     scheduleOnce(&Lips_SurgeryView::light_on, 1.0f);
     scheduleOnce(&SurgerySceneBase::partice, 1.0f);
     toolSession.stepDone();
@@ -92,8 +94,10 @@ void Lips_SurgeryView::layTowel() {
     towelInUse->setPosition(design(1200, 473));
     hintSprite->setPosition(lampSprite->position());
     Tool_Desable();
-    Tool_Effect(lampSprite);
+    // The towel's step is over before the lamp is offered, so the session
+    // waits on the lamp (and the idle hand can show it).
     toolSession.completeStep();
+    Tool_Effect(lampSprite);
 }
 
 // --- a release: the pointer hides ------------------------------------------
