@@ -11,6 +11,7 @@
 # those the tray has scrolled out of view are drawn but not marked. Rotation
 # and flips are not drawn: a sprite shows upright in its on-screen box.
 set -euo pipefail
+export LC_ALL=C  # the same decimal point on every machine
 trace=$1 pack=$2 out=$3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/png-size.sh"
