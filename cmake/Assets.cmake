@@ -125,33 +125,15 @@ add_custom_command(OUTPUT "${_pack_stamp}"
   DEPENDS ${_pack_outputs} "${KELMORA_ASSET_MANIFEST}" "${_tools}/check-pack.sh"
   COMMENT "checking the asset pack against assets/manifest.txt" VERBATIM)
 
-# Review sheets: every image with its name and size, and each scene's parts at
-# their layout points with the layer squeeze applied, as a player sees them.
+# Review sheet: every image with its name and size.
 set(_review_outputs "${KELMORA_ASSET_REVIEW_DIR}/contact-sheet.png")
 add_custom_command(OUTPUT "${KELMORA_ASSET_REVIEW_DIR}/contact-sheet.png"
   COMMAND bash "${_tools}/contact-sheet.sh" "${KELMORA_ASSET_MANIFEST}" "${KELMORA_PACK_DIR}"
           "${KELMORA_ASSET_REVIEW_DIR}/contact-sheet.png"
   DEPENDS ${_png_outputs} "${_tools}/contact-sheet.sh" "${_tools}/png-size.sh"
   COMMENT "asset contact sheet" VERBATIM)
-file(GLOB _scene_layouts CONFIGURE_DEPENDS "${_assets}/review/*.txt")
-foreach(_layout IN LISTS _scene_layouts)
-  get_filename_component(_scene "${_layout}" NAME_WE)
-  set(_sheet "${KELMORA_ASSET_REVIEW_DIR}/scene-${_scene}.png")
-  add_custom_command(OUTPUT "${_sheet}"
-    COMMAND bash "${_tools}/scene-check.sh" "${_layout}" "${KELMORA_PACK_DIR}" "${_sheet}"
-    DEPENDS ${_png_outputs} "${_layout}" "${_tools}/scene-check.sh" "${_tools}/png-size.sh"
-    COMMENT "scene composite ${_scene}" VERBATIM)
-  list(APPEND _review_outputs "${_sheet}")
-endforeach()
-
-# The offered tool against the same tool dimmed, for every tray icon of every
-# scene layout (lines marked "# tray icon"); the build stops under the bar.
-set(_contrast_report "${KELMORA_ASSET_REVIEW_DIR}/tray-contrast.txt")
-add_custom_command(OUTPUT "${_contrast_report}"
-  COMMAND bash "${_tools}/check-tray-contrast.sh" "${KELMORA_PACK_DIR}" "${_contrast_report}" -- ${_scene_layouts}
-  DEPENDS ${_png_outputs} ${_scene_layouts} "${_tools}/check-tray-contrast.sh" "${_tools}/scene-check.sh"
-  COMMENT "measuring how the offered tool stands out on the tray" VERBATIM)
-list(APPEND _review_outputs "${_contrast_report}")
+# The scene composites and the tray contrast check read the scenes the game
+# builds, so they come after the runner: cmake/SceneReview.cmake.
 
 # Loudness, peaks and the music's loop seam of every sound, as the game decodes
 # them; the build stops if one is off level, clips or clicks.

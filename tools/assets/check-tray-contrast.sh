@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # How clearly the offered tool stands out from the dimmed ones, per scene:
 #   check-tray-contrast.sh PACK_DIR [REPORT] -- LAYOUT...
+# (the layouts the build writes from the game's scenes, cmake/SceneReview.cmake)
 # The game shows the offered tool at full opacity and dims the others to 150
 # of 255. For every layout line marked "# tray icon" this composes the scene
 # without that icon (what lies under it), draws the icon alone, blends it over
@@ -81,7 +82,9 @@ for layout in "$@"; do
     icon=$(echo "$icon" | xargs) x=$(echo "$x" | xargs) y=$(echo "$y" | xargs)
     squeeze=$(grep -m1 -E '^[[:space:]]*squeeze' "$layout" | awk '{ print $2 }')
     { printf '%s\n' "${all[@]:0:$i}"; printf '%s\n' "${all[@]:$((i + 1))}"; } > "$tmp/under.txt"
-    { echo "squeeze ${squeeze:-1}"; echo "${all[$i]}"; } > "$tmp/icon.txt"
+    # The icon alone at full opacity: the blend below applies both opacities.
+    IFS='|' read -r f1 f2 f3 f4 f5 f6 f7 _ <<< "${all[$i]%%#*}"
+    { echo "squeeze ${squeeze:-1}"; echo "$f1|$f2|$f3|${f4:-1}|${f5:-1}|${f6:-0.5}|${f7:-0.5}|1"; } > "$tmp/icon.txt"
     bash "$here/scene-check.sh" "$tmp/under.txt" "$pack" "$tmp/under.png"
     SCENE_BACKGROUND=none bash "$here/scene-check.sh" "$tmp/icon.txt" "$pack" "$tmp/icon.png"
     # The icon's box on screen: 112 x 112 around its point, after the squeeze.
