@@ -9,7 +9,11 @@ import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const repoRoot = path.resolve(here, '../..');
-export const siteDir = path.resolve(process.env.KELMORA_WEB_SITE || path.join(repoRoot, 'build-web/site'));
+// The tests load the page around the build with the test hooks; the shipped
+// site beside it is the same page without them.
+const webBuild = path.join(repoRoot, 'build-web');
+export const siteDir = path.resolve(process.env.KELMORA_WEB_SITE || path.join(webBuild, 'test-site'));
+export const shippedSiteDir = path.resolve(process.env.KELMORA_WEB_SHIPPED_SITE || path.join(webBuild, 'site'));
 
 // The browser: KELMORA_CHROMIUM, else the first chromium found on PATH.
 export function findChromium() {
@@ -28,19 +32,38 @@ const kTypes = {
   '.webmanifest': 'application/manifest+json', '.json': 'application/json',
 };
 
-// Serves the site folder on 127.0.0.1 at a free port.
-export async function serveSite(dir = siteDir) {
-  if (!existsSync(path.join(dir, 'kelmora.wasm'))) throw new Error(`no web build in ${dir}: run scripts/web.sh`);
+// Serves a site folder on 127.0.0.1 at a free port. `caching` is what the
+// server says about caching: 'no-cache' (revalidate every time), 'none' (no
+// caching header at all) or 'last-modified' (only the file's time, as
+// python's http.server does, which lets the browser keep files a while).
+// `served` lists each path answered; `bytes` adds up the bodies sent.
+export async function serveSite(dir = siteDir, { caching = 'no-cache' } = {}) {
+  if (!existsSync(path.join(dir, 'index.html')) || !existsSync(path.join(dir, 'sw.js')))
+    throw new Error(`no web build in ${dir}: run scripts/web.sh`);
   const served = [];
+  const counts = { bytes: 0 };
   const server = createServer((req, res) => {
     const url = new URL(req.url, 'http://localhost');
     let file = path.join(dir, decodeURIComponent(url.pathname));
     if (!file.startsWith(dir)) { res.writeHead(403).end(); return; }
     if (existsSync(file) && statSync(file).isDirectory()) file = path.join(file, 'index.html');
     if (!existsSync(file)) { res.writeHead(404).end(); return; }
+    const stat = statSync(file);
+    const headers = { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' };
+    if (caching === 'no-cache') headers['Cache-Control'] = 'no-cache';
+    if (caching === 'last-modified') {
+      headers['Last-Modified'] = stat.mtime.toUTCString();
+      const since = Date.parse(req.headers['if-modified-since'] || '');
+      if (!Number.isNaN(since) && Math.floor(stat.mtimeMs / 1000) * 1000 <= since) {
+        served.push(url.pathname);
+        res.writeHead(304, headers).end();
+        return;
+      }
+    }
     served.push(url.pathname);
-    res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-                         'Content-Length': statSync(file).size, 'Cache-Control': 'no-cache' });
+    counts.bytes += stat.size;
+    headers['Content-Length'] = stat.size;
+    res.writeHead(200, headers);
     createReadStream(file).pipe(res);
   });
   const sockets = new Set();
@@ -49,6 +72,7 @@ export async function serveSite(dir = siteDir) {
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     served,
+    get bytes() { return counts.bytes; },
     close: () => new Promise((resolve) => { for (const s of sockets) s.destroy(); server.close(resolve); }),
   };
 }

@@ -124,7 +124,7 @@ test('sharing asks the gate too, then uses the Web Share API, or copies the link
 test('Escape and the browser\'s Back ask to leave; no stays, yes goes back in history', async () => {
   const ctx = await env.browser.newContext(kDesktop);
   const before = await ctx.newPage();
-  await before.goto(env.site.url + 'manifest.webmanifest');
+  await before.goto(env.site.url + 'sw.js');
   const game = await onTitleIn(ctx, before);
   const { page } = game;
   try {

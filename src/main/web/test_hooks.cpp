@@ -5,6 +5,10 @@
 //                       displayed frame of 1/60 s at a time), and returns the
 //                       trace, to be compared line by line with kelmora-sim's.
 //   kelmora_dump        the running scene's node tree, as the runner dumps it.
+//   kelmora_step        on the manual clock (?frames=manual): n fixed steps.
+//   kelmora_steps, kelmora_frames_running, kelmora_gl_objects
+//                       what the loop has done, and the WebGL objects the
+//                       page's GL layer still holds names for.
 #include <GLES2/gl2.h>
 #include <emscripten/emscripten.h>
 
@@ -107,6 +111,34 @@ EMSCRIPTEN_KEEPALIVE double kelmora_bench_frames(const char* script, const char*
     });
     return result.rfind("error:", 0) == 0 ? -1 : ms;
 }
+
+EMSCRIPTEN_KEEPALIVE int kelmora_frames_running() { return kel::web::framesRunning() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE double kelmora_steps() {
+    kel::GameLoop* loop = kel::web::pageLoop();
+    return loop ? static_cast<double>(loop->stepsRun()) : 0;
+}
+
+// n fixed steps, run as displayed frames of up to the loop's catch-up limit
+// each, so a long wait draws a few frames instead of one per step; the steps
+// themselves are the same.
+EMSCRIPTEN_KEEPALIVE void kelmora_step(int n) {
+    kel::GameLoop* loop = kel::web::pageLoop();
+    kel::web::WebPlatform* platform = kel::web::pagePlatform();
+    if (!loop || !platform->manualClock()) return;
+    while (n > 0) {
+        const int steps = n < kel::GameLoop::kMaxStepsPerFrame ? n : kel::GameLoop::kMaxStepsPerFrame;
+        platform->advanceClock(steps * kel::GameLoop::kStep);
+        loop->frame(platform->nowSeconds());
+        n -= steps;
+    }
+}
+
+// Live names of one kind: 0 textures, 1 buffers, 2 programs, 3 shaders.
+EM_JS(int, kelmora_gl_objects_of, (int kind), {
+    const table = [GL.textures, GL.buffers, GL.programs, GL.shaders][kind];
+    return table ? table.filter((x) => x).length : -1;
+});
+EMSCRIPTEN_KEEPALIVE int kelmora_gl_objects(int kind) { return kelmora_gl_objects_of(kind); }
 
 EMSCRIPTEN_KEEPALIVE const char* kelmora_dump() {
     const kel::Scene* scene = kel::Director::instance().runningScene();

@@ -22,19 +22,22 @@ EM_BOOL onAnimationFrame(double, void*) {
         g_page.framesRunning = false;
         return EM_FALSE;
     }
+    // The next frame is asked for before this one runs, so a frame that
+    // throws (in the page's JavaScript, say) does not end the loop.
+    emscripten_request_animation_frame(onAnimationFrame, nullptr);
     const bool rendered = g_page.loop->frame(g_page.platform->nowSeconds()).rendered;
     if (rendered && !g_page.firstFrameShown) {
         // For the load-time benchmark: when the first frame of the game was drawn.
         g_page.firstFrameShown = true;
         EM_ASM(performance.mark('kelmora-first-frame'));
     }
-    return EM_TRUE;
+    return EM_FALSE;
 }
 
 void startFrames() {
     if (g_page.framesRunning) return;
     g_page.framesRunning = true;
-    emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
+    emscripten_request_animation_frame(onAnimationFrame, nullptr);
 }
 
 // CSS pixels from the canvas's top-left corner to surface (drawable) pixels.
@@ -55,6 +58,9 @@ void runInPage(GameLoop& loop, WebPlatform& platform) {
 }
 
 bool runningInPage() { return g_page.loop != nullptr; }
+GameLoop* pageLoop() { return g_page.loop; }
+WebPlatform* pagePlatform() { return g_page.platform; }
+bool framesRunning() { return g_page.framesRunning; }
 
 }  // namespace kel::web
 
@@ -89,22 +95,6 @@ EMSCRIPTEN_KEEPALIVE void kelmora_set_background(int hidden) {
         kel::web::WebAudio::resumeOutput();
         g_page.loop->handle(kel::InputEvent::of(kel::InputType::FocusRegained));
         kel::web::startFrames();
-    }
-}
-
-EMSCRIPTEN_KEEPALIVE int kelmora_frames_running() { return g_page.framesRunning ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE double kelmora_steps() { return g_page.loop ? static_cast<double>(g_page.loop->stepsRun()) : 0; }
-
-// Tests on a manual clock: n fixed steps. They run as displayed frames of
-// up to the loop's catch-up limit each, so a long wait draws a few frames
-// instead of one per step; the steps themselves are the same.
-EMSCRIPTEN_KEEPALIVE void kelmora_step(int n) {
-    if (!g_page.loop || !g_page.platform->manualClock()) return;
-    while (n > 0) {
-        const int steps = n < kel::GameLoop::kMaxStepsPerFrame ? n : kel::GameLoop::kMaxStepsPerFrame;
-        g_page.platform->advanceClock(steps * kel::GameLoop::kStep);
-        g_page.loop->frame(g_page.platform->nowSeconds());
-        n -= steps;
     }
 }
 

@@ -30,10 +30,12 @@ window.addEventListener('orientationchange', fitCanvas);
 // No page scrolling, zooming, selection or context menu while playing.
 for (const type of ['contextmenu', 'selectstart', 'dragstart', 'gesturestart'])
   document.addEventListener(type, (e) => e.preventDefault());
-document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+document.addEventListener('touchmove', (e) => { if (e.cancelable) e.preventDefault(); }, { passive: false });
 document.addEventListener('dblclick', (e) => e.preventDefault());
 
 let running = false;
+// Touches reach the game once it runs with its whole pack.
+const playing = () => running && pack.complete;
 
 // --- input: every pointer goes to the game loop, which follows the first
 // finger (or the mouse) and ignores the others while it is down ---
@@ -42,15 +44,15 @@ function sendTouch(phase, e) {
   Module._kelmora_touch(phase, e.pointerId, e.clientX - r.left, e.clientY - r.top);
 }
 canvas.addEventListener('pointerdown', (e) => {
-  if (!running || (e.pointerType === 'mouse' && e.button !== 0)) return;
+  if (!playing() || (e.pointerType === 'mouse' && e.button !== 0)) return;
   // Moves and the release outside the canvas still belong to this touch.
   canvas.setPointerCapture(e.pointerId);
   e.preventDefault();
   sendTouch(0, e);
 });
-canvas.addEventListener('pointermove', (e) => { if (running) sendTouch(1, e); });
-canvas.addEventListener('pointerup', (e) => { if (running) sendTouch(2, e); });
-canvas.addEventListener('pointercancel', (e) => { if (running) sendTouch(3, e); });
+canvas.addEventListener('pointermove', (e) => { if (playing()) sendTouch(1, e); });
+canvas.addEventListener('pointerup', (e) => { if (playing()) sendTouch(2, e); });
+canvas.addEventListener('pointercancel', (e) => { if (playing()) sendTouch(3, e); });
 
 // Escape, and the browser's Back, are the game's back key.
 document.addEventListener('keyup', (e) => {
@@ -79,13 +81,21 @@ window.addEventListener('pageshow', () => syncBackground(document.visibilityStat
 
 // --- the start screen: its tap unlocks audio, then the game launches ---
 const playButton = document.getElementById('play');
+let starting = false;
 
 function withinASecond(promise) {
   return Promise.race([promise, new Promise((resolve) => setTimeout(resolve, 1000))]).catch(() => {});
 }
 
+function showProblem(text) {
+  const p = document.getElementById('start-problem');
+  p.textContent = text;
+  p.hidden = false;
+}
+
 async function start() {
-  if (running) return;
+  if (running || starting) return;
+  starting = true;
   audio.unlock();  // inside the gesture
   playButton.disabled = true;
   const root = document.documentElement;
@@ -94,42 +104,200 @@ async function start() {
   if (screen.orientation && screen.orientation.lock) await withinASecond(screen.orientation.lock('portrait'));
   fitCanvas();
   document.getElementById('start').hidden = true;
+  let launched = 0, why = '';
+  try {
+    launched = Module.ccall('kelmora_launch', 'number', ['number', 'string'],
+                            [Number(params.get('seed') || 0), params.get('scene') || '']);
+  } catch (e) {
+    why = String(e && e.message ? e.message : e);
+    console.error('the game could not start: ' + why);
+  }
+  starting = false;
+  if (!launched) {
+    document.getElementById('start').hidden = false;
+    showProblem('The game could not start' + (why ? ': ' + why : '.') + ' Reload the page to try again.');
+    return;
+  }
   history.pushState({ kelmora: 'playing' }, '');
   running = true;
-  const seed = Number(params.get('seed') || 0);
-  Module.ccall('kelmora_launch', null, ['number', 'string', 'number'],
-               [seed, params.get('scene') || '', params.get('frames') === 'manual' ? 1 : 0]);
+  // The page may have gone to the background while the launch waited for
+  // fullscreen or the rotation: the game starts in the state the page is in.
+  syncBackground(document.visibilityState === 'hidden');
+  if (!pack.complete) document.getElementById('loading-rest').hidden = false;
   canvas.focus();
 }
 playButton.addEventListener('click', start);
 
-function showProblem(text) {
-  const p = document.getElementById('start-problem');
-  p.textContent = text;
-  p.hidden = false;
+// --- loading: the code and the title's files first, the rest of the pack
+// in the background. Touches reach the game once all of it is in, so no
+// screen can ask for a file that is still on the way. ---
+const site = JSON.parse(document.getElementById('kelmora-site').textContent);
+
+function showProgress(id, done, total) {
+  const bar = document.getElementById(id);
+  const percent = total > 0 ? Math.min(100, Math.floor((done * 100) / total)) : 0;
+  bar.firstElementChild.style.width = `${percent}%`;
+  bar.setAttribute('aria-valuenow', String(percent));
 }
+
+// Every file named here carries its content's hash in its name, so a copy
+// the browser already holds (the start screen's pictures, say) is the right
+// one whatever the server said about caching it.
+async function fetchBytes(url, size, onBytes) {
+  const response = await fetch(url, { cache: 'force-cache' });
+  if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+  if (!response.body || !response.body.getReader) {
+    const bytes = new Uint8Array(await response.arrayBuffer());
+    onBytes(bytes.length);
+    return bytes;
+  }
+  const out = size > 0 ? new Uint8Array(size) : null;
+  const chunks = [];
+  let at = 0;
+  const reader = response.body.getReader();
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    if (out && at + value.length > size) throw new Error(`${url}: longer than the build says`);
+    if (out) out.set(value, at);
+    else chunks.push(value);
+    at += value.length;
+    onBytes(value.length);
+  }
+  if (out && at !== size) throw new Error(`${url}: ${at} bytes, the build says ${size}`);
+  if (out) return out;
+  const all = new Uint8Array(at);
+  let i = 0;
+  for (const c of chunks) { all.set(c, i); i += c.length; }
+  return all;
+}
+
+// The pack as the game sees it: every file is listed from the start; its
+// bytes are written to /pack as its part arrives.
+const pack = {
+  names: new Set(),
+  arrivals: new Map(),  // file name -> Promise that resolves once it is written
+  complete: false,
+  has(name) { return this.names.has(name); },
+  // For audio.js: resolves once the file at `path` can be read.
+  whenLoaded(path) {
+    const name = path.startsWith('/pack/') ? path.slice(6) : path;
+    return this.arrivals.get(name) || Promise.resolve();
+  },
+};
+let fileSystemReady;
+const fileSystem = new Promise((resolve) => { fileSystemReady = resolve; });
+function writePart(files, bytes) {
+  for (const [name, offset, size] of files) Module.FS.writeFile(`/pack/${name}`, bytes.subarray(offset, offset + size));
+}
+function deferredPart(files) {
+  let done, failed;
+  const promise = new Promise((resolve, reject) => { done = resolve; failed = reject; });
+  promise.catch(() => {});
+  for (const [name] of files) { pack.names.add(name); pack.arrivals.set(name, promise); }
+  return { promise, done, failed };
+}
+
+const startFiles = site.start.map(([url, name]) => [name, url]);
+const startPart = deferredPart(startFiles.map(([name]) => [name]));
+const parts = site.parts.map((part) => ({ part, ...deferredPart(part.files) }));
+const beforePlay = site.code.wasmSize + site.parts[0].size;
+let fetchedBeforePlay = 0;
+const countBeforePlay = (n) => {
+  fetchedBeforePlay += n;
+  showProgress('progress', fetchedBeforePlay, beforePlay);
+};
+
+const wasmBytes = fetchBytes(site.code.wasm, site.code.wasmSize, countBeforePlay);
+async function loadPack() {
+  // The start screen's pictures are already in: written as the pack's copies.
+  const art = await Promise.all(startFiles.map(([, url]) => fetchBytes(url, 0, () => {})));
+  await fileSystem;
+  startFiles.forEach(([name], i) => Module.FS.writeFile(`/pack/${name}`, art[i]));
+  startPart.done();
+  const rest = site.parts.slice(1).reduce((n, p) => n + p.size, 0);
+  let fetchedRest = 0;
+  for (const [i, p] of parts.entries()) {
+    const count = i === 0 ? countBeforePlay : (n) => { fetchedRest += n; showProgress('loading-rest', fetchedRest, rest); };
+    try {
+      const bytes = await fetchBytes(p.part.url, p.part.size, count);
+      writePart(p.part.files, bytes);
+      p.done();
+    } catch (e) {
+      p.failed(e);
+      throw e;
+    }
+  }
+  pack.complete = true;
+  document.getElementById('loading-rest').hidden = true;
+  window.kelmoraPackComplete = true;
+}
+const packLoaded = loadPack();
+packLoaded.catch((e) => {
+  console.error('the game could not be downloaded: ' + e);
+  showProblem('Part of the game could not be downloaded. Check the connection and reload the page.');
+  document.getElementById('loading-rest').classList.add('failed');
+});
 
 window.Module = {
   canvas,
   kelmoraAudio: audio,
   kelmoraHost: host,
-  print: (text) => console.log(text),
-  // The engine's own warnings (a missing asset, say) are not page errors.
+  kelmoraPack: pack,
+  // The game's log is for the tests and the runner: the shipped page keeps
+  // the console quiet and shows only the engine's warnings.
+  print: site.test ? (text) => console.log(text) : () => {},
   printErr: (text) => console.warn(text),
+  preRun: [() => {
+    Module.FS.mkdir('/pack');
+    fileSystemReady();
+    // main() runs once the title's files are in.
+    Module.addRunDependency('kelmora-title');
+    Promise.all([startPart.promise, parts[0].promise]).then(() => Module.removeRunDependency('kelmora-title'),
+                                                           () => {});
+  }],
+  instantiateWasm(imports, receive) {
+    wasmBytes
+      .then((bytes) => WebAssembly.instantiate(bytes, imports))
+      .then((result) => receive(result.instance, result.module))
+      .catch((e) => {
+        console.error('the game\'s code could not be loaded: ' + e);
+        showProblem('The game could not be loaded. Check the connection and reload the page.');
+      });
+    return {};
+  },
   onRuntimeInitialized() {
+    // The WebGL context is made now, while the start screen shows, so the
+    // tap has only the game to start.
+    if (!Module._kelmora_prepare(params.get('frames') === 'manual' ? 1 : 0)) {
+      playButton.textContent = 'Play';
+      showProblem('Kelmora needs WebGL to draw the game, and this browser gives none. ' +
+                  'Try another browser, or switch on hardware acceleration.');
+      return;
+    }
     playButton.disabled = false;
     playButton.textContent = 'Play';
+    document.getElementById('progress').hidden = true;
     window.kelmoraReady = true;
   },
   onAbort(what) {
     showProblem('The game stopped: ' + what);
   },
 };
+const code = document.createElement('script');
+code.src = site.code.js;
+code.onerror = () => showProblem('The game could not be loaded. Check the connection and reload the page.');
+document.body.appendChild(code);
 
-if (!window.WebGLRenderingContext) showProblem('This browser cannot draw the game (no WebGL).');
-
-// Offline play after one visit.
-if ('serviceWorker' in navigator && window.isSecureContext) {
+// Offline play and installing need a secure page (HTTPS, or this machine).
+function showNote(text) {
+  const note = document.getElementById('site-note');
+  note.textContent = text;
+  note.hidden = false;
+}
+if (!window.isSecureContext) {
+  showNote('Offline play and installing need the site on HTTPS.');
+} else if ('serviceWorker' in navigator) {
   window.addEventListener('load', () => {
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline cache unavailable: ' + e));
   });
