@@ -1,7 +1,7 @@
 // What every browser test and the web benchmark share: the built site served
 // on localhost, and Debian's Chromium driven by playwright-core.
 import { execFileSync } from 'node:child_process';
-import { createReadStream, existsSync, statSync } from 'node:fs';
+import { createReadStream, existsSync, readdirSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -25,6 +25,15 @@ export function findChromium() {
   }
   throw new Error('no Chromium found: install Debian\'s chromium or set KELMORA_CHROMIUM');
 }
+
+// Every file of a site folder, relative to it ('icons/icon-192.….png').
+export function siteFiles(dir = siteDir) {
+  return readdirSync(dir, { recursive: true, withFileTypes: true })
+    .filter((e) => e.isFile())
+    .map((e) => path.relative(dir, path.join(e.parentPath || e.path, e.name)))
+    .sort();
+}
+export const siteBytes = (dir = siteDir) => siteFiles(dir).reduce((n, f) => n + statSync(path.join(dir, f)).size, 0);
 
 const kTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
@@ -81,15 +90,15 @@ const isRoot = process.getuid?.() === 0;
 
 // Headless Chromium with WebGL on SwiftShader and none of its calls home
 // (this machine's network is closed). The sandbox is off only for root,
-// where Chromium refuses to start with it.
-export async function launchBrowser() {
+// where Chromium refuses to start with it. `extraArgs`: more switches.
+export async function launchBrowser(extraArgs = []) {
   return chromium.launch({
     executablePath: findChromium(),
     headless: true,
     chromiumSandbox: !isRoot,
     args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist', '--disable-quic',
            '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--autoplay-policy=user-gesture-required'],
+           '--autoplay-policy=user-gesture-required', ...extraArgs],
   });
 }
 

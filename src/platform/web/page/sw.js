@@ -6,18 +6,24 @@
 const CACHE = 'kelmora-@VERSION@';
 const FILES = @FILES@;
 
-// The page must be this build's own: fetched past the browser's cache (a
-// server that sends only Last-Modified lets the browser keep an old copy),
-// and refused if the server already has another build, to be tried again
+// The page must be this build's own: the copy the browser just loaded if it
+// is (the page names its version), else one fetched past the browser's
+// cache (a server that sends only Last-Modified lets the browser keep an old
+// copy); refused if the server already has another build, to be tried again
 // on the next visit. The other files were fetched by the page a moment ago,
 // so the browser's cache gives them without the network.
+async function thisBuildsPage() {
+  const tries = [['./', 'force-cache'], ['index.html', 'force-cache'], ['index.html', 'no-cache']];
+  for (const [url, mode] of tries) {
+    const response = await fetch(url, { cache: mode });
+    if (response.ok && (await response.clone().text()).includes(`"version":"${CACHE.slice(8)}"`)) return response;
+  }
+  throw new Error('the server has another build of the page');
+}
+
 async function fillCache() {
   const cache = await caches.open(CACHE);
-  const page = await fetch('index.html', { cache: 'no-cache' });
-  const text = await page.clone().text();
-  if (!page.ok || !text.includes(`"version":"${CACHE.slice(8)}"`))
-    throw new Error('the server has another build of the page');
-  await cache.put('index.html', page);
+  await cache.put('index.html', await thisBuildsPage());
   await Promise.all(FILES.map(async (name) => {
     const response = await fetch(name, { cache: 'force-cache' });
     if (!response.ok) throw new Error(`${name}: ${response.status}`);
