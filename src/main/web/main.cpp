@@ -50,6 +50,11 @@ std::string firstScreenFrom(const char* name) {
 int main() {
     // The page writes the pack's files into its file system at /pack.
     kel::setAssetRoot("/pack");
+#ifndef KELMORA_TEST_HOOKS
+    // The game's debug log (a line per touch) is for the runner and the
+    // tests; the shipped page's console keeps only the platform's warnings.
+    kel::setLogSink([](const std::string&) {});
+#endif
     return 0;
 }
 
