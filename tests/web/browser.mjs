@@ -1,7 +1,8 @@
 // What every browser test and the web benchmark share: the built site served
 // on localhost, and Debian's Chromium driven by playwright-core.
 import { execFileSync } from 'node:child_process';
-import { createReadStream, existsSync, readdirSync, statSync } from 'node:fs';
+import { createReadStream, existsSync, readFileSync, readdirSync, statSync } from 'node:fs';
+import { brotliCompressSync, gzipSync } from 'node:zlib';
 import { createServer } from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -45,12 +46,15 @@ const kTypes = {
 // server says about caching: 'no-cache' (revalidate every time), 'none' (no
 // caching header at all) or 'last-modified' (only the file's time, as
 // python's http.server does, which lets the browser keep files a while).
-// `served` lists each path answered; `bytes` adds up the bodies sent.
-export async function serveSite(dir = siteDir, { caching = 'no-cache' } = {}) {
+// `compress`: brotli (or gzip) bodies for browsers that take them, as a
+// real host would send. `served` lists each path answered; `bytes` adds up the bodies
+// sent (after compression).
+export async function serveSite(dir = siteDir, { caching = 'no-cache', compress = false } = {}) {
   if (!existsSync(path.join(dir, 'index.html')) || !existsSync(path.join(dir, 'sw.js')))
     throw new Error(`no web build in ${dir}: run scripts/web.sh`);
   const served = [];
   const counts = { bytes: 0 };
+  const packed = new Map();  // compressed bodies by coding, file and time
   const server = createServer((req, res) => {
     const url = new URL(req.url, 'http://localhost');
     let file = path.join(dir, decodeURIComponent(url.pathname));
@@ -70,6 +74,21 @@ export async function serveSite(dir = siteDir, { caching = 'no-cache' } = {}) {
       }
     }
     served.push(url.pathname);
+    const accepts = req.headers['accept-encoding'] || '';
+    const coding = !compress ? '' : /\bbr\b/.test(accepts) ? 'br' : /\bgzip\b/.test(accepts) ? 'gzip' : '';
+    if (coding) {
+      const key = `${coding}:${file}:${stat.mtimeMs}`;
+      if (!packed.has(key)) {
+        const bytes = readFileSync(file);
+        packed.set(key, coding === 'br' ? brotliCompressSync(bytes) : gzipSync(bytes, { level: 9 }));
+      }
+      const body = packed.get(key);
+      counts.bytes += body.length;
+      headers['Content-Encoding'] = coding;
+      headers['Content-Length'] = body.length;
+      res.writeHead(200, headers).end(body);
+      return;
+    }
     counts.bytes += stat.size;
     headers['Content-Length'] = stat.size;
     res.writeHead(200, headers);

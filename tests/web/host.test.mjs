@@ -139,7 +139,7 @@ test('Escape and the browser\'s Back ask to leave; no stays, yes goes back in hi
     assert.equal((await dialog(page)).text, 'Leave the game?', 'the browser\'s Back did not ask to leave');
     assert.ok(page.url().startsWith(env.site.url + '?'), 'Back left the game before the dialog was answered');
     await answer(page, 'Yes', { leaves: true });
-    await page.waitForURL(/manifest\.webmanifest$/, { timeout: 5000 });
+    await page.waitForURL(/sw\.js$/, { timeout: 5000 });
   } finally {
     await ctx.close();
   }

@@ -56,9 +56,10 @@ test('the title plays on its own files alone, holds touches, and goes on once th
     // The context was made while the start screen showed.
     assert.equal(await page.evaluate(() => document.getElementById('canvas').getContext('2d')), null,
                  'the canvas has no WebGL context before the tap');
-    assert.ok(rest.held.length > 0, 'nothing of the pack was held back');
     await pressStart(page);
     await step(page, 200);  // past the title's input lock
+    await page.waitForTimeout(300);
+    assert.ok(rest.held.length > 0, 'the rest of the pack was not asked for once the title showed');
     assert.equal((await dump(page)).scene, 'Main_Screen', 'the title did not start on its own files');
     assert.ok(await page.isVisible('#loading-rest'), 'no bar while the rest of the pack loads');
     const problems = log.lines.filter((l) => /missing|cannot be read|placeholder/i.test(l));

@@ -10,9 +10,11 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "engine/assets.h"
+#include "engine/image.h"
 #include "engine/random.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/screen_registry.h"
@@ -72,6 +74,14 @@ EMSCRIPTEN_KEEPALIVE int kelmora_prepare(int manualFrames) {
     if (!platform->createSurface({want.alpha > 0, want.depth > 0, want.stencil > 0})) return 0;
     g_platform = std::move(platform);
     return 1;
+}
+
+// Decodes the named images (one name a line) into the engine's cache, so
+// the title's first frame does not wait for them after the tap.
+EMSCRIPTEN_KEEPALIVE void kelmora_warm_images(const char* names) {
+    std::istringstream lines(names ? names : "");
+    for (std::string name; std::getline(lines, name);)
+        if (!name.empty()) kel::ImageCache::instance().acquire(name);
 }
 
 // seed 0: a fresh one. firstScene empty: the title screen. 0 if the game

@@ -25,12 +25,7 @@ EM_BOOL onAnimationFrame(double, void*) {
     // The next frame is asked for before this one runs, so a frame that
     // throws (in the page's JavaScript, say) does not end the loop.
     emscripten_request_animation_frame(onAnimationFrame, nullptr);
-    const bool rendered = g_page.loop->frame(g_page.platform->nowSeconds()).rendered;
-    if (rendered && !g_page.firstFrameShown) {
-        // For the load-time benchmark: when the first frame of the game was drawn.
-        g_page.firstFrameShown = true;
-        EM_ASM(performance.mark('kelmora-first-frame'));
-    }
+    if (g_page.loop->frame(g_page.platform->nowSeconds()).rendered) frameShown();
     return EM_FALSE;
 }
 
@@ -58,6 +53,14 @@ void runInPage(GameLoop& loop, WebPlatform& platform) {
 }
 
 bool runningInPage() { return g_page.loop != nullptr; }
+void frameShown() {
+    if (g_page.firstFrameShown) return;
+    // The page starts the rest of its download on it, and the load-time
+    // benchmark reads it: when the first frame of the game was drawn.
+    g_page.firstFrameShown = true;
+    EM_ASM(performance.mark('kelmora-first-frame'));
+}
+
 GameLoop* pageLoop() { return g_page.loop; }
 WebPlatform* pagePlatform() { return g_page.platform; }
 bool framesRunning() { return g_page.framesRunning; }

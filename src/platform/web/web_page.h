@@ -10,6 +10,8 @@ namespace kel::web {
 // Both live as long as the page. Call after loop.launch().
 void runInPage(GameLoop& loop, WebPlatform& platform);
 bool runningInPage();
+// A frame of the launched game was drawn (marks the first one for the page).
+void frameShown();
 // The running loop and its platform (null before the launch), and whether
 // animation frames are being asked for: what the test build's hooks look at.
 GameLoop* pageLoop();

@@ -93,15 +93,19 @@ function showProblem(text) {
   p.hidden = false;
 }
 
-async function start() {
+function start() {
   if (running || starting) return;
   starting = true;
   audio.unlock();  // inside the gesture
   playButton.disabled = true;
+  // Fullscreen must be asked for inside the gesture too; the game does not
+  // wait for it (the canvas follows the page's size on every frame).
   const root = document.documentElement;
-  if (root.requestFullscreen && !params.has('windowed'))
-    await withinASecond(root.requestFullscreen({ navigationUI: 'hide' }));
-  if (screen.orientation && screen.orientation.lock) await withinASecond(screen.orientation.lock('portrait'));
+  const fullscreen = root.requestFullscreen && !params.has('windowed')
+    ? withinASecond(root.requestFullscreen({ navigationUI: 'hide' })) : Promise.resolve();
+  fullscreen.then(() => {
+    if (screen.orientation && screen.orientation.lock) return withinASecond(screen.orientation.lock('portrait'));
+  }).then(fitCanvas);
   fitCanvas();
   document.getElementById('start').hidden = true;
   let launched = 0, why = '';
@@ -120,8 +124,8 @@ async function start() {
   }
   history.pushState({ kelmora: 'playing' }, '');
   running = true;
-  // The page may have gone to the background while the launch waited for
-  // fullscreen or the rotation: the game starts in the state the page is in.
+  // The page may be in the background already (hidden while the tap was
+  // handled): the game starts in the state the page is in.
   syncBackground(document.visibilityState === 'hidden');
   if (!pack.complete) document.getElementById('loading-rest').hidden = false;
   canvas.focus();
@@ -208,17 +212,41 @@ const countBeforePlay = (n) => {
   showProgress('progress', fetchedBeforePlay, beforePlay);
 };
 
+// The code and the title's files come at once, side by side.
 const wasmBytes = fetchBytes(site.code.wasm, site.code.wasmSize, countBeforePlay);
+const titleBytes = fetchBytes(parts[0].part.url, parts[0].part.size, countBeforePlay);
+titleBytes.catch(() => {});
+
+// The rest waits until the title is drawn, or the start screen has stood a
+// moment untapped, so it never slows what the player is waiting for.
+let restMayStart;
+const restWaits = new Promise((resolve) => { restMayStart = resolve; });
+if (window.PerformanceObserver) {
+  const observer = new PerformanceObserver((list) => {
+    if (list.getEntries().some((e) => e.name === 'kelmora-first-frame')) { observer.disconnect(); restMayStart(); }
+  });
+  observer.observe({ entryTypes: ['mark'] });
+}
+const kIdleStartScreenMs = 1000;
+
 async function loadPack() {
-  // The start screen's pictures are already in: written as the pack's copies.
+  // The start screen's pictures, once shown, are the pack's copies: read
+  // from the browser's cache, not the network.
+  await Promise.all([...document.querySelectorAll('#start img')].map((img) => img.complete ||
+    new Promise((resolve) => { img.addEventListener('load', resolve); img.addEventListener('error', resolve); })));
   const art = await Promise.all(startFiles.map(([, url]) => fetchBytes(url, 0, () => {})));
+  const title = await titleBytes.catch((e) => { parts[0].failed(e); throw e; });
   await fileSystem;
   startFiles.forEach(([name], i) => Module.FS.writeFile(`/pack/${name}`, art[i]));
   startPart.done();
+  writePart(parts[0].part.files, title);
+  parts[0].done();
+
+  await restWaits;
   const rest = site.parts.slice(1).reduce((n, p) => n + p.size, 0);
   let fetchedRest = 0;
-  for (const [i, p] of parts.entries()) {
-    const count = i === 0 ? countBeforePlay : (n) => { fetchedRest += n; showProgress('loading-rest', fetchedRest, rest); };
+  const count = (n) => { fetchedRest += n; showProgress('loading-rest', fetchedRest, rest); };
+  for (const p of parts.slice(1)) {
     try {
       const bytes = await fetchBytes(p.part.url, p.part.size, count);
       writePart(p.part.files, bytes);
@@ -279,6 +307,11 @@ window.Module = {
     playButton.textContent = 'Play';
     document.getElementById('progress').hidden = true;
     window.kelmoraReady = true;
+    setTimeout(restMayStart, kIdleStartScreenMs);
+    // The title's pictures are decoded while the start screen waits.
+    const pictures = parts[0].part.files.map(([name]) => name).concat(startFiles.map(([name]) => name))
+      .filter((name) => /\.png$/i.test(name));
+    setTimeout(() => Module.ccall('kelmora_warm_images', null, ['string'], [pictures.join('\n')]), 0);
   },
   onAbort(what) {
     showProblem('The game stopped: ' + what);
@@ -298,8 +331,10 @@ function showNote(text) {
 if (!window.isSecureContext) {
   showNote('Offline play and installing need the site on HTTPS.');
 } else if ('serviceWorker' in navigator) {
-  window.addEventListener('load', () => {
+  // Once the whole pack is in: the worker then keeps the files the page
+  // has just fetched, from the browser's cache, without the network.
+  packLoaded.then(() => {
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline cache unavailable: ' + e));
-  });
+  }, () => {});
 }
 })();
