@@ -1,8 +1,10 @@
 #include "game/app/AppDelegate.h"
 
-#include "game/core/game_state.h"
 #include "engine/audio.h"
 #include "engine/log.h"
+#include "game/app/screen_registry.h"
+#include "game/core/game_state.h"
+#include "game/core/navigation.h"
 #include "game/screens/Main_Screen.h"
 
 namespace kelmora {
@@ -12,6 +14,7 @@ std::unique_ptr<AppDelegate> g_app;
 
 AppDelegate* nativeEntry(void*) {
     kel::platformLog("main", "Kelmora native library loaded");
+    installNavigator(&screenNavigator());
     if (!g_app) g_app = std::make_unique<AppDelegate>();
     return g_app.get();
 }

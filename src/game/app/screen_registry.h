@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/layer.h"
+#include "game/core/navigation.h"
 
 namespace kelmora {
 
@@ -13,6 +14,9 @@ class AppDelegate;
 // Null for a name no screen has.
 std::unique_ptr<kel::Scene> createScreenByName(const std::string& className);
 std::vector<std::string> screenNames();
+// The navigator the game's screens move through: makes each screen from
+// this registry. Start-up installs it.
+Navigator& screenNavigator();
 // Makes the app's launch open the screen of that class name (empty: its own
 // first screen, the title). A name no screen has starts on no scene at all:
 // check it against screenNames() first.

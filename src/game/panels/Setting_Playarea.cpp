@@ -3,9 +3,8 @@
 #include "game/core/AdmobHelper.h"
 #include "game/core/game_state.h"
 #include "engine/action.h"
-#include "engine/director.h"
 #include "engine/log.h"
-#include "game/screens/Level_Screen.h"
+#include "game/core/navigation.h"
 
 namespace kelmora {
 
@@ -40,7 +39,7 @@ void Setting_Playarea::onShare() {
 }
 
 void Setting_Playarea::goto_levelScreen(float) {
-    kel::Director::instance().replaceScene(Level_Screen::createScene(), kel::Transition::RadialCW, 0.3f);
+    goTo(Screen::SurgerySelection, kel::Transition::RadialCW, 0.3f);
 }
 
 }  // namespace kelmora

@@ -8,8 +8,7 @@
 #include "engine/events.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "game/screens/Main_Screen.h"
-#include "game/surgery/surgery_scenes.h"
+#include "game/core/navigation.h"
 
 namespace kelmora {
 
@@ -66,7 +65,7 @@ bool Level_Screen::onTouchBegan(const kel::Touch& touch) {
     }
     if (homeButton->boundingBox().containsPoint(p)) {
         kel::Audio::instance().playEffect("Tap.mp3");
-        kel::Director::instance().replaceScene(Main_Screen::createScene(), kel::Transition::Fade, 1.0f);
+        goTo(Screen::Title, kel::Transition::Fade, 1.0f);
     }
     return true;
 }
@@ -85,11 +84,10 @@ void Level_Screen::partice(float) {
 }
 
 void Level_Screen::GoTo_PlayArea(float) {
-    auto& director = kel::Director::instance();
     switch (selectedSurgery) {
-        case 1: director.replaceScene(Eye_SurgeryView::createScene(), kel::Transition::RadialCW, 1.0f); break;
-        case 2: director.replaceScene(Face_SurgeryView::createScene(), kel::Transition::PageTurn, 1.0f); break;
-        case 3: director.replaceScene(Lips_SurgeryView::createScene(), kel::Transition::MoveInR, 1.0f); break;
+        case 1: goTo(Screen::EyeSurgery, kel::Transition::RadialCW, 1.0f); break;
+        case 2: goTo(Screen::FaceSurgery, kel::Transition::PageTurn, 1.0f); break;
+        case 3: goTo(Screen::LipsSurgery, kel::Transition::MoveInR, 1.0f); break;
         default: break;
     }
 }
@@ -104,7 +102,7 @@ void Level_Screen::onTouchesEnded(const kel::Touch& touch) {
 void Level_Screen::onKeyReleased(int keyCode) {
     if (keyCode != kel::kKeyBack) return;
     kel::log("You pressed back button");
-    kel::Director::instance().replaceScene(Main_Screen::createScene(), kel::Transition::Fade, 0.3f);
+    goTo(Screen::Title, kel::Transition::Fade, 0.3f);
 }
 
 }  // namespace kelmora

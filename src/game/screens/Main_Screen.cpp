@@ -7,8 +7,8 @@
 #include "engine/director.h"
 #include "engine/events.h"
 #include "engine/log.h"
+#include "game/core/navigation.h"
 #include "game/panels/Baby_setting_panel.h"
-#include "game/screens/Level_Screen.h"
 
 namespace kelmora {
 
@@ -77,7 +77,7 @@ bool Main_Screen::onTouchBegan(const kel::Touch& touch) {
     // its vertical squeeze, exactly as the title has always behaved.
     if (playButton->boundingBox().containsPoint(p)) {
         kel::Audio::instance().playEffect("PLay_button.wav");
-        kel::Director::instance().replaceScene(Level_Screen::createScene(), kel::Transition::RadialCW, 1.0f);
+        goTo(Screen::SurgerySelection, kel::Transition::RadialCW, 1.0f);
     } else if (titleSprite->boundingBox().containsPoint(p)) {
         auto& audio = kel::Audio::instance();
         audio.stopAllEffects();

@@ -2,7 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/random.h"
-#include "game/screens/Level_Screen.h"
+#include "game/core/navigation.h"
 
 namespace kelmora {
 
@@ -130,7 +130,7 @@ void SurgerySceneBase::set_keypad_enable(float) { setKeyEventsEnabled(true); }
 void SurgerySceneBase::onKeyReleased(int keyCode) {
     if (keyCode != kel::kKeyBack) return;
     kel::log("You pressed back button");
-    kel::Director::instance().replaceScene(Level_Screen::createScene(), kel::Transition::Fade, 0.3f);
+    goTo(Screen::SurgerySelection, kel::Transition::Fade, 0.3f);
 }
 
 void SurgerySceneBase::playToolLoop(unsigned& slot, const char* file) {

@@ -8,9 +8,11 @@
 // create_Character, create_tool and the three touch handlers.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "game/core/game_state.h"
+#include "game/core/navigation.h"
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -106,7 +108,7 @@ struct SurgeryTable {
     // The scene's looping tool sound, stopped by stop_sound (null: none).
     unsigned D::*loopingSoundId = nullptr;
     // Where GoTo_Zoom leads (null: the scene has no close-up).
-    std::unique_ptr<kel::Scene> (*zoomScene)() = nullptr;
+    std::optional<Screen> zoomScreen = std::nullopt;
     // The eye close-up silences its looping tool sound whenever it offers a tool.
     bool toolEffectStopsLoop = false;
 };
@@ -158,8 +160,7 @@ public:
     }
 
     void GoTo_Zoom(float) {
-        if (auto zoom = D::table().zoomScene)
-            kel::Director::instance().replaceScene(zoom(), kel::Transition::Fade, 0.5f);
+        if (auto zoom = D::table().zoomScreen) goTo(*zoom, kel::Transition::Fade, 0.5f);
     }
 
     void view_complete_SettingOPEN(float) { openSettingsPanel(*D::table().panelGlobal); }

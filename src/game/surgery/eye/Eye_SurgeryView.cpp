@@ -2,8 +2,6 @@
 // tools and the lamp).
 #include "game/surgery/eye/Eye_SurgeryView.h"
 
-#include "game/surgery/eye/Eye_SurgeryView_ZOOM.h"
-
 namespace kelmora {
 
 const SurgeryTable<Eye_SurgeryView>& Eye_SurgeryView::table() {
@@ -16,7 +14,7 @@ const SurgeryTable<Eye_SurgeryView>& Eye_SurgeryView::table() {
         {&E::tissueBoxIcon, &E::syringeIcon, &E::pencilIcon, &E::towelIcon, &E::lampSprite},
         &E::tissueBoxIcon,
         &E::loopSoundId,
-        &Eye_SurgeryView_ZOOM::createScene,
+        Screen::EyeCloseUp,
     };
     return t;
 }

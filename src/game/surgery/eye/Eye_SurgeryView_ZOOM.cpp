@@ -13,7 +13,7 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
         {&Z::cottonIcon, &Z::laserIcon, &Z::creamTubeIcon, &Z::scissorsIcon, &Z::plateIcon},
         &Z::cottonIcon,
         &Z::loopSoundId,
-        nullptr,
+        std::nullopt,
         // Offering the next tool silences the one just used.
         true,
     };

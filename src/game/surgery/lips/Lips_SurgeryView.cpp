@@ -2,8 +2,6 @@
 // four tools and the lamp).
 #include "game/surgery/lips/Lips_SurgeryView.h"
 
-#include "game/surgery/lips/Lips_SurgeryView_ZOOM.h"
-
 namespace kelmora {
 
 const SurgeryTable<Lips_SurgeryView>& Lips_SurgeryView::table() {
@@ -15,7 +13,7 @@ const SurgeryTable<Lips_SurgeryView>& Lips_SurgeryView::table() {
         {&L::tissueBoxIcon, &L::syringeIcon, &L::pencilIcon, &L::towelIcon, &L::lampSprite},
         &L::tissueBoxIcon,
         &L::loopSoundId,
-        &Lips_SurgeryView_ZOOM::createScene,
+        Screen::LipsCloseUp,
     };
     return t;
 }
