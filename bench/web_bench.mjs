@@ -4,7 +4,8 @@
 //   - a cold visit in headless Chromium from a server that sends no caching
 //     header and from one that sends only Last-Modified (brotli bodies):
 //     bytes over the network before Play can be pressed, before the first
-//     title frame and for the whole visit (until the offline copy is kept),
+//     title frame (the answers to requests made before that moment) and for
+//     the whole visit (until the offline copy is kept),
 //     and the time from the tap to the first title frame;
 //   - the wait for Play on a slow phone network (1.6 Mbps, 150 ms);
 //   - the face surgery's busiest frame (the most particles alive) drawn with
@@ -54,21 +55,29 @@ async function coldVisit(browser, dir, caching, network = null) {
       await cdp.send('Network.enable');
       await cdp.send('Network.emulateNetworkConditions', { offline: false, ...network });
     }
+    // When Play became pressable and when it was tapped, in the page's time.
     await page.addInitScript(() => {
       window.addEventListener('click', (e) => {
         if (e.target && e.target.id === 'play') window.kelmoraTapAt = performance.now();
       }, true);
+      new MutationObserver((changes, observer) => {
+        const play = document.getElementById('play');
+        if (play && !play.disabled) { window.kelmoraPlayAt = performance.now(); observer.disconnect(); }
+      }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['disabled'] });
     });
     await page.goto(site.url);
     await page.waitForFunction(() => window.kelmoraReady === true, null, { polling: 'raf', timeout: 120000 });
-    const atPlay = site.bytes;
-    const playAt = await page.evaluate(() => performance.now());
     await page.click('#play');
     await page.waitForFunction(() => performance.getEntriesByName('kelmora-first-frame').length > 0, null,
                                { polling: 'raf', timeout: 120000 });
-    const atFirstFrame = site.bytes;
-    const tapToFrame = await page.evaluate(() =>
-      performance.getEntriesByName('kelmora-first-frame')[0].startTime - window.kelmoraTapAt);
+    // The page's moments on the server's clock (both count from the epoch).
+    const t = await page.evaluate(() => ({
+      origin: performance.timeOrigin, play: window.kelmoraPlayAt, tap: window.kelmoraTapAt,
+      frame: performance.getEntriesByName('kelmora-first-frame')[0].startTime }));
+    const atPlay = site.bytesBefore(t.origin + t.play);
+    const atFirstFrame = site.bytesBefore(t.origin + t.frame);
+    const tapToFrame = t.frame - t.tap;
+    const playAt = t.play;
     // The whole visit: until the worker has kept every file and nothing more comes.
     const files = siteFiles(dir).filter((f) => f !== 'sw.js').length;
     const end = Date.now() + 60000;

@@ -48,14 +48,19 @@ const kTypes = {
 // python's http.server does, which lets the browser keep files a while).
 // `compress`: brotli (or gzip) bodies for browsers that take them, as a
 // real host would send. `served` lists each path answered; `bytes` adds up the bodies
-// sent (after compression).
+// sent (after compression); `log` has each answer's path, body bytes and
+// the time its request came (ms since the epoch).
 export async function serveSite(dir = siteDir, { caching = 'no-cache', compress = false } = {}) {
   if (!existsSync(path.join(dir, 'index.html')) || !existsSync(path.join(dir, 'sw.js')))
     throw new Error(`no web build in ${dir}: run scripts/web.sh`);
   const served = [];
   const counts = { bytes: 0 };
+  const log = [];
+  const count = (pathname, bytes) => { counts.bytes += bytes; log.push({ path: pathname, bytes, at: arrived }); };
+  let arrived = 0;
   const packed = new Map();  // compressed bodies by coding, file and time
   const server = createServer((req, res) => {
+    arrived = Date.now();
     const url = new URL(req.url, 'http://localhost');
     let file = path.join(dir, decodeURIComponent(url.pathname));
     if (!file.startsWith(dir)) { res.writeHead(403).end(); return; }
@@ -83,13 +88,13 @@ export async function serveSite(dir = siteDir, { caching = 'no-cache', compress 
         packed.set(key, coding === 'br' ? brotliCompressSync(bytes) : gzipSync(bytes, { level: 9 }));
       }
       const body = packed.get(key);
-      counts.bytes += body.length;
+      count(url.pathname, body.length);
       headers['Content-Encoding'] = coding;
       headers['Content-Length'] = body.length;
       res.writeHead(200, headers).end(body);
       return;
     }
-    counts.bytes += stat.size;
+    count(url.pathname, stat.size);
     headers['Content-Length'] = stat.size;
     res.writeHead(200, headers);
     createReadStream(file).pipe(res);
@@ -101,6 +106,9 @@ export async function serveSite(dir = siteDir, { caching = 'no-cache', compress 
     url: `http://127.0.0.1:${server.address().port}/`,
     served,
     get bytes() { return counts.bytes; },
+    log,
+    // Body bytes of the answers to requests that came before `time`.
+    bytesBefore: (time) => log.filter((e) => e.at < time).reduce((n, e) => n + e.bytes, 0),
     close: () => new Promise((resolve) => { for (const s of sockets) s.destroy(); server.close(resolve); }),
   };
 }

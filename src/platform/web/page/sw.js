@@ -51,7 +51,7 @@ self.addEventListener('fetch', (event) => {
   const url = new URL(request.url);
   if (url.origin !== self.location.origin) return;
   if (request.mode === 'navigate') {
-    event.respondWith(fetch(url.href, { cache: 'no-cache' }).catch(() =>
+    event.respondWith(fetch(new Request(request, { cache: 'no-cache' })).catch(() =>
       caches.open(CACHE).then((cache) => cache.match('index.html'))));
     return;
   }
