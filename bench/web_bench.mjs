@@ -18,7 +18,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { brotliCompressSync, gzipSync } from 'node:zlib';
-import { launchBrowser, repoRoot, serveSite, shippedSiteDir, siteBytes, siteDir, siteFiles } from '../tests/web/browser.mjs';
+import { launchBrowser, repoRoot, serveSite, shippedSiteDir, siteBytes, siteDir, siteFiles, workerFiles } from '../tests/web/browser.mjs';
 
 const baselineDir = process.env.KELMORA_BASELINE_SITE;
 if (!baselineDir) throw new Error('KELMORA_BASELINE_SITE: the baseline build\'s site folder');
@@ -29,6 +29,9 @@ const builds = [['baseline', baselineDir], ['this build', shippedSiteDir]];
 const mib = (n) => `${(n / 1048576).toFixed(2)} MiB`;
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const row = (label, values) => console.log(`  ${label.padEnd(44)} ${values.map((v) => String(v).padStart(12)).join(' ')}`);
+
+// The site's size as the bench's server sends it: each file once, brotli.
+const sentSize = (dir) => siteFiles(dir).reduce((n, f) => n + brotliCompressSync(readFileSync(path.join(dir, f))).length, 0);
 
 function sizes() {
   console.log('site size (raw / gzip -9 / brotli):');
@@ -79,7 +82,7 @@ async function coldVisit(browser, dir, caching, network = null) {
     const tapToFrame = t.frame - t.tap;
     const playAt = t.play;
     // The whole visit: until the worker has kept every file and nothing more comes.
-    const files = siteFiles(dir).filter((f) => f !== 'sw.js').length;
+    const files = workerFiles(dir).length;
     const end = Date.now() + 60000;
     for (;;) {
       const kept = await page.evaluate(async () => {
@@ -110,13 +113,14 @@ async function visits(browser) {
       figures.push({
         atPlay: median(r.map((x) => x.atPlay)), atFirstFrame: median(r.map((x) => x.atFirstFrame)),
         whole: median(r.map((x) => x.whole)), tapToFrame: median(r.map((x) => x.tapToFrame)),
-        tapRuns: r.map((x) => x.tapToFrame.toFixed(0)).join(', '), size: siteBytes(dir),
+        tapRuns: r.map((x) => x.tapToFrame.toFixed(0)).join(', '), size: siteBytes(dir), sent: sentSize(dir),
       });
     }
     const [base, ours] = figures;
     row('network bytes before Play can be pressed', [mib(base.atPlay), mib(ours.atPlay), '<= 0.90 MiB']);
     row('network bytes before the first title frame', [mib(base.atFirstFrame), mib(ours.atFirstFrame), '<= 0.90 MiB']);
-    row('network bytes, the whole cold visit', [mib(base.whole), mib(ours.whole), `<= ${mib(ours.size)}`]);
+    row('network bytes, the whole cold visit', [mib(base.whole), mib(ours.whole), `<= ${mib(ours.sent)}`]);
+    row('  (the site once, each file brotli as sent)', [mib(base.sent), mib(ours.sent), '']);
     row('  (the site\'s raw size)', [mib(base.size), mib(ours.size), '']);
     row('tap to the first title frame (ms)', [base.tapToFrame.toFixed(0), ours.tapToFrame.toFixed(0),
                                               `<= ${(base.tapToFrame / 2).toFixed(0)}`]);
@@ -172,8 +176,11 @@ async function busiestFrame(browser) {
     await ctx.close();
     await test.close();
   }
-  const web = [];
-  for (const [, dir] of [['baseline', baselineDir], ['this build', siteDir]]) {
+  // Rounds that alternate the builds, so a busy moment of the machine
+  // falls on both; the median of each.
+  const rounds = 3;
+  const web = [[], []];
+  for (let round = 0; round < rounds; ++round) for (const [b, dir] of [baselineDir, siteDir].entries()) {
     const site = await serveSite(dir);
     const ctx = await browser.newContext({ viewport: { width: 768, height: 1024 } });
     try {
@@ -182,7 +189,7 @@ async function busiestFrame(browser) {
       // The baseline preloads its whole pack; this build says when its pack is in.
       await page.waitForFunction(() => window.kelmoraReady === true &&
         (!document.getElementById('kelmora-site') || window.kelmoraPackComplete === true), null, { timeout: 60000 });
-      web.push(await page.evaluate(([s, n]) => Module.ccall('kelmora_bench_frames', 'number',
+      web[b].push(await page.evaluate(([s, n]) => Module.ccall('kelmora_bench_frames', 'number',
         ['string', 'string', 'number'], [s, 'Face_SurgeryView', n]), [script, frames]));
     } finally {
       await ctx.close();
@@ -191,10 +198,14 @@ async function busiestFrame(browser) {
   }
   const tmp = path.join(repoRoot, 'build', 'busiest-face.script');
   writeFileSync(tmp, script);
-  const native = execFileSync(busyBench, [tmp, 'Face_SurgeryView', String(frames)], { encoding: 'utf8' }).trim();
-  const nativeMs = Number(native.split(' ')[0]);
+  const natives = [];
+  for (let round = 0; round < rounds; ++round)
+    natives.push(execFileSync(busyBench, [tmp, 'Face_SurgeryView', String(frames)], { encoding: 'utf8' }).trim());
+  const nativeMs = median(natives.map((n) => Number(n.split(' ')[0])));
+  const native = natives.find((n) => Number(n.split(' ')[0]) === nativeMs);
+  for (const b of [0, 1]) web[b] = median(web[b]);
   console.log(`face surgery's busiest frame: frame ${busiest} of the playthrough, ${alive} particles alive; ` +
-              `${frames} frames each, 768 x 1024:`);
+              `${frames} frames each, 768 x 1024, median of ${rounds} rounds:`);
   row('browser, WebGL on SwiftShader, baseline', [`${web[0].toFixed(3)} ms`, `${(web[0] / nativeMs).toFixed(1)}x native`]);
   row('browser, WebGL on SwiftShader, this build', [`${web[1].toFixed(3)} ms`, `${(web[1] / nativeMs).toFixed(1)}x native`]);
   row('native software renderer', [native]);

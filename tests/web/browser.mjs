@@ -34,6 +34,12 @@ export function siteFiles(dir = siteDir) {
     .map((e) => path.relative(dir, path.join(e.parentPath || e.path, e.name)))
     .sort();
 }
+// What a site's offline worker keeps, by the names it keeps them under.
+export function workerFiles(dir = siteDir) {
+  const list = readFileSync(path.join(dir, 'sw.js'), 'utf8').match(/const FILES = \[(.*)\];/)[1];
+  const names = [...list.matchAll(/['"]([^'"]+)['"]/g)].map((m) => m[1]);
+  return (names.includes('index.html') ? names : names.concat('index.html')).sort();
+}
 export const siteBytes = (dir = siteDir) => siteFiles(dir).reduce((n, f) => n + statSync(path.join(dir, f)).size, 0);
 
 const kTypes = {

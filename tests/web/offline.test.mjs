@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { audioState, centreOf, dump, kPhone, nodeOf, openBrowser, openGame, pressStart } from './game_page.mjs';
 import { Pointer } from './gestures.mjs';
-import { siteDir, siteFiles } from './browser.mjs';
+import { siteDir, workerFiles } from './browser.mjs';
 
 let env;
 before(async () => { env = await openBrowser(); });
@@ -24,7 +24,7 @@ test('after one visit a reload with the network off starts and plays', async () 
       const cache = await caches.open(names.find((n) => n.startsWith('kelmora-')));
       return (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1));
     });
-    for (const f of siteFiles(siteDir).filter((f) => f !== 'sw.js'))
+    for (const f of workerFiles(siteDir))
       assert.ok(kept.includes(f), `the offline cache lacks ${f}`);
 
     // The network goes away entirely: the server is closed and the browser offline.

@@ -8,7 +8,7 @@ import { cpSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } 
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { launchBrowser, repoRoot, serveSite, siteBytes, siteDir, siteFiles } from './browser.mjs';
+import { launchBrowser, repoRoot, serveSite, siteBytes, siteDir, siteFiles, workerFiles } from './browser.mjs';
 import { dump, kPhone, pressStart, step } from './game_page.mjs';
 
 let browser;
@@ -55,18 +55,18 @@ for (const caching of ['none', 'last-modified']) {
     try {
       const page = await ctx.newPage();
       await visit(page, site.url);
-      const expected = siteFiles(siteDir).filter((f) => f !== 'index.html' && f !== 'sw.js');
+      const expected = workerFiles(siteDir);
       await waitInPage(page, async (n) => {
         const names = (await caches.keys()).filter((c) => c.startsWith('kelmora-'));
         return names.length === 1 && (await (await caches.open(names[0])).keys()).length >= n;
-      }, expected.length + 1, 'the offline cache to fill');
+      }, expected.length, 'the offline cache to fill');
       const times = {};
       for (const p of site.served) times[p] = (times[p] || 0) + 1;
       const twice = Object.entries(times).filter(([, n]) => n > 1).map(([p, n]) => `${p} x${n}`);
       assert.deepEqual(twice, [], 'files crossed the network more than once');
       assert.ok(site.bytes <= siteBytes(siteDir), `the visit took ${site.bytes} bytes; the site is ${siteBytes(siteDir)}`);
       const kept = Object.values(await keptFiles(page))[0];
-      for (const f of [...expected, 'index.html']) assert.ok(kept.includes(f), `the offline cache lacks ${f}`);
+      for (const f of expected) assert.ok(kept.includes(f), `the offline cache lacks ${f}`);
     } finally {
       await ctx.close();
       await site.close();
@@ -107,7 +107,7 @@ test('behind a Last-Modified server a new version comes with one reload, whole, 
     assert.equal(await pageScript(page), scriptB, 'one reload after the deploy still ran the old version');
 
     // The worker of B takes over with B's files only.
-    const filesB = [...siteFiles(siteB).filter((f) => f !== 'sw.js')].sort();
+    const filesB = workerFiles(siteB);
     const cacheB = readFileSync(path.join(siteB, 'sw.js'), 'utf8').match(/'(kelmora-[0-9a-f]+)'/)[1];
     await waitInPage(page, async ([name, n]) => {
       const names = (await caches.keys()).filter((c) => c.startsWith('kelmora-'));
