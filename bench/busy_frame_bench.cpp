@@ -14,8 +14,8 @@
 
 #include "platform/sdl_render/scene_renderer.h"
 #include "sim/game_run.h"
-#include "sim/script.h"
-#include "sim/script_player.h"
+#include "testing/script.h"
+#include "testing/script_player.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {

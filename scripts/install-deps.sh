@@ -8,12 +8,12 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
+  libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libx11-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libtinyxml2-dev zlib1g-dev libstb-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
-  librsvg2-bin ffmpeg festival festvox-us-slt-hts
+  librsvg2-bin ffmpeg festival festvox-us-slt-hts pocketsphinx pocketsphinx-en-us
   xvfb xauth xdotool
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   clang libclang-rt-14-dev

@@ -7,5 +7,5 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Only the game and what it needs (the asset pack), not the tests.
-cmake --build build -j"$(nproc 2>/dev/null || echo 2)" --target kelmora
+cmake --build build -j"${KELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target kelmora
 exec build/kelmora "$@"

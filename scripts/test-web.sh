@@ -15,7 +15,7 @@ fail_stage() {
 
 if [ ! -x build/kelmora-sim ] || [ ! -x build/write_playthroughs ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || fail_stage "native configure failed"
-  cmake --build build -j"$(nproc 2>/dev/null || echo 2)" --target kelmora-sim write_playthroughs kelmora_assets ||
+  cmake --build build -j"${KELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target kelmora-sim write_playthroughs kelmora_assets ||
     fail_stage "native build of the runner failed"
 fi
 KELMORA_PACK_DIR="$root/build/pack" bash scripts/web.sh || fail_stage "the web build failed"

@@ -1,4 +1,4 @@
-# The patient at a stitch (first and third): a small "Ouch!", more surprised than hurt. Pitched up five semitones (formants too), so it is the child speaking.
+# The patient at a stitch (first and third): "That tickles!", in the child's voice.
 render() {
-  speak "$1" "Ouch!" 1.335 1.0 "highpass=f=140"
+  patient "$1" "That tickles!"
 }

@@ -1,4 +1,4 @@
-# The patient at a stitch (second and fourth): a giggle, "Hee hee! That tickles!", in the same child voice.
+# The patient at a stitch (second and fourth): a giggle, "Hee hee hee!", in the child's voice.
 render() {
-  speak "$1" "Hee hee! That tickles!" 1.335 1.05 "highpass=f=140"
+  patient "$1" "Hee hee hee!"
 }

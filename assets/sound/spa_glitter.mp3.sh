@@ -1,11 +1,19 @@
-# Celebration glitter: a shower of high chime pings over a soft shimmer.
+# Celebration glitter: a quick burst of high chime pings, then a faint sparkle
+# that dies away, 0.8 s. A praise word starts 0.2 s after it, at the same gain, so
+# the burst is over by then and what rings on stays far under the word: the late
+# pings sit above 5 kHz, the 1-5 kHz band where words are understood is cut.
 render() {
-  local notes=(96 91 98 93 100 95 103 98 105 100 108 103 105 110)
-  local expr="0.025*(2*random(8)-1)*exp(-2.5*t)" i f start
-  for i in "${!notes[@]}"; do
-    f=$(hz "${notes[$i]}")
-    start=$(awk -v i="$i" 'BEGIN { printf "%.3f", i * 0.065 }')
-    expr+="+0.2*between(t,$start,$start+0.6)*sin(2*PI*$f*(t-$start))*exp(-9*(t-$start))"
+  local burst=(100 103 105 108 110) sparkle=(113 115 112 116 114 117)
+  local expr="0.03*(2*random(8)-1)*exp(-25*t)" i f start
+  for i in "${!burst[@]}"; do
+    f=$(hz "${burst[$i]}")
+    start=$(awk -v i="$i" 'BEGIN { printf "%.3f", i * 0.025 }')
+    expr+="+0.25*between(t,$start,$start+0.3)*sin(2*PI*$f*(t-$start))*exp(-30*(t-$start))"
   done
-  synth "$1" 1.5 "$expr" "highpass=f=900,aecho=0.8:0.6:90:0.3,volume=2.6,alimiter=limit=0.9"
+  for i in "${!sparkle[@]}"; do
+    f=$(hz "${sparkle[$i]}")
+    start=$(awk -v i="$i" 'BEGIN { printf "%.3f", 0.2 + i * 0.09 }')
+    expr+="+0.012*between(t,$start,$start+0.2)*sin(2*PI*$f*(t-$start))*exp(-18*(t-$start))"
+  done
+  synth "$1" 0.8 "$expr" "highpass=f=900,afade=t=out:st=0.7:d=0.1,volume=2.6,alimiter=limit=0.9"
 }

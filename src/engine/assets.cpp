@@ -5,13 +5,11 @@
 #include <fstream>
 #include <set>
 
+#include "engine/engine_context.h"
 #include "engine/log.h"
 
 namespace kel {
 namespace {
-std::string g_root = ".";
-std::set<std::string> g_reported;
-AssetSource* g_source = nullptr;
 const std::string kTooLarge = "is larger than the " + std::to_string(kMaxAssetBytes >> 20) + " MiB an asset may be";
 
 // A name that could reach outside the asset folder: a path, "." or "..".
@@ -29,8 +27,9 @@ bool refuse(std::string* why, const std::string& what) {
 bool locate(const std::string& fileName, std::string& path, std::string* why) {
     path.clear();
     if (!isBareName(fileName)) return refuse(why, "is not the name of a file in the asset folder");
-    if (g_source) return g_source->exists(fileName) || refuse(why, "is missing");
-    std::string candidate = g_root + "/" + fileName;
+    const EngineContext& engine = EngineContext::get();
+    if (engine.assetSource) return engine.assetSource->exists(fileName) || refuse(why, "is missing");
+    std::string candidate = engine.assetRoot + "/" + fileName;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(candidate, ec)) return refuse(why, "is missing");
     auto size = std::filesystem::file_size(candidate, ec);
@@ -41,10 +40,10 @@ bool locate(const std::string& fileName, std::string& path, std::string* why) {
 }
 }  // namespace
 
-void setAssetSource(AssetSource* source) { g_source = source; }
+void setAssetSource(AssetSource* source) { EngineContext::get().assetSource = source; }
 
-void setAssetRoot(std::string folder) { g_root = folder.empty() ? "." : std::move(folder); }
-const std::string& assetRoot() { return g_root; }
+void setAssetRoot(std::string folder) { EngineContext::get().assetRoot = folder.empty() ? "." : std::move(folder); }
+const std::string& assetRoot() { return EngineContext::get().assetRoot; }
 
 std::optional<std::string> assetFilePath(const std::string& fileName, std::string* why) {
     std::string path;
@@ -65,7 +64,7 @@ std::optional<std::vector<unsigned char>> readAsset(const std::string& fileName,
     std::string path;
     if (!locate(fileName, path, why)) return std::nullopt;
     if (path.empty()) {
-        auto bytes = g_source->read(fileName);
+        auto bytes = EngineContext::get().assetSource->read(fileName);
         if (!bytes) refuse(why, "cannot be read");
         else if (bytes->size() > kMaxAssetBytes) refuse(why, kTooLarge);
         else return bytes;
@@ -86,10 +85,10 @@ std::optional<std::vector<unsigned char>> readAsset(const std::string& fileName,
 }
 
 void reportAssetProblemOnce(const std::string& kind, const std::string& fileName, const std::string& what) {
-    if (!g_reported.insert(kind + "\n" + fileName).second) return;
+    if (!EngineContext::get().reportedAssetProblems.insert(kind + "\n" + fileName).second) return;
     log("%s", (kind + " \"" + fileName + "\" " + what).c_str());
 }
 
-void forgetReportedAssetProblems() { g_reported.clear(); }
+void forgetReportedAssetProblems() { EngineContext::get().reportedAssetProblems.clear(); }
 
 }  // namespace kel

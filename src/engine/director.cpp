@@ -1,12 +1,12 @@
 #include "engine/director.h"
 
+#include "engine/engine_context.h"
 #include "engine/events.h"
 #include "engine/image.h"
 #include "engine/node.h"
 
 namespace kel {
 namespace {
-GLView::Factory g_viewFactory;
 constexpr double kTimeEpsilon = 1e-6;
 
 // Actions, per-frame updates and (for a scene that is not leaving) timers,
@@ -52,10 +52,10 @@ const char* transitionName(Transition t) {
     return "none";
 }
 
-void GLView::setFactory(Factory f) { g_viewFactory = std::move(f); }
+void GLView::setFactory(Factory f) { EngineContext::get().viewFactory = std::move(f); }
 
 std::unique_ptr<GLView> GLView::create(const std::string& name) {
-    if (g_viewFactory) return g_viewFactory(name);
+    if (const Factory& factory = EngineContext::get().viewFactory) return factory(name);
     return std::make_unique<GLView>(name);
 }
 

@@ -59,8 +59,6 @@ public:
     Size winSize() const { return view_ ? view_->designSize() : Size{768, 1024}; }
     Vec2 convertToGL(Vec2 viewPoint) const { return {viewPoint.x, winSize().height - viewPoint.y}; }
 
-    void setDisplayStats(bool on) { displayStats_ = on; }
-    bool displayStats() const { return displayStats_; }
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double animationInterval() const { return interval_; }
     void stopAnimation() { animating_ = false; }
@@ -98,7 +96,6 @@ private:
     TransitionState transitionState_;
     float transitionDuration_ = 0;
     double transitionElapsed_ = 0;
-    bool displayStats_ = false;
     double interval_ = 1.0 / 60;
     bool animating_ = true;
     bool ticking_ = false;
@@ -109,7 +106,6 @@ private:
 class Application {
 public:
     virtual ~Application() = default;
-    virtual void initGLContextAttrs() {}
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;

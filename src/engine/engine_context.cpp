@@ -25,5 +25,7 @@ Director& Director::instance() { return EngineContext::get().director; }
 EventDispatcher& EventDispatcher::instance() { return EngineContext::get().events; }
 ImageCache& ImageCache::instance() { return EngineContext::get().images; }
 Audio& Audio::instance() { return EngineContext::get().audio; }
+Random& Random::game() { return EngineContext::get().gameRandom; }
+FastRandom& Random::particles() { return EngineContext::get().particleRandom; }
 
 }  // namespace kel

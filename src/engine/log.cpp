@@ -4,11 +4,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/engine_context.h"
+
 namespace kel {
 namespace {
-LogSink g_sink;
-PlatformLogSink g_platformSink;
-
 std::string vformat(const char* fmt, va_list args) {
     va_list copy;
     va_copy(copy, args);
@@ -21,15 +20,16 @@ std::string vformat(const char* fmt, va_list args) {
 }
 }  // namespace
 
-void setLogSink(LogSink sink) { g_sink = std::move(sink); }
-void setPlatformLogSink(PlatformLogSink sink) { g_platformSink = std::move(sink); }
+void setLogSink(LogSink sink) { EngineContext::get().logSink = std::move(sink); }
+void setPlatformLogSink(PlatformLogSink sink) { EngineContext::get().platformLogSink = std::move(sink); }
 
 void log(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
     std::string line = vformat(fmt, args);
     va_end(args);
-    if (g_sink) g_sink(line);
+    const LogSink& sink = EngineContext::get().logSink;
+    if (sink) sink(line);
     else std::fprintf(stderr, "%s\n", line.c_str());
 }
 
@@ -42,7 +42,8 @@ std::string format(const char* fmt, ...) {
 }
 
 void platformLog(const char* tag, const std::string& text) {
-    if (g_platformSink) g_platformSink(tag, text);
+    const PlatformLogSink& sink = EngineContext::get().platformLogSink;
+    if (sink) sink(tag, text);
     else std::fprintf(stderr, "[%s] %s\n", tag, text.c_str());
 }
 

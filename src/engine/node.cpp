@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "engine/action.h"
+#include "engine/engine_context.h"
 #include "engine/events.h"
 #include "engine/layer.h"
 
 namespace kel {
 namespace {
-uint64_t g_nextArrival = 1;
 constexpr double kTimeEpsilon = 1e-6;
 constexpr float kPi = 3.14159265358979f;
 }  // namespace
@@ -23,7 +23,7 @@ Node::~Node() {
 void Node::adoptChild(std::unique_ptr<Node> child, int z) {
     child->parent_ = this;
     child->z_ = z;
-    child->arrival_ = g_nextArrival++;
+    child->arrival_ = EngineContext::get().nextNodeArrival++;
     Node* raw = child.get();
     children_.push_back(std::move(child));
     raw->onAdded();
@@ -35,6 +35,20 @@ void Node::removeFromParent() {
     setVisible(false);
     parent_->hasRemovedChildren_ = true;
     parent_->onChildRemoved(this);
+}
+
+void Node::reparent(Node* newParent, int z) {
+    if (!parent_ || !newParent || removed_) return;
+    for (Node* up = newParent; up; up = up->parent_)
+        if (up == this) return;  // a node cannot go under itself
+    auto& siblings = parent_->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+    if (it == siblings.end()) return;
+    std::unique_ptr<Node> self = std::move(*it);
+    siblings.erase(it);
+    parent_ = newParent;
+    z_ = z;
+    newParent->children_.push_back(std::move(self));
 }
 
 void Node::sweepRemovedChildren() {

@@ -42,6 +42,11 @@ public:
     // Marks the node for removal; it is destroyed at the next safe point of
     // the frame (never in the middle of its own callbacks).
     void removeFromParent();
+    // Hands the node, with its subtree, actions and timers, to another
+    // parent at z. It keeps its place among equal-z siblings, so moving it
+    // back restores the draw order it had. Call it from input handlers, not
+    // from an action or timer callback: the update walk holds the child lists.
+    void reparent(Node* newParent, int z);
     Node* parent() const { return parent_; }
     const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
     // Children in draw order: z ascending, then the order they were added.
@@ -101,17 +106,18 @@ public:
     void updateActions(float dt);
 
     // --- one-shot timers --------------------------------------------------
-    // Calls member(delay) once, `delay` seconds from now, while this node's
-    // scene runs. A pending timer for the same member is not restarted.
+    // Calls member() once, `delay` seconds from now, while this node's scene
+    // runs. A pending timer for the same member is not restarted.
+    template <class T>
+    void scheduleOnce(void (T::*member)(), float delay) {
+        T* self = static_cast<T*>(this);
+        addTimer(timerKey(member), delay, [self, member] { (self->*member)(); });
+    }
+    // The same for a member that takes the delay as its one argument.
     template <class T>
     void scheduleOnce(void (T::*member)(float), float delay) {
-        static_assert(std::is_base_of_v<Node, T>);
-        static_assert(sizeof(member) <= sizeof(TimerKey::bytes));
-        TimerKey key;
-        std::memcpy(key.bytes.data(), &member, sizeof(member));
-        key.type = &typeid(T);
         T* self = static_cast<T*>(this);
-        addTimer(key, delay, [self, member, delay] { (self->*member)(delay); });
+        addTimer(timerKey(member), delay, [self, member, delay] { (self->*member)(delay); });
     }
     bool isScheduled(const TimerKey& key) const;
     void unscheduleAllTimers();
@@ -140,6 +146,15 @@ protected:
     virtual void onChildRemoved(Node* /*child*/) {}
 
 private:
+    template <class T, class M>
+    static TimerKey timerKey(M T::*member) {
+        static_assert(std::is_base_of_v<Node, T>);
+        static_assert(sizeof(member) <= sizeof(TimerKey::bytes));
+        TimerKey key;
+        std::memcpy(key.bytes.data(), &member, sizeof(member));
+        key.type = &typeid(T);
+        return key;
+    }
     struct Timer {
         TimerKey key;
         double remaining;

@@ -8,11 +8,11 @@
 #include <cstdlib>
 
 #include "engine/assets.h"
+#include "engine/engine_context.h"
 #include "engine/random.h"
 
 namespace kel {
 namespace {
-ParticleSystem::AddedObserver g_addedObserver;
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr int kMaxParticlesCap = 10000;       // a description cannot ask for more
 constexpr size_t kMaxTextureBytes = 16 << 20;  // inflated embedded texture
@@ -171,7 +171,7 @@ std::optional<ParticleConfig> parseParticleDescription(const std::vector<unsigne
     return c;
 }
 
-void ParticleSystem::setAddedObserver(AddedObserver o) { g_addedObserver = std::move(o); }
+void ParticleSystem::setAddedObserver(AddedObserver o) { EngineContext::get().particleAdded = std::move(o); }
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& fileName) {
     std::string why;
@@ -214,7 +214,7 @@ std::unique_ptr<ParticleSystem> ParticleSystem::createWithConfig(const ParticleC
 }
 
 void ParticleSystem::onAdded() {
-    if (g_addedObserver) g_addedObserver(*this);
+    if (const AddedObserver& observer = EngineContext::get().particleAdded) observer(*this);
 }
 
 namespace {

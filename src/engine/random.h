@@ -11,6 +11,7 @@ class FastRandom;
 
 class Random {
 public:
+    // Both streams live in the engine context (engine_context.h).
     static Random& game();
     // Particles emit thousands of values a second: a smaller, faster source.
     static FastRandom& particles();

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <random>
 
-#include "game/app/AppDelegate.h"
+#include "game/app/app_delegate.h"
 #include "game/app/screen_registry.h"
 #include "engine/assets.h"
 #include "engine/engine_context.h"

@@ -31,7 +31,6 @@ void GameLoop::relayout() {
 }
 
 void GameLoop::launch() {
-    app_.initGLContextAttrs();
     app_.applicationDidFinishLaunching();
     relayout();  // start-up sets the design size
     last_ = platform_.nowSeconds();

@@ -1,15 +1,22 @@
 #pragma once
-// What the game asks of the host outside a Java activity: the same five
-// fire-and-forget requests the Android activity answers. The runner
-// records them; the desktop answers them for real.
+// What the game asks of its host: five fire-and-forget requests, named as
+// the Android host activity's static methods. Each backend answers them its
+// own way (the Java activity through JNI, the desktop's dialogs, the page's,
+// the runner's record) and installs itself here.
 
 namespace kel {
+
+// The host methods, each a static "()V" method of the Android activity.
+inline constexpr const char* kHostShowFullAd = "showFullAd";
+inline constexpr const char* kHostExitDialog = "extiDialog";  // the host's own spelling
+inline constexpr const char* kHostShareApp = "shareApp";
+inline constexpr const char* kHostRateUs = "rateUs";
+inline constexpr const char* kHostMoreGames = "moreGames";
 
 class HostServices {
 public:
     virtual ~HostServices() = default;
-    // method: the host activity method name ("showFullAd", "extiDialog",
-    // "shareApp", "rateUs", "moreGames"). Nothing comes back.
+    // method: one of the host method names above. Nothing comes back.
     virtual void call(const char* method) = 0;
 };
 

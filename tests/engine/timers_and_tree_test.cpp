@@ -6,27 +6,46 @@ using namespace kel;
 namespace {
 struct Counter : Layer {
     int fired = 0;
+    int firedOther = 0;
     void tick(float) { ++fired; }
+    void tock() { ++fired; }
+    void other() { ++firedOther; }
+};
+
+// Schedules one of the counter's members, by the member's form.
+struct TimerForm {
+    const char* name;
+    void (*schedule)(Counter&, float delay);
+};
+const TimerForm kTimerForms[] = {
+    {"member_without_argument", [](Counter& c, float d) { c.scheduleOnce(&Counter::tock, d); }},
+    {"member_taking_the_delay", [](Counter& c, float d) { c.scheduleOnce(&Counter::tick, d); }},
 };
 }  // namespace
 
 class TimersTest : public EngineTest {};
+class TimerFormsTest : public EngineTest, public ::testing::WithParamInterface<TimerForm> {};
 
-TEST_F(TimersTest, PendingOneShotTimerIsNotRestarted) {
+TEST_P(TimerFormsTest, PendingOneShotTimerIsNotRestarted) {
     auto scene = Scene::create();
     auto* c = scene->addChild(std::make_unique<Counter>());
     Director::instance().runWithScene(std::move(scene));
-    c->scheduleOnce(&Counter::tick, 1.0f);
+    GetParam().schedule(*c, 1.0f);
     frames(30);
-    c->scheduleOnce(&Counter::tick, 1.0f);  // asked again half-way: ignored
+    GetParam().schedule(*c, 1.0f);  // asked again half-way: ignored
+    c->scheduleOnce(&Counter::other, 0.25f);  // another member: a timer of its own
     frames(30);
     EXPECT_EQ(c->fired, 1) << "fires 1 s after the first request";
+    EXPECT_EQ(c->firedOther, 1) << "a pending timer of one member does not hold back another member's";
     frames(60);
     EXPECT_EQ(c->fired, 1) << "the second request did not start a timer of its own";
-    c->scheduleOnce(&Counter::tick, 0.5f);  // after it fired, a new one runs
+    GetParam().schedule(*c, 0.5f);  // after it fired, a new one runs
     frames(30);
     EXPECT_EQ(c->fired, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothForms, TimerFormsTest, ::testing::ValuesIn(kTimerForms),
+                         [](const ::testing::TestParamInfo<TimerForm>& info) { return std::string(info.param.name); });
 
 TEST_F(TimersTest, TimerDiesWithItsNode) {
     auto scene = Scene::create();
@@ -120,6 +139,36 @@ TEST_F(GeometryTest, DrawOrderIsZThenArrival) {
     auto* c = layer->addChild(std::make_unique<Node>(), 5);
     auto sorted = layer->sortedChildren();
     EXPECT_EQ(sorted, (std::vector<Node*>{b, a, c}));
+}
+
+// A held tool is lifted onto another layer and later put back: it keeps
+// its actions on the way, and back home it is drawn where it was before.
+TEST_F(GeometryTest, ReparentKeepsActionsAndRestoresDrawOrder) {
+    Layer* layer = runLayer();
+    auto* home = layer->addChild(std::make_unique<Node>(), 0);
+    auto* top = layer->addChild(std::make_unique<Node>(), 40);
+    auto* before = home->addChild(std::make_unique<Node>(), 0);
+    auto* moved = home->addChild(std::make_unique<Node>(), 3);
+    auto* after = home->addChild(std::make_unique<Node>(), 3);
+    auto* grandchild = moved->addChild(std::make_unique<Node>());
+    moved->runAction(moveBy(1.0, {60, 0}));
+
+    moved->reparent(top, 7);
+    EXPECT_EQ(moved->parent(), top);
+    EXPECT_EQ(moved->localZOrder(), 7);
+    EXPECT_EQ(grandchild->parent(), moved) << "the subtree goes with it";
+    EXPECT_EQ(home->sortedChildren(), (std::vector<Node*>{before, after}));
+    EXPECT_EQ(top->sortedChildren(), (std::vector<Node*>{moved}));
+    frames(30);
+    EXPECT_NEAR(moved->position().x, 30, 1.5) << "its move goes on under the new parent";
+
+    moved->reparent(home, 3);
+    EXPECT_EQ(home->sortedChildren(), (std::vector<Node*>{before, moved, after}))
+        << "back home it is drawn before the sibling that came after it";
+    EXPECT_TRUE(top->sortedChildren().empty());
+
+    moved->reparent(grandchild, 0);  // under itself: refused
+    EXPECT_EQ(moved->parent(), home);
 }
 
 namespace {

@@ -76,6 +76,43 @@ TEST_F(FullHostTest, ExceptionThrownByTheHostIsClearedAndLaterCallsWork) {
     EXPECT_EQ(hostCallCount("rateUs"), 1);
 }
 
+// A throwing host method is a failed call, logged by its name and the
+// exception, once however often it throws; a method that has not thrown
+// still reports success.
+TEST_F(FullHostTest, ExceptionThrownByTheHostIsAFailureLoggedOnceByName) {
+    std::vector<std::string> lines;
+    kel::setPlatformLogSink([&](const std::string& tag, const std::string& text) { lines.push_back(tag + ": " + text); });
+    struct Step {
+        bool throws;
+        bool succeeds;
+        size_t linesAfter;
+    } steps[] = {{true, false, 1}, {false, true, 1}, {true, false, 1}};
+    for (const Step& s : steps) {
+        if (s.throws) throwOnNextHostCall();
+        EXPECT_EQ(callHostMethod("moreGames"), s.succeeds) << (s.throws ? "a throwing call" : "a clean call");
+        EXPECT_FALSE(env()->ExceptionCheck());
+        EXPECT_EQ(lines.size(), s.linesAfter);
+    }
+    kel::setPlatformLogSink(nullptr);
+    EXPECT_EQ(hostCallCount("moreGames"), 3);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("host: moreGames threw java.lang.IllegalStateException: host failed in moreGames", 0), 0u)
+        << lines[0];
+}
+
+// The game's requests reach the host through the host services the entry
+// installed, not through a path of their own.
+TEST_F(FullHostTest, RequestsGoThroughTheInstalledJavaHostServices) {
+    kel::HostServices* installed = kel::hostServices();
+    ASSERT_NE(dynamic_cast<JavaHostServices*>(installed), nullptr) << "the entry did not install the Java host";
+    kel::setHostServices(nullptr);
+    bridgetest::callAllBridgeFunctions();
+    kel::setHostServices(installed);
+    EXPECT_EQ(hostCallTotal(), 0) << "a request bypassed the host services";
+    AdmobHelper::rateUs();
+    EXPECT_EQ(hostCallCount("rateUs"), 1);
+}
+
 TEST_F(FullHostTest, NativeThreadIsAttachedForTheCallAndDetachedWhenItEnds) {
     std::thread worker([] { AdmobHelper::moreGames(); });
     worker.join();

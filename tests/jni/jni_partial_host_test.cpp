@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bridge_cases.h"
+#include "platform/android/java_host.h"
 #include "engine/log.h"
 #include "jvm_environment.h"
 
@@ -67,6 +68,21 @@ TEST_F(PartialHostTest, MissingMethodsAreSkippedAndTheNextCallStillReachesTheHos
         EXPECT_EQ(hostCallCount("shareApp"), c.host_method == std::string("shareApp") ? 2 : 1)
             << "a call after it did not reach the host";
     }
+}
+
+// Binding names each host method the host lacks, once.
+TEST_F(PartialHostTest, BindingLogsEachMissingMethodByName) {
+    std::vector<std::string> found;
+    kel::setPlatformLogSink([&](const std::string& tag, const std::string& text) { found.push_back(tag + ": " + text); });
+    EXPECT_TRUE(bindHostActivity(env()));
+    bridgetest::callAllBridgeFunctions();
+    kel::setPlatformLogSink(nullptr);
+    const std::vector<std::string> expected = {
+        "host: org/kelmora/test/PartialActivity has no static void showFullAd(): that request is dropped",
+        "host: org/kelmora/test/PartialActivity has no static void extiDialog(): that request is dropped",
+        "host: org/kelmora/test/PartialActivity has no static void moreGames(): that request is dropped",
+    };
+    EXPECT_EQ(found, expected);
 }
 
 TEST_F(PartialHostTest, AdLineIsLoggedEvenThoughTheHostHasNoAdMethod) {

@@ -66,12 +66,14 @@ public:
         void* env = nullptr;
         ASSERT_EQ(JNI_CreateJavaVM(&g_vm, &env, &args), JNI_OK) << "could not start the Java VM";
         g_env = static_cast<JNIEnv*>(env);
-        // What JNI_OnLoad does when a host loads the library.
+        // What JNI_OnLoad does when a host loads the library: the VM, the
+        // host class and the Java host services installed.
         kelmora::setJavaVM(g_vm);
         kelmora::bindHostActivity(g_env);
     }
 
     void TearDown() override {
+        kel::setHostServices(nullptr);
         if (g_env) kelmora::unbindHostClass(g_env);
         if (g_callLog) g_env->DeleteGlobalRef(g_callLog);
         g_callLog = nullptr;

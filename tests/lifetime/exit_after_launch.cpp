@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "game/app/AppDelegate.h"
+#include "game/app/app_delegate.h"
 #include "engine/assets.h"
 #include "engine/director.h"
 #include "platform/game_loop.h"

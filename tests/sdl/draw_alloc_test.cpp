@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "game/app/AppDelegate.h"
+#include "game/app/app_delegate.h"
 #include "game/app/screen_registry.h"
 #include "engine/assets.h"
 #include "engine/director.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/app/AppDelegate.h"
+#include "game/app/app_delegate.h"
 #include "game/app/screen_registry.h"
 #include "engine/assets.h"
 #include "engine/director.h"

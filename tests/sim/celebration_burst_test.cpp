@@ -42,14 +42,14 @@ TEST(CelebrationBurst, OfTwoPlayingBurstsOnlyTheNewestCarriesTheName) {
     // the laser's particles still live.
     Session s = facetest::afterSyringe();
     s.wait(0.5);  // the syringe's burst has ended
-    auto treatQuickly = [&s](const char* icon, facetest::Point probe) {
+    auto treatQuickly = [&s](const char* icon) {
         s.down(facetest::iconTap(s.node(icon)));
-        for (int i = 1; i <= 3; ++i) s.move(facetest::probeOn(s.node("laserSpots[" + std::to_string(i) + "]"), probe));
+        for (int i = 1; i <= 3; ++i) s.move(facetest::fingerOnto(s, "laserSpots[" + std::to_string(i) + "]"));
     };
-    treatQuickly("laserIcon", facetest::kLaserProbe);
+    treatQuickly("laserIcon");
     ASSERT_EQ(burstsOnTheLayer(s.look()), 1u) << "the laser step did not end in a burst";
     s.wait(1.25);
-    treatQuickly("creamIcon", facetest::kCreamProbe);
+    treatQuickly("creamIcon");
     Trace both = s.look();
     ASSERT_EQ(burstsOnTheLayer(both), 2u) << "the cream's burst did not start while the laser's played";
     size_t named = 0;

@@ -50,7 +50,9 @@ TEST(EyeCloseUp, StartsWithTheOverlaysClearAndOnlyTheCottonOffered) {
         EXPECT_EQ(s.node(overlay)["opacity"], 0) << overlay << " should start clear";
     EXPECT_EQ(s.node("closeUpLineSprite")["opacity"], 255);
     EXPECT_EQ(s.node("eyeLashSprite")["image"], "Eye_surgery_Zoom_Eye-Lash-1.png");
-    EXPECT_FALSE(s.node("hintSprite")["visible"].get<bool>()) << "no hint before the laser";
+    EXPECT_TRUE(s.node("hintSprite")["visible"].get<bool>()) << "the cotton step has its pointer too";
+    EXPECT_EQ(s.node("hintSprite")["x"], s.node("medicineSprite")["x"]) << "the pointer marks the medicine";
+    EXPECT_EQ(s.node("hintSprite")["y"], s.node("medicineSprite")["y"]);
     EXPECT_TRUE(offered(s.node("cottonIcon")));
     for (const char* dimmed : {"laserIcon", "creamTubeIcon", "scissorsIcon", "plateIcon"})
         EXPECT_EQ(s.node(dimmed)["opacity"], 150) << dimmed;
@@ -93,7 +95,7 @@ TEST_P(EyeCloseUpRub, CottonNeedsExactlyFiftyMovesInContact) {
     if (c.beforeRelease > 0) {
         rubCotton(s, c.beforeRelease);
         done = c.beforeRelease;
-        s.up(s.dragOnto("medicineSprite", probe::cotton));
+        s.up(s.dragOnto("medicineSprite"));
         EXPECT_EQ(s.node("medicineSprite")["opacity"], 5 * done) << "the release should keep the medicine";
         EXPECT_TRUE(offered(s.node("cottonIcon"))) << "the cotton should be offered again";
         s.down(icon);
@@ -133,7 +135,7 @@ TEST(EyeCloseUp, RubbingSoundStartsOncePerContactRun) {
     EXPECT_FALSE(s.node("hintSprite")["visible"].get<bool>()) << "the cotton step shows no hint";
 
     double off = s.time();
-    s.move(s.dragAwayFrom("medicineSprite", probe::cotton)).frames(1);
+    s.move(s.dragAwayFrom("medicineSprite")).frames(1);
     EXPECT_TRUE(stoppedBetween(s.now(), id, off, s.time())) << "leaving the eye should stop the rub sound";
     EXPECT_EQ(s.node("medicineSprite")["opacity"], 15) << "a move off the eye should not rub";
 
@@ -162,7 +164,6 @@ struct ReleaseCase {
     std::function<void(Session&)> reach;
     const char* icon;
     const char* held;
-    Pt probe;
 };
 void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << c.name; }
 
@@ -173,8 +174,9 @@ TEST_P(EyeCloseUpRelease, ReleaseAwayParksTheToolOffersItAgainAndLeavesTheHint) 
     Session s = closeUp();
     c.reach(s);
     ASSERT_TRUE(offered(s.node(c.icon))) << c.icon << " is not offered";
-    Pt away = s.dragAwayFrom("targetMarker", c.probe);
-    s.down(s.panelTouch(c.icon)).move(away);
+    s.down(s.panelTouch(c.icon));
+    Pt away = s.dragAwayFrom("targetMarker");
+    s.move(away);
     EXPECT_FALSE(s.node(c.icon)["visible"].get<bool>()) << "the icon should leave the panel while its tool is held";
     EXPECT_TRUE(s.node("hintSprite")["visible"].get<bool>());
     s.up(away);
@@ -186,19 +188,18 @@ TEST_P(EyeCloseUpRelease, ReleaseAwayParksTheToolOffersItAgainAndLeavesTheHint) 
 }
 
 INSTANTIATE_TEST_SUITE_P(EyeCloseUp, EyeCloseUpRelease,
-                         ::testing::Values(ReleaseCase{"laser", toLaser, "laserIcon", "laserInUse", probe::laser},
-                                           ReleaseCase{"cream", toCream, "creamTubeIcon", "creamTubeInUse",
-                                                       probe::cream},
-                                           ReleaseCase{"scissors", toScissors, "scissorsIcon", "scissorsInUse",
-                                                       probe::scissors}),
+                         ::testing::Values(ReleaseCase{"laser", toLaser, "laserIcon", "laserInUse"},
+                                           ReleaseCase{"cream", toCream, "creamTubeIcon", "creamTubeInUse"},
+                                           ReleaseCase{"scissors", toScissors, "scissorsIcon", "scissorsInUse"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EyeCloseUp, LaserHumsFromThePickUpUntilTheRelease) {
     Session s = closeUp();
     toLaser(s);
-    Pt away = s.dragAwayFrom("targetMarker", probe::laser);
     double t0 = s.time();
-    s.down(s.panelTouch("laserIcon")).move(away).wait(0.5);
+    s.down(s.panelTouch("laserIcon"));
+    Pt away = s.dragAwayFrom("targetMarker");
+    s.move(away).wait(0.5);
     const Json* hum = s.now().first("sfx_play", "file", "laser gun.mp3");
     ASSERT_NE(hum, nullptr) << "picking up the laser should start its sound";
     EXPECT_TRUE((*hum)["loop"].get<bool>());
@@ -256,7 +257,8 @@ TEST_P(EyeCloseUpDimmed, TouchOnADimmedIconPicksNothingUp) {
     double t0 = s.time();
     Pt target = s.centre("targetMarker");
     s.down(s.panelTouch(GetParam()));
-    for (Pt offset : {probe::laser, probe::cream, probe::scissors, probe::plate})
+    // (The laser's, cream's, scissors' and plate's probe offsets: nothing is held to read them from.)
+    for (Pt offset : {Pt{-130, 150}, Pt{60, 130}, Pt{-200, 0}, Pt{0, 0}})
         s.move(s.dragOnto("targetMarker", offset));
     const Trace& t = s.now();
     EXPECT_EQ(playsOf(t, "tap_sound.mp3", t0), 0u) << GetParam() << " at opacity 150 was picked up";
@@ -275,7 +277,6 @@ struct TimelineCase {
     std::function<void(Session&)> reach;
     const char* icon;
     const char* held;
-    Pt probe;
     double burst;
     double iconBack;  // when the icon shows on the panel again
     const char* next;
@@ -289,9 +290,9 @@ std::vector<TimelineCase> timelineCases() {
     const Pt seven{80 + 80 + 80 + 80 + 100 + 100 + 1200, 0 - 5 - 5 + 0 + 50 + 70 + 70};
     const Pt six{seven.x - 80, seven.y};
     return {
-        {"laser", toLaser, "laserIcon", "laserInUse", probe::laser, 2.0, 2.2, "creamTubeIcon", 2.4, seven},
-        {"cream", toCream, "creamTubeIcon", "creamTubeInUse", probe::cream, 2.0, 2.2, "scissorsIcon", 2.4, seven},
-        {"scissors", toScissors, "scissorsIcon", "scissorsInUse", probe::scissors, 2.0, 2.0, "plateIcon", 2.1, six},
+        {"laser", toLaser, "laserIcon", "laserInUse", 2.0, 2.2, "creamTubeIcon", 2.4, seven},
+        {"cream", toCream, "creamTubeIcon", "creamTubeInUse", 2.0, 2.2, "scissorsIcon", 2.4, seven},
+        {"scissors", toScissors, "scissorsIcon", "scissorsInUse", 2.0, 2.0, "plateIcon", 2.1, six},
     };
 }
 
@@ -302,8 +303,9 @@ TEST_P(EyeCloseUpTimeline, SweepBurstIconAndNextToolComeOnTime) {
     Session s = closeUp();
     c.reach(s);
     double t0 = s.time();
-    Pt to = s.dragOnto("targetMarker", c.probe);
-    s.down(s.panelTouch(c.icon)).move(to).snapshot();
+    s.down(s.panelTouch(c.icon));
+    Pt to = s.dragOnto("targetMarker");
+    s.move(to).snapshot();
     for (int i = 0; i < 30; ++i) s.wait(0.1).snapshot();
     const Trace& t = s.now();
 
@@ -331,8 +333,9 @@ TEST(EyeCloseUp, LaserHumsThroughItsSweepUntilTheBurst) {
     Session s = closeUp();
     toLaser(s);
     double t0 = s.time();
-    Pt to = s.dragOnto("targetMarker", probe::laser);
-    s.down(s.panelTouch("laserIcon")).move(to).wait(2.5);
+    s.down(s.panelTouch("laserIcon"));
+    Pt to = s.dragOnto("targetMarker");
+    s.move(to).wait(2.5);
     const Trace& t = s.now();
     Json id = (*t.first("sfx_play", "file", "laser gun.mp3"))["id"];
     EXPECT_FALSE(stoppedBetween(t, id, t0 + kFrame, t0 + 2.0 - kSlack)) << "the laser went quiet before the burst";
@@ -344,8 +347,9 @@ TEST(EyeCloseUp, CreamPlaysTheTubeAndClearsEveryOverlay) {
     Session s = closeUp();
     toCream(s);
     double t0 = s.time();
-    Pt to = s.dragOnto("targetMarker", probe::cream);
-    s.down(s.panelTouch("creamTubeIcon")).move(to).wait(2.0);
+    s.down(s.panelTouch("creamTubeIcon"));
+    Pt to = s.dragOnto("targetMarker");
+    s.move(to).wait(2.0);
     EXPECT_EQ(s.node("creamSprite")["opacity"], 255);
     EXPECT_NEAR(firstTime(s.now(), "sfx_play", t0, "file", "tube.mp3"), t0, kSlack);
     s.wait(0.8);
@@ -358,8 +362,9 @@ TEST(EyeCloseUp, ScissorsCutThrowsFiveLashBurstsAndTheLashesShowCutTwoSecondsLat
     toScissors(s);
     double x0 = s.node("targetMarker")["x"].get<double>();
     double t0 = s.time();
-    Pt to = s.dragOnto("targetMarker", probe::scissors);
-    s.down(s.panelTouch("scissorsIcon")).move(to).wait(1.9);
+    s.down(s.panelTouch("scissorsIcon"));
+    Pt to = s.dragOnto("targetMarker");
+    s.move(to).wait(1.9);
     std::vector<Json> bursts;
     for (const Json& p : s.now().of("particle", t0))
         if (p["file"] == "eyebrow.plist") bursts.push_back(p);
@@ -392,7 +397,7 @@ TEST(EyeCloseUp, PlatePickUpMovesTheTargetToTheLashesAndAReleaseRestoresTheIcon)
     expectAt(s.node("hintSprite"), 448, 527, "hint at the lashes");
     EXPECT_TRUE(s.node("hintSprite")["visible"].get<bool>());
     EXPECT_EQ(s.node("plateIcon")["image"], "Eye_surgery_Zoom_Plate-Penal1.png");
-    Pt away = s.dragAwayFrom("targetMarker", probe::plate);
+    Pt away = s.dragAwayFrom("targetMarker");
     s.move(away).up(away);
     EXPECT_EQ(s.node("plateIcon")["image"], "Eye_surgery_Zoom_Plate-Penal.png");
     EXPECT_TRUE(offered(s.node("plateIcon")));

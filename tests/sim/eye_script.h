@@ -92,15 +92,17 @@ public:
     }
     // A touch on a sprite pressed where it is drawn (the resting tools, the lamp).
     Pt pressTouch(const std::string& name) const { return onScreen(name); }
-    // The finger point that brings a held tool's probe, which follows the
-    // finger at `probeOffset`, onto the centre of the target's box.
+    // The finger point that brings a probe, which follows the finger at
+    // `probeOffset`, onto the centre of the target's box.
     Pt dragOnto(const std::string& target, Pt probeOffset) const {
         Pt c = centre(target);
         return {c.x - probeOffset.x, c.y - probeOffset.y};
     }
-    // A finger point that keeps that probe well clear of the target.
-    Pt dragAwayFrom(const std::string& target, Pt probeOffset) const {
-        Pt on = dragOnto(target, probeOffset);
+    // The same for the held tool's probe, at the offset the game gives it.
+    Pt dragOnto(const std::string& target) const { return dragOnto(target, simtest::heldProbeOffset(*this)); }
+    // A finger point that keeps the held tool's probe well clear of the target.
+    Pt dragAwayFrom(const std::string& target) const {
+        Pt on = dragOnto(target);
         return {on.x, on.y - 380};
     }
 
@@ -111,17 +113,11 @@ private:
     }
 };
 
-// Where each held tool's probe stands relative to the finger.
-namespace probe {
-constexpr Pt tissue{0, 0}, syringe{270, -50}, pencil{40, 130}, towel{20, 50};
-constexpr Pt cotton{0, 0}, laser{-130, 150}, cream{60, 130}, scissors{-200, 0}, plate{0, 0};
-}  // namespace probe
-
 // Drags a tool from its icon onto its target and lifts the finger there.
-inline void dragToolOnto(Session& s, const std::string& icon, const std::string& target, Pt probeOffset) {
-    Pt from = s.panelTouch(icon);
-    Pt to = s.dragOnto(target, probeOffset);
-    s.down(from).move(to).up(to);
+inline void dragToolOnto(Session& s, const std::string& icon, const std::string& target) {
+    s.down(s.panelTouch(icon));
+    Pt to = s.dragOnto(target);
+    s.move(to).up(to);
 }
 
 // --- the eye scene's steps, each waiting until the next tool is offered -----
@@ -129,12 +125,12 @@ inline void dragToolOnto(Session& s, const std::string& icon, const std::string&
 inline void waitForPanel(Session& s) { s.wait(2.1); }
 
 inline void wipeWithTissue(Session& s) {
-    dragToolOnto(s, "tissueBoxIcon", "targetMarker", probe::tissue);
+    dragToolOnto(s, "tissueBoxIcon", "targetMarker");
     s.wait(2.6);
 }
 
 inline void restSyringe(Session& s) {
-    dragToolOnto(s, "syringeIcon", "targetMarker", probe::syringe);
+    dragToolOnto(s, "syringeIcon", "targetMarker");
     s.wait(1.3);
 }
 
@@ -144,7 +140,7 @@ inline void injectWithSyringe(Session& s) {
 }
 
 inline void restPencil(Session& s) {
-    dragToolOnto(s, "pencilIcon", "targetMarker", probe::pencil);
+    dragToolOnto(s, "pencilIcon", "targetMarker");
     s.wait(1.3);
 }
 
@@ -154,7 +150,7 @@ inline void markWithPencil(Session& s) {
 }
 
 inline void layTowel(Session& s) {
-    dragToolOnto(s, "towelIcon", "targetMarker", probe::towel);
+    dragToolOnto(s, "towelIcon", "targetMarker");
     s.wait(1.3);
 }
 
@@ -172,29 +168,30 @@ inline void playEyeSceneUpToLamp(Session& s) {
 // finger down. Alternates between two points a unit apart, so that every
 // move really moves.
 inline void rubCotton(Session& s, int moves) {
-    Pt on = s.dragOnto("medicineSprite", probe::cotton);
+    Pt on = s.dragOnto("medicineSprite");
     for (int i = 0; i < moves; ++i) s.move({on.x + (i % 2), on.y});
 }
 
 inline void rubInMedicine(Session& s) {
     Pt from = s.panelTouch("cottonIcon");
     s.down(from);
+    Pt on = s.dragOnto("medicineSprite");
     rubCotton(s, 50);
-    s.up(s.dragOnto("medicineSprite", probe::cotton)).wait(1.3);
+    s.up(on).wait(1.3);
 }
 
 inline void laserEye(Session& s) {
-    dragToolOnto(s, "laserIcon", "targetMarker", probe::laser);
+    dragToolOnto(s, "laserIcon", "targetMarker");
     s.wait(2.5);
 }
 
 inline void applyCream(Session& s) {
-    dragToolOnto(s, "creamTubeIcon", "targetMarker", probe::cream);
+    dragToolOnto(s, "creamTubeIcon", "targetMarker");
     s.wait(2.5);
 }
 
 inline void cutLashes(Session& s) {
-    dragToolOnto(s, "scissorsIcon", "targetMarker", probe::scissors);
+    dragToolOnto(s, "scissorsIcon", "targetMarker");
     s.wait(2.2);
 }
 
@@ -203,7 +200,7 @@ inline void pickUpPlate(Session& s) { s.down(s.panelTouch("plateIcon")); }
 
 inline void clearLashes(Session& s) {
     pickUpPlate(s);
-    Pt to = s.dragOnto("targetMarker", probe::plate);
+    Pt to = s.dragOnto("targetMarker");
     s.move(to).up(to);
 }
 

@@ -112,7 +112,8 @@ TEST_P(EyeSurgeryDimmed, TouchPicksNothingUpAndItsReleaseOnlyHidesTheHint) {
     Pt at = c.onPanel ? s.panelTouch(c.name) : s.pressTouch(c.name);
     // Whatever could have been picked up, drag to where every tool would touch the eye.
     s.down(at);
-    for (Pt offset : {probe::syringe, probe::pencil, probe::towel}) s.move(s.dragOnto("targetMarker", offset));
+    // (The syringe's, pencil's and towel's probe offsets: nothing is held to read them from.)
+    for (Pt offset : {Pt{270, -50}, Pt{40, 130}, Pt{20, 50}}) s.move(s.dragOnto("targetMarker", offset));
     s.up(at);
     const Trace& t = s.now();
     EXPECT_EQ(tapsSince(t, t0), 0u) << c.name << " at opacity 150 reacted to a touch";
@@ -130,17 +131,15 @@ struct ToolCase {
     std::function<void(Session&)> reachOffer;  // from the scene start until this tool is offered
     const char* icon;
     const char* held;
-    Pt probe;
 };
 void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<ToolCase> toolCases() {
     return {
-        {"tissue", waitForPanel, "tissueBoxIcon", "tissueInUse", probe::tissue},
-        {"syringe", [](Session& s) { waitForPanel(s); wipeWithTissue(s); }, "syringeIcon", "syringeInUse",
-         probe::syringe},
+        {"tissue", waitForPanel, "tissueBoxIcon", "tissueInUse"},
+        {"syringe", [](Session& s) { waitForPanel(s); wipeWithTissue(s); }, "syringeIcon", "syringeInUse"},
         {"pencil", [](Session& s) { waitForPanel(s); wipeWithTissue(s); injectWithSyringe(s); }, "pencilIcon",
-         "pencilInUse", probe::pencil},
+         "pencilInUse"},
         {"towel",
          [](Session& s) {
              waitForPanel(s);
@@ -148,7 +147,7 @@ std::vector<ToolCase> toolCases() {
              injectWithSyringe(s);
              markWithPencil(s);
          },
-         "towelIcon", "towelInUse", probe::towel},
+         "towelIcon", "towelInUse"},
     };
 }
 
@@ -159,15 +158,16 @@ TEST_P(EyeSurgeryTool, ReleasedAwayFromTheEyeIsParkedAndOfferedAgain) {
     Session s("Eye_SurgeryView");
     c.reachOffer(s);
     ASSERT_TRUE(offered(s.node(c.icon))) << c.icon << " is not offered";
-    Pt away = s.dragAwayFrom("targetMarker", c.probe);
-    s.down(s.panelTouch(c.icon)).move(away).up(away);
+    s.down(s.panelTouch(c.icon));
+    Pt away = s.dragAwayFrom("targetMarker");
+    s.move(away).up(away);
     expectAt(s.node(c.held), 12000, 12000, std::string(c.held) + " after the release");
     EXPECT_TRUE(offered(s.node(c.icon))) << c.icon << " should pulse at full opacity again";
 
     // And it can be picked up again and used.
     s.frames(1);
     double t0 = s.time();
-    dragToolOnto(s, c.icon, "targetMarker", c.probe);
+    dragToolOnto(s, c.icon, "targetMarker");
     EXPECT_EQ(tapsSince(s.now(), t0), 1u);
     EXPECT_NEAR(firstTime(s.now(), "input", t0, "enabled", false), t0, kSlack) << "the second try made no contact";
 }
@@ -200,21 +200,22 @@ void toTheTowel(Session& s) {
 }
 
 std::vector<TimelineCase> timelineCases() {
-    auto drag = [](const char* icon, Pt probe) {
+    auto drag = [](const char* icon) {
         return [=](Session& s) {
-            Pt to = s.dragOnto("targetMarker", probe);
-            s.down(s.panelTouch(icon)).move(to);
+            s.down(s.panelTouch(icon));
+            Pt to = s.dragOnto("targetMarker");
+            s.move(to);
         };
     };
     return {
-        {"tissue_contact", waitForPanel, drag("tissueBoxIcon", probe::tissue), 1.2, 2.5, "syringeIcon", 2.5,
+        {"tissue_contact", waitForPanel, drag("tissueBoxIcon"), 1.2, 2.5, "syringeIcon", 2.5,
          "towel_playing.mp3", 2.5},
-        {"syringe_placed", [](Session& s) { waitForPanel(s); wipeWithTissue(s); }, drag("syringeIcon", probe::syringe),
+        {"syringe_placed", [](Session& s) { waitForPanel(s); wipeWithTissue(s); }, drag("syringeIcon"),
          1.2, -1, nullptr, 0, nullptr, 0},
         {"syringe_press", [](Session& s) { waitForPanel(s); wipeWithTissue(s); restSyringe(s); }, pressSyringe, 2.2,
          1.2, "pencilIcon", 2.4, nullptr, 0},
         {"pencil_placed", [](Session& s) { waitForPanel(s); wipeWithTissue(s); injectWithSyringe(s); },
-         drag("pencilIcon", probe::pencil), 1.2, -1, nullptr, 0, nullptr, 0},
+         drag("pencilIcon"), 1.2, -1, nullptr, 0, nullptr, 0},
         // The pencil's lock has no timer: its own sequence lifts it at 2.0 s.
         {"pencil_press",
          [](Session& s) {
@@ -224,7 +225,7 @@ std::vector<TimelineCase> timelineCases() {
              restPencil(s);
          },
          pressPencil, 2.0, 1.2, "towelIcon", 2.0, "laser gun.mp3", 1.2},
-        {"towel_contact", toTheTowel, drag("towelIcon", probe::towel), 1.2, -1, "lampSprite", 0, nullptr, 0},
+        {"towel_contact", toTheTowel, drag("towelIcon"), 1.2, -1, "lampSprite", 0, nullptr, 0},
         {"lamp_press", [](Session& s) { toTheTowel(s); layTowel(s); },
          // The lamp's lock goes with the scene: the fade into the close-up
          // (from 1.0 s, 0.5 s long) brings input back as it ends.
@@ -330,7 +331,7 @@ struct RepickCase {
     std::function<void(Session&)> reach;
     const char* icon;
     const char* held;
-    Pt probe, spriteOffset;
+    Pt spriteOffset;
     double restX, restY;
 };
 void PrintTo(const RepickCase& c, std::ostream* os) { *os << c.name; }
@@ -345,8 +346,9 @@ TEST_P(EyeSurgeryRepick, IconPickedUpAgainTakesTheRestingToolAwayAndItCanRestAga
     c.reach(s);
     EXPECT_EQ(s.node(c.icon)["opacity"], 255) << c.icon << " should stay at full opacity while its tool rests";
     double t0 = s.time();
-    Pt away = s.dragAwayFrom("targetMarker", c.probe);
-    s.down(s.panelTouch(c.icon)).move(away);
+    s.down(s.panelTouch(c.icon));
+    Pt away = s.dragAwayFrom("targetMarker");
+    s.move(away);
     EXPECT_EQ(tapsSince(s.now(), t0), 1u) << c.icon << " could not be picked up again";
     expectAt(s.node(c.held), away.x + c.spriteOffset.x, away.y + c.spriteOffset.y,
              std::string(c.held) + " should follow the finger");
@@ -354,7 +356,7 @@ TEST_P(EyeSurgeryRepick, IconPickedUpAgainTakesTheRestingToolAwayAndItCanRestAga
     expectAt(s.node(c.held), 12000, 12000, std::string(c.held) + " after the release");
     EXPECT_TRUE(offered(s.node(c.icon)));
 
-    dragToolOnto(s, c.icon, "targetMarker", c.probe);
+    dragToolOnto(s, c.icon, "targetMarker");
     s.wait(1.3);
     expectAt(s.node(c.held), c.restX, c.restY, std::string(c.held) + " resting again");
     s.tap(s.pressTouch(c.held)).wait(2.6);
@@ -369,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      wipeWithTissue(s);
                                      restSyringe(s);
                                  },
-                                 "syringeIcon", "syringeInUse", probe::syringe, {120, -20}, 322, 665},
+                                 "syringeIcon", "syringeInUse", {120, -20}, 322, 665},
                       RepickCase{"pencil",
                                  [](Session& s) {
                                      waitForPanel(s);
@@ -377,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      injectWithSyringe(s);
                                      restPencil(s);
                                  },
-                                 "pencilIcon", "pencilInUse", probe::pencil, {20, 50}, 440, 510}),
+                                 "pencilIcon", "pencilInUse", {20, 50}, 440, 510}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EyeSurgery, SyringePressPlaysItsFourFramesAndSendsItOff) {

@@ -10,19 +10,15 @@ Point iconTap(const Json& icon) {
     return {c.x, 512 + (c.y - 44 - 512) * kSqueeze};
 }
 
-Point probeOn(const Json& target, Point probeOffset) {
-    Point c = simtest::boxCentre(target);
-    return {c.x - probeOffset.x, c.y - probeOffset.y};
-}
-
-void treatAll(Session& s, const char* icon, const char* targets, Point probe) {
+void treatAll(Session& s, const char* icon, const char* targets) {
     s.down(iconTap(s.node(icon)));
-    for (int i = 1; i <= 3; ++i) s.move(probeOn(s.node(std::string(targets) + "[" + std::to_string(i) + "]"), probe));
+    for (int i = 1; i <= 3; ++i) s.move(fingerOnto(s, std::string(targets) + "[" + std::to_string(i) + "]"));
     s.wait(1.3);
 }
 
 static void injectSyringe(Session& s) {
-    s.down(iconTap(s.node("syringeIcon"))).move(probeOn(s.node("targetMarker"), kSyringeProbe));
+    s.down(iconTap(s.node("syringeIcon")));
+    s.move(fingerOnto(s, "targetMarker"));
     s.wait(1.3);
     s.tap(simtest::worldCentre(s.node("syringeInUse"))).wait(2.5);
 }
@@ -38,11 +34,11 @@ Session afterSyringe(const std::string& assets) {
 
 void playFace(Session& s) {
     injectSyringe(s);
-    treatAll(s, "laserIcon", "laserSpots", kLaserProbe);
-    treatAll(s, "creamIcon", "laserSpots", kCreamProbe);
+    treatAll(s, "laserIcon", "laserSpots");
+    treatAll(s, "creamIcon", "laserSpots");
     s.wait(1.0);  // the second page slides in
-    treatAll(s, "pimpleRemoverIcon", "pimples", kRemoverProbe);
-    treatAll(s, "budsIcon", "pimples", kBudsProbe);
+    treatAll(s, "pimpleRemoverIcon", "pimples");
+    treatAll(s, "budsIcon", "pimples");
     s.wait(1.5);
 }
 

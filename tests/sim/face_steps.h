@@ -17,15 +17,12 @@ using simtest::Trace;
 // layer point (the touch with the layer's 0.8 squeeze undone), raised by 44
 // and then taken as a screen point into the tool panel.
 Point iconTap(const Json& icon);
-// The finger position that puts the held tool's probe (at `probeOffset`
-// from the finger, in the patient layer's space) on the target's centre.
-Point probeOn(const Json& target, Point probeOffset);
-
-constexpr Point kSyringeProbe{270, -50}, kLaserProbe{-130, 150}, kCreamProbe{60, 130}, kRemoverProbe{20, 130},
-    kBudsProbe{-20, 130};
+// The finger position that puts the held tool's probe on the target's centre
+// (the probe's offset read from the game).
+using simtest::fingerOnto;
 
 // One tool over three targets, one movement each, then the completion's pause.
-void treatAll(Session& s, const char* icon, const char* targets, Point probe);
+void treatAll(Session& s, const char* icon, const char* targets);
 // From scene start to the laser being offered (the syringe step done), on
 // the generated pack or another asset folder.
 Session afterSyringe(const std::string& assets = {});

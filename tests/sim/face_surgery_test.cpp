@@ -57,8 +57,9 @@ TEST(FaceSurgery, FullPlaythroughFromLaunch) {
 TEST(FaceSurgery, ParkedSyringeWaitsForItsPressAndTheReleaseInsideThePauseIsDropped) {
     Session s({"Face_SurgeryView"});
     s.wait(2.2);
-    Point onTarget = probeOn(s.node("targetMarker"), kSyringeProbe);
-    s.down(iconTap(s.node("syringeIcon"))).move(onTarget);
+    s.down(iconTap(s.node("syringeIcon")));
+    Point onTarget = fingerOnto(s, "targetMarker");
+    s.move(onTarget);
     s.move({onTarget.x + 200, onTarget.y}).up({onTarget.x + 200, onTarget.y});  // inside the 1.2 s pause
     s.wait(1.3);
     Trace t = s.look();
@@ -77,7 +78,8 @@ TEST(FaceSurgery, ParkedSyringeWaitsForItsPressAndTheReleaseInsideThePauseIsDrop
 TEST(FaceSurgery, PressingTheParkedSyringeInjectsAndOffersTheLaserAfter2_4s) {
     Session s({"Face_SurgeryView"});
     s.wait(2.2);
-    s.down(iconTap(s.node("syringeIcon"))).move(probeOn(s.node("targetMarker"), kSyringeProbe)).wait(1.3);
+    s.down(iconTap(s.node("syringeIcon")));
+    s.move(fingerOnto(s, "targetMarker")).wait(1.3);
     s.tap(worldCentre(s.node("syringeInUse")));
     Session at2_3 = s;
     at2_3.wait(2.3);
@@ -98,7 +100,8 @@ TEST(FaceSurgery, PressingTheParkedSyringeInjectsAndOffersTheLaserAfter2_4s) {
 TEST(FaceSurgery, ReleasingTheLaserMidStepKeepsProgressAndReOffersIt) {
     Session s = afterSyringe();
     Trace before = s.look();
-    s.down(iconTap(s.node("laserIcon"))).move(probeOn(s.node("laserSpots[1]"), kLaserProbe));
+    s.down(iconTap(s.node("laserIcon")));
+    s.move(fingerOnto(s, "laserSpots[1]"));
     s.up({10, 10}).wait(0.2);
     Trace t = s.look();
     EXPECT_EQ(t.get("laserSpots[1]")["opacity"], 254);
@@ -123,14 +126,15 @@ TEST(FaceSurgery, ReleasingTheLaserMidStepKeepsProgressAndReOffersIt) {
 TEST(FaceSurgery, CreamActsOnlyOnLaseredSpotsAndCountsAFadingSpotAsDone) {
     Session s = afterSyringe();
     // Laser spot 1 only, then put the laser back.
-    s.down(iconTap(s.node("laserIcon"))).move(probeOn(s.node("laserSpots[1]"), kLaserProbe)).up({10, 10});
+    s.down(iconTap(s.node("laserIcon")));
+    s.move(fingerOnto(s, "laserSpots[1]")).up({10, 10});
     s.wait(0.2);
     Trace t = s.look();
     EXPECT_EQ(t.get("creamIcon")["opacity"], 150) << "the cream is not offered before the laser step is done";
     // Finish the laser, then the cream on all three.
-    treatAll(s, "laserIcon", "laserSpots", kLaserProbe);
+    treatAll(s, "laserIcon", "laserSpots");
     s.down(iconTap(s.node("creamIcon")));
-    for (int i = 1; i <= 3; ++i) s.move(probeOn(s.node("laserSpots[" + std::to_string(i) + "]"), kCreamProbe));
+    for (int i = 1; i <= 3; ++i) s.move(fingerOnto(s, "laserSpots[" + std::to_string(i) + "]"));
     Trace done = s.look();
     EXPECT_EQ(done.get("pimpleRemoverIcon")["opacity"], 255) << "completion at 253, before the fade has finished";
     EXPECT_EQ(done.get("laserSpots[3]")["image"], "Face_View_Tube_Applie.png");
@@ -138,10 +142,10 @@ TEST(FaceSurgery, CreamActsOnlyOnLaseredSpotsAndCountsAFadingSpotAsDone) {
 
 TEST(FaceSurgery, SecondPageSlidesIn1sAfterTheCreamCompletes) {
     Session s = afterSyringe();
-    treatAll(s, "laserIcon", "laserSpots", kLaserProbe);
+    treatAll(s, "laserIcon", "laserSpots");
     s.down(iconTap(s.node("creamIcon")));
-    for (int i = 1; i <= 2; ++i) s.move(probeOn(s.node("laserSpots[" + std::to_string(i) + "]"), kCreamProbe));
-    s.move(probeOn(s.node("laserSpots[3]"), kCreamProbe));  // completes here
+    for (int i = 1; i <= 2; ++i) s.move(fingerOnto(s, "laserSpots[" + std::to_string(i) + "]"));
+    s.move(fingerOnto(s, "laserSpots[3]"));  // completes here
     Session at0_9 = s;
     at0_9.wait(0.9);
     double before = worldCentre(at0_9.node("pimpleRemoverIcon")).x;
@@ -180,7 +184,8 @@ TEST(FaceSurgery, BackKeyIsIgnoredInTheFirstSecondAndDuringAPause) {
 
     Session paused({"Face_SurgeryView"});
     paused.wait(2.2);
-    paused.down(iconTap(paused.node("syringeIcon"))).move(probeOn(paused.node("targetMarker"), kSyringeProbe));
+    paused.down(iconTap(paused.node("syringeIcon")));
+    paused.move(fingerOnto(paused, "targetMarker"));
     paused.add("key back").wait(0.5);
     EXPECT_EQ(paused.run().scenes(), (std::vector<std::string>{"Face_SurgeryView"}));
 
@@ -212,8 +217,10 @@ TEST(FaceSurgery, OneMovementTreatsAtMostTheLowerNumberedSpot) {
     ASSERT_LE(x0, x1);
     ASSERT_LE(y0, y1);
     Point probeCorner{(x0 + x1) / 2, (y0 + y1) / 2};
-    Point touch{probeCorner.x + pw / 2 - kLaserProbe.x, probeCorner.y + ph / 2 - kLaserProbe.y};
-    s.down(iconTap(s.node("laserIcon"))).move(touch);
+    s.down(iconTap(s.node("laserIcon")));
+    Point laser = simtest::heldProbeOffset(s);
+    Point touch{probeCorner.x + pw / 2 - laser.x, probeCorner.y + ph / 2 - laser.y};
+    s.move(touch);
     Trace t = s.look();
     EXPECT_EQ(t.get("laserSpots[2]")["opacity"], 254) << "the lower-numbered spot is treated";
     EXPECT_EQ(t.get("laserSpots[3]")["opacity"], 255) << "the same movement also treated the higher-numbered spot";

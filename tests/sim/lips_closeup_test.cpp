@@ -99,7 +99,7 @@ TEST(LipsCloseUp, RubbingOffTheMedicineDoesNothingAndReleasingKeepsTheProgress) 
     Box medicine = box(s.node("medicineSprite"));
     Box probe = box(s.node("toolProbe"));
     Point away = {medicine.x + medicine.w + probe.w + 40, medicine.centre().y};
-    for (int i = 0; i < 5; ++i) s.move(fingerFor({away.x + i, away.y}, kCottonProbe));
+    for (int i = 0; i < 5; ++i) s.move(fingerFor({away.x + i, away.y}, heldProbeOffset(s)));
     EXPECT_EQ(opacity(s, "medicineSprite"), 0);
     zoomRub(s, 10);
     s.up({10, 10});
@@ -153,7 +153,7 @@ TEST(LipsCloseUp, KnifeCutsAt314NotAtTheMarkersStart) {
         Json marker = s.node("targetMarker");
         EXPECT_DOUBLE_EQ(marker["x"].get<double>(), 314);
         EXPECT_DOUBLE_EQ(marker["y"].get<double>(), 435);
-        s.move(fingerFor(touchingFrom(c.side, {c.targetX, 435}, target, probe), kKnifeProbe));
+        s.move(fingerFor(touchingFrom(c.side, {c.targetX, 435}, target, probe), heldProbeOffset(s)));
         Json knife = s.node("knifeInUse");
         bool placed = knife["x"].get<double>() == 237 && knife["y"].get<double>() == 588;
         EXPECT_EQ(placed, c.placed);
@@ -187,7 +187,7 @@ TEST(LipsCloseUp, InjectionReshapesTheLipsTwiceAndLowersTheWound) {
     Json marker = s.node("targetMarker");
     EXPECT_DOUBLE_EQ(marker["x"].get<double>(), wound["x"].get<double>()) << "the syringe aims at the wound";
     EXPECT_DOUBLE_EQ(marker["y"].get<double>(), wound["y"].get<double>());
-    dragOnto(s, "targetMarker", kZoomSyringeProbe);
+    dragOnto(s, "targetMarker");
     s.up({10, 10}).wait(1.3);
     double woundY = s.node("cutsSprite")["y"].get<double>();
     press(s, "syringeInUse");
@@ -216,7 +216,7 @@ TEST(LipsCloseUp, FourStitchesWithTheirVoicesThenThePanelOpens) {
     Session s = threadOffered();
     pickUp(s, kZoom, "threadIcon");
     EXPECT_DOUBLE_EQ(s.node("targetMarker")["x"].get<double>(), 444);
-    dragOnto(s, "targetMarker", kNeedleProbe);
+    dragOnto(s, "targetMarker");
     s.up({10, 10}).wait(1.3);
     Json needle = s.node("needleInUse");
     EXPECT_DOUBLE_EQ(needle["x"].get<double>(), 495);

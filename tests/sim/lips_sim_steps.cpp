@@ -57,8 +57,8 @@ double timeOf(const Trace& t, const std::string& ev, const std::string& field, c
 
 void pickUp(Session& s, const char* layer, const char* icon) { s.down(onIcon(s, layer, icon)); }
 
-void dragOnto(Session& s, const char* target, Point probeOffset) {
-    s.move(fingerFor(box(s.node(target)).centre(), probeOffset));
+void dragOnto(Session& s, const char* target) {
+    s.move(fingerFor(box(s.node(target)).centre(), heldProbeOffset(s)));
 }
 
 void press(Session& s, const char* node) { s.tap(world(s.node(node)).centre()); }
@@ -66,19 +66,19 @@ void press(Session& s, const char* node) { s.tap(world(s.node(node)).centre()); 
 namespace {
 // A drag that completes on contact: input goes off at once, so the release
 // that follows is dropped, as a real finger's would be.
-void dragAndLift(Session& s, const char* layer, const char* icon, const char* target, Point probe) {
+void dragAndLift(Session& s, const char* layer, const char* icon, const char* target) {
     pickUp(s, layer, icon);
-    dragOnto(s, target, probe);
+    dragOnto(s, target);
     s.up({10, 10});
 }
 }  // namespace
 
 void lipsWipe(Session& s) {
-    dragAndLift(s, kLips, "tissueBoxIcon", "targetMarker", kTissueProbe);
+    dragAndLift(s, kLips, "tissueBoxIcon", "targetMarker");
     s.wait(2.6);
 }
 void lipsPlaceSyringe(Session& s) {
-    dragAndLift(s, kLips, "syringeIcon", "targetMarker", kLipsSyringeProbe);
+    dragAndLift(s, kLips, "syringeIcon", "targetMarker");
     s.wait(1.3);
 }
 void lipsInject(Session& s) {
@@ -86,7 +86,7 @@ void lipsInject(Session& s) {
     s.wait(2.5);
 }
 void lipsPlacePencil(Session& s) {
-    dragAndLift(s, kLips, "pencilIcon", "targetMarker", kPencilProbe);
+    dragAndLift(s, kLips, "pencilIcon", "targetMarker");
     s.wait(1.3);
 }
 void lipsMark(Session& s) {
@@ -94,7 +94,7 @@ void lipsMark(Session& s) {
     s.wait(2.6);
 }
 void lipsLayTowel(Session& s) {
-    dragAndLift(s, kLips, "towelIcon", "targetMarker", kTowelProbe);
+    dragAndLift(s, kLips, "towelIcon", "targetMarker");
     s.wait(1.3);
 }
 void lipsLampOn(Session& s) {
@@ -116,7 +116,8 @@ void playLipsScene(Session& s) {
 void zoomRub(Session& s, int rubs) {
     Point c = box(s.node("medicineSprite")).centre();
     // Alternate between two points so that every move really moves.
-    for (int i = 0; i < rubs; ++i) s.move(fingerFor({c.x + (i % 2), c.y}, kCottonProbe));
+    Point cotton = heldProbeOffset(s);
+    for (int i = 0; i < rubs; ++i) s.move(fingerFor({c.x + (i % 2), c.y}, cotton));
 }
 
 void zoomRubIn(Session& s) {
@@ -130,7 +131,7 @@ void zoomPlaceKnife(Session& s) {
     pickUp(s, kZoom, "knifeIcon");
     // The first move takes the target to where the knife cuts; then aim at it there.
     s.move({700, 1000});
-    dragOnto(s, "targetMarker", kKnifeProbe);
+    dragOnto(s, "targetMarker");
     s.up({10, 10});
     s.wait(1.3);
 }
@@ -139,7 +140,7 @@ void zoomCut(Session& s) {
     s.wait(1.6);
 }
 void zoomPlaceSyringe(Session& s) {
-    dragAndLift(s, kZoom, "syringeIcon", "targetMarker", kZoomSyringeProbe);
+    dragAndLift(s, kZoom, "syringeIcon", "targetMarker");
     s.wait(1.3);
 }
 void zoomInject(Session& s) {
@@ -147,7 +148,7 @@ void zoomInject(Session& s) {
     s.wait(2.5);
 }
 void zoomPlaceNeedle(Session& s) {
-    dragAndLift(s, kZoom, "threadIcon", "targetMarker", kNeedleProbe);
+    dragAndLift(s, kZoom, "threadIcon", "targetMarker");
     s.wait(1.3);
 }
 void zoomStitch(Session& s) {

@@ -55,14 +55,14 @@ double timeOf(const Trace& t, const std::string& ev, const std::string& field, c
 // next tool is offered and input is on again (for the lamp: until the
 // close-up's tool panel is at rest).
 
-// Where the probe sits relative to the finger while each tool is dragged.
-constexpr Point kTissueProbe{0, 0}, kLipsSyringeProbe{270, -50}, kPencilProbe{30, -160}, kTowelProbe{20, 50};
-constexpr Point kCottonProbe{0, 0}, kKnifeProbe{120, -300}, kZoomSyringeProbe{270, -50}, kNeedleProbe{-100, -70};
+// Where the probe sits relative to the finger while a tool is held, as the
+// game places it.
+using simtest::heldProbeOffset;
 
 // Puts the finger down on an icon (it stays down).
 void pickUp(Session& s, const char* layer, const char* icon);
-// Moves the finger so that the probe's centre lands on the centre of `target`.
-void dragOnto(Session& s, const char* target, Point probeOffset);
+// Moves the finger so that the held tool's probe centre lands on the centre of `target`.
+void dragOnto(Session& s, const char* target);
 // Taps a node at its on-screen centre.
 void press(Session& s, const char* node);
 

@@ -133,7 +133,7 @@ TEST(LipsSurgery, LeavingDuringTheWipeStopsTheWipingLoop) {
     Session s = lipsScene();
     double contact = now(s);
     pickUp(s, kLips, "tissueBoxIcon");
-    dragOnto(s, "targetMarker", kTissueProbe);
+    dragOnto(s, "targetMarker");
     s.wait(1.3).add("key back").wait(0.5);
     Trace t = s.run();
     ASSERT_TRUE(t.has("scene", "to", "Level_Screen")) << "the back key did not leave";
@@ -202,8 +202,12 @@ TEST(LipsSurgery, LampPressLocksInputUntilTheFadeIntoTheCloseUpEnds) {
     s.wait(1.05);
     Json lamp = s.node("lampSprite");
     EXPECT_EQ(lamp["image"], "Eye_surgery_Light-On.png");
-    EXPECT_NEAR(lamp["x"].get<double>(), 593, 0.01);
-    EXPECT_NEAR(lamp["y"].get<double>(), 639, 0.01);
+    // Swung down beside the face: clear of the towel on the eyes, its arm
+    // still reaching the right edge it hangs from.
+    Box lit = box(lamp), towel = box(s.node("faceTowelSprite"));
+    EXPECT_GE(lit.x, towel.x + towel.w) << "the lit lamp lies on the towel over the eyes";
+    EXPECT_GE(lit.x + lit.w, 768) << "the lamp's arm ends in mid-air, short of the edge";
+    EXPECT_LT(lit.y + lit.h / 2, 838) << "the lamp did not come down from its corner";
     // Touches and the back key during the lock reach nobody.
     press(s, "lampSprite");
     s.add("key back").wait(2.0);

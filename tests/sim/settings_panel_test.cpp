@@ -132,6 +132,27 @@ TEST(InPlayPanel, OpensAsARowToTheRightAndTurnsTheCog) {
     EXPECT_NEAR(closed.get("settingButton")["rot"].get<double>(), 0, 1e-3) << "back to its first angle";
 }
 
+// Opened over a front-view patient, the row sits above the cap, inside the screen.
+class InPlayPanelOverThePatient : public testing::TestWithParam<const char*> {};
+
+TEST_P(InPlayPanelOverThePatient, OpenRowClearsTheCapAndStaysOnScreen) {
+    Session s({GetParam()});
+    s.wait(2.5);
+    s.tap(worldCentre(s.node("settingButton"))).wait(2);
+    Trace open = s.look();
+    const Json cap = open.get("capSprite");
+    double capTop = cap["world"][1].get<double>() + cap["world"][3].get<double>();
+    for (const char* button : {"settingButton", "homeButton", "soundButton", "moreButton", "shareButton"}) {
+        const Json b = open.get(button);
+        double bottom = b["world"][1].get<double>(), top = bottom + b["world"][3].get<double>();
+        EXPECT_GE(bottom, capTop) << button << " overlaps the cap";
+        EXPECT_LE(top, 1024) << button << " runs off the top of the screen";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FrontViewScenes, InPlayPanelOverThePatient,
+                         testing::Values("Eye_SurgeryView", "Face_SurgeryView", "Lips_SurgeryView"));
+
 TEST(InPlayPanel, HomeLeavesHalfASecondLaterThroughAQuickRadialWipe) {
     Session s({"Face_SurgeryView"});
     s.wait(2.5);

@@ -189,4 +189,18 @@ Json Session::node(const std::string& name) const {
     return n ? *n : Json::object({{"box", {0, 0, 0, 0}}, {"world", {0, 0, 0, 0}}});
 }
 
+Point heldProbeOffset(const Session& s) {
+    // Any point will do: the probe follows the finger at a fixed offset.
+    const Point finger{384, 512};
+    Session probe = s;
+    probe.move(finger);
+    Json at = probe.node("toolProbe");
+    return {at["x"].get<double>() - finger.x, at["y"].get<double>() - finger.y};
+}
+
+Point fingerOnto(const Session& s, const std::string& target) {
+    Point offset = heldProbeOffset(s), c = boxCentre(s.node(target));
+    return {c.x - offset.x, c.y - offset.y};
+}
+
 }  // namespace simtest

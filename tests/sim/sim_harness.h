@@ -114,4 +114,12 @@ private:
     mutable bool fresh_ = false;
 };
 
+// Where the held tool's probe stands relative to the finger, as the scene's
+// definition places it: read back from a replay that moves the finger once
+// more. The script so far must end with a tool held.
+Point heldProbeOffset(const Session& s);
+// The finger point that brings the held tool's probe onto the centre of a
+// node's box (both in the same parent space, as every surgery scene has them).
+Point fingerOnto(const Session& s, const std::string& target);
+
 }  // namespace simtest

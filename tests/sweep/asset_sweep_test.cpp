@@ -54,10 +54,6 @@ size_t linesNaming(const Trace& t, const std::string& file) {
     return n;
 }
 
-
-// Files the game never asks for on a tall screen: the short bottom panel.
-const std::set<std::string> kNeverAskedFor = {"Bottom-Penall.png"};
-
 bool endsWith(const std::string& s, const char* ext) {
     size_t n = std::strlen(ext);
     return s.size() > n && s.compare(s.size() - n, n, ext) == 0;
@@ -101,7 +97,7 @@ protected:
     static bool byChance(const std::string& file) {
         return isSound(file) || endsWith(file, ".plist") || textureUsers().count(file);
     }
-    static bool alwaysAskedFor(const std::string& file) { return !byChance(file) && !kNeverAskedFor.count(file); }
+    static bool alwaysAskedFor(const std::string& file) { return !byChance(file); }
     static bool askedFor(const Trace& t, const std::string& file) {
         if (isSound(file)) return t.has("sfx_play", "file", file) || t.has("music_play", "file", file);
         if (endsWith(file, ".plist")) return t.has("particle", "file", file);

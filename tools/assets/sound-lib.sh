@@ -20,21 +20,35 @@ synth() {
 
 # speak OUT TEXT PITCH TEMPO [FILTERS]: a spoken line in festival's natural HMM
 # voice (cmu_us_slt_arctic_hts, a grown-up woman), its pitch and pace changed by
-# the ratios PITCH and TEMPO without changing the other (rubberband). The text
-# goes through a file, so no shell or Scheme quoting touches it.
+# the ratios PITCH and TEMPO without changing the other (rubberband). The
+# formants stay where they are: shifting them with the pitch blurs the vowels
+# (a shifted "Perfect" is heard as "parent could"), so a child's voice comes from
+# pitch and pace alone. The text goes through a file, so no shell or Scheme
+# quoting touches it.
 speak() {
   local out=$1 text=$2 pitch=$3 tempo=$4 filters=${5:-anull}
   printf '%s\n' "$text" > "$out.txt"
   text2wave -eval '(voice_cmu_us_slt_arctic_hts)' -o "$out.voice.wav" "$out.txt" > /dev/null
-  ff -i "$out.voice.wav" -af "rubberband=pitch=$pitch:tempo=$tempo,aresample=$SOUND_RATE,$filters" \
+  ff -i "$out.voice.wav" -af "rubberband=pitch=$pitch:tempo=$tempo:formant=preserved,aresample=$SOUND_RATE,$filters" \
      -ac 1 -c:a pcm_s16le -fflags +bitexact -flags:a +bitexact -map_metadata -1 "$out"
   rm -f "$out.txt" "$out.voice.wav"
 }
 
+# The two voices of the game. Praise: the grown-up at her own pitch, a little
+# slower, dry (an echo smears the consonants: "Perfect" came out as "partake").
+# The patient: a semitone and a half up and slower, a child's pace; higher than
+# that and a recogniser loses the words (at five semitones "Thank you!" is
+# heard as "and warm", at two "That tickles!" as "and take off"). Nothing
+# above 9 kHz: the pitch shift leaves a hiss there that lifts the AAC peaks past full scale.
+praise() { speak "$1" "$2" 1.0 0.95 "highpass=f=90"; }
+patient() { speak "$1" "$2" 1.09 0.9 "highpass=f=140,lowpass=f=9000"; }
+
 # Loudness of the pack's sounds (EBU R128 integrated, LUFS). Every effect and
-# voice is made to one level; the menu tune sits lower, under them.
+# voice is made to one level. The menu tune is made loud in the file because
+# the game plays it at a gain of 0.15 (-16.6 dB): so it sits about 10 LU under
+# the effects as the player hears them (check-music-level.sh measures that).
 LOUDNESS_TARGET=-16
-MUSIC_LOUDNESS_TARGET=-20
+MUSIC_LOUDNESS_TARGET=-10
 # Highest true peak a sound is given before encoding; the encoders add a few
 # tenths of a dB, and the check of the pack allows up to -1 dBTP.
 TRUE_PEAK_CEILING=-1.5

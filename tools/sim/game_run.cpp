@@ -1,11 +1,11 @@
 #include "sim/game_run.h"
 
-#include "game/app/AppDelegate.h"
+#include "game/app/app_delegate.h"
 #include "game/app/screen_registry.h"
 #include "engine/assets.h"
 #include "engine/engine_context.h"
 #include "engine/random.h"
-#include "sim/script_player.h"
+#include "testing/script_player.h"
 
 namespace kelmora::sim {
 

@@ -4,8 +4,8 @@
 
 #include "game/app/screen_registry.h"
 #include "sim/game_run.h"
-#include "sim/script.h"
-#include "sim/script_player.h"
+#include "testing/script.h"
+#include "testing/script_player.h"
 
 namespace kelmora::sim {
 namespace {

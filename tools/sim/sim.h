@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "sim/script_player.h"
+#include "testing/script_player.h"
 
 namespace kelmora::sim {
 

@@ -1,6 +1,6 @@
 #include "game/app/screen_registry.h"
 
-#include "game/app/AppDelegate.h"
+#include "game/app/app_delegate.h"
 
 #include "game/screens/Level_Screen.h"
 #include "game/screens/Main_Screen.h"

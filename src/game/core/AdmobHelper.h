@@ -4,9 +4,9 @@
 // Every call is fire and forget: nothing comes back and a host that cannot
 // serve a request simply ignores it.
 //
-// On Android (KELMORA_JAVA_HOST) each function calls a static "()V" method of
-// the host activity class KELMORA_HOST_CLASS through JNI; everywhere else it
-// forwards the method name to the installed HostServices.
+// Each function hands its host method name to the installed HostServices:
+// on Android the Java host activity's (platform/android/java_host.h), on the
+// desktop, in the browser and in the runner their own.
 
 namespace kelmora {
 

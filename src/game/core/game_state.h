@@ -16,6 +16,20 @@ namespace kelmora {
 class Baby_setting_panel;
 class Setting_Playarea;
 
+// The tall layout is the only one: every device takes it. Start-up copies
+// these into isiphone5 and i5_height, which the surgery scenes read.
+constexpr bool kTallLayout = true;
+constexpr int kTallLayoutHeight = 66;
+// Its vertical squeezes of whole layers, about the screen centre (384, 512):
+// the title's, and that of the selection screen and every surgery scene.
+constexpr float kTitleSqueezeY = 0.85f;
+constexpr float kScreenSqueezeY = 0.8f;
+// The further vertical stretch of those layers' backgrounds.
+constexpr float kBackgroundStretchY = 1.3f;
+// Touches on the selection screen and the surgery tool panels are lifted by
+// this much before their hit tests: hit areas lie that far below the art.
+constexpr float kTallTouchLift = 44;
+
 // Tall-screen layout flag and offset, fixed by start-up on every device.
 extern bool isiphone5;
 extern int i5_height;

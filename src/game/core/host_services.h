@@ -1,6 +1,6 @@
 #pragma once
-// The host services interface lives with the platform; the game's bridge
-// keeps its old names.
+// The host services interface is the platform's; the game's bridge names it
+// in the game's own namespace.
 #include "platform/host_services.h"
 
 namespace kelmora {

@@ -3,7 +3,7 @@
 // games and share.
 #include <memory>
 
-#include "game/panels/settings_panel.h"
+#include "game/panels/SettingsPanel.h"
 
 namespace kelmora {
 

@@ -38,7 +38,7 @@ void Setting_Playarea::onShare() {
     AdmobHelper::shareApp();
 }
 
-void Setting_Playarea::goto_levelScreen(float) {
+void Setting_Playarea::goto_levelScreen() {
     goTo(Screen::SurgerySelection, kel::Transition::RadialCW, 0.3f);
 }
 

@@ -3,7 +3,7 @@
 // setting_panel_open_mode); home, sound, more games and share.
 #include <memory>
 
-#include "game/panels/settings_panel.h"
+#include "game/panels/SettingsPanel.h"
 
 namespace kelmora {
 
@@ -13,7 +13,7 @@ public:
     ~Setting_Playarea() override;
 
     // Back to the surgery selection screen (a one-shot timer callback).
-    void goto_levelScreen(float);
+    void goto_levelScreen();
 
     kel::ImageButton* homeButton = nullptr;
 

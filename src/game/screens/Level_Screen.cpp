@@ -31,14 +31,11 @@ bool Level_Screen::init() {
 
     AdmobHelper::showAdFullScreen();
 
-    if (isiphone5) {
-        setScaleY(0.8f);
-        backgroundSprite->setScaleY(sy * 1.3f);
-    }
+    setScaleY(kScreenSqueezeY);
+    backgroundSprite->setScaleY(sy * kBackgroundStretchY);
 
     kel::TouchListener listener;
     listener.began = [this](const kel::Touch& t) { return onTouchBegan(t); };
-    listener.moved = [this](const kel::Touch& t) { onTouchesMoved(t); };
     listener.ended = [this](const kel::Touch& t) { onTouchesEnded(t); };
     kel::EventDispatcher::instance().addTouchListener(this, std::move(listener));
     setKeyEventsEnabled(true);
@@ -47,7 +44,7 @@ bool Level_Screen::init() {
 
 bool Level_Screen::onTouchBegan(const kel::Touch& touch) {
     kel::Vec2 screen = kel::Director::instance().convertToGL(touch.locationInView());
-    if (isiphone5) screen.y += 44;
+    screen.y += kTallTouchLift;
     kel::Vec2 p = convertToNodeSpace(screen);
 
     struct Choice {
@@ -58,7 +55,7 @@ bool Level_Screen::onTouchBegan(const kel::Touch& touch) {
         if (!c.icon->boundingBox().containsPoint(p)) continue;
         burstPosition = c.icon->position();
         selectedSurgery = c.surgery;
-        partice(1);
+        partice();
         // A second tap before the switch changes the surgery, not the moment.
         scheduleOnce(&Level_Screen::GoTo_PlayArea, 1.0f);
         return true;
@@ -70,7 +67,7 @@ bool Level_Screen::onTouchBegan(const kel::Touch& touch) {
     return true;
 }
 
-void Level_Screen::partice(float) {
+void Level_Screen::partice() {
     auto& audio = kel::Audio::instance();
     audio.stopAllEffects();
     audio.playEffect("spa_glitter.mp3");
@@ -83,7 +80,7 @@ void Level_Screen::partice(float) {
     burstParticle = addChild(std::move(burst), 100);
 }
 
-void Level_Screen::GoTo_PlayArea(float) {
+void Level_Screen::GoTo_PlayArea() {
     switch (selectedSurgery) {
         case 1: goTo(Screen::EyeSurgery, kel::Transition::RadialCW, 1.0f); break;
         case 2: goTo(Screen::FaceSurgery, kel::Transition::PageTurn, 1.0f); break;
@@ -91,8 +88,6 @@ void Level_Screen::GoTo_PlayArea(float) {
         default: break;
     }
 }
-
-void Level_Screen::onTouchesMoved(const kel::Touch&) {}
 
 void Level_Screen::onTouchesEnded(const kel::Touch& touch) {
     kel::Vec2 p = touch.location();

@@ -16,10 +16,9 @@ public:
     static std::unique_ptr<Level_Screen> create();
     bool init() override;
 
-    void partice(float);
-    void GoTo_PlayArea(float);
+    void partice();
+    void GoTo_PlayArea();
     bool onTouchBegan(const kel::Touch& touch);
-    void onTouchesMoved(const kel::Touch& touch);
     void onTouchesEnded(const kel::Touch& touch);
     void onKeyReleased(int keyCode) override;
 

@@ -30,28 +30,24 @@ bool Main_Screen::init() {
     titleSprite = addDesignSprite(this, "titleSprite", "Kelmora.png", {406, 864});
     titleSprite->runAction(kel::repeatForever(kel::sequence(kel::rotateTo(0.8, 5), kel::rotateTo(0.8, -5))));
 
-    titleCharacterSprite = addDesignSprite(this, "titleCharacterSprite", "Main_screen_Character.png", {300, 397});
+    titleCharacterSprite = addDesignSprite(this, "titleCharacterSprite", "Main_screen_Character.png", {300, 305});
     std::vector<std::string> blink(12, "Main_screen_Character.png");
     blink.push_back("Character-Eye-Close.png");
     titleCharacterSprite->runAction(kel::repeatForever(kel::animate(std::move(blink), 0.2)));
-    if (isiphone5) titleCharacterSprite->setPosition(300 * designScaleX(), 305 * designScaleY());
 
     playButton = addDesignSprite(this, "playButton", "Main_Screen_play_button.png", {603, 321});
     playButton->runAction(kel::repeatForever(kel::rotateBy(4, 360)));
 
-    if (isiphone5) {
-        setScaleY(0.85f);
-        backgroundSprite->setScaleY(designScaleY() * 1.3f);
-    }
+    setScaleY(kTitleSqueezeY);
+    backgroundSprite->setScaleY(designScaleY() * kBackgroundStretchY);
 
-    view_complete_SettingOPEN(1);
+    view_complete_SettingOPEN();
     kel::Audio::instance().playEffect("Kelmora.mp3");
     lockInput(2.3f);
     titleSprite->runAction(kel::rotateBy(1, 360));
 
     kel::TouchListener listener;
     listener.began = [this](const kel::Touch& t) { return onTouchBegan(t); };
-    listener.moved = [this](const kel::Touch& t) { onTouchesMoved(t); };
     listener.ended = [this](const kel::Touch& t) { onTouchesEnded(t); };
     kel::EventDispatcher::instance().addTouchListener(this, std::move(listener));
     setKeyEventsEnabled(true);
@@ -65,16 +61,17 @@ void Main_Screen::lockInput(float seconds) {
     scheduleOnce(&Main_Screen::set_touch_enable, seconds);
 }
 
-void Main_Screen::set_touch_enable(float) { kel::EventDispatcher::instance().unlockInput(this); }
+void Main_Screen::set_touch_enable() { kel::EventDispatcher::instance().unlockInput(this); }
 
-void Main_Screen::view_complete_SettingOPEN(float) {
+void Main_Screen::view_complete_SettingOPEN() {
     if (Mainscreen_setting) Mainscreen_setting->panel_clicked(Mainscreen_setting->settingButton);
 }
 
 bool Main_Screen::onTouchBegan(const kel::Touch& touch) {
     kel::Vec2 p = kel::Director::instance().convertToGL(touch.locationInView());
     // The boxes are compared in the layer's own coordinates without undoing
-    // its vertical squeeze, exactly as the title has always behaved.
+    // its vertical squeeze, on purpose: the hit areas are the unsqueezed
+    // boxes, so a tap near the drawn Play button's upper edge misses.
     if (playButton->boundingBox().containsPoint(p)) {
         kel::Audio::instance().playEffect("PLay_button.wav");
         goTo(Screen::SurgerySelection, kel::Transition::RadialCW, 1.0f);
@@ -87,8 +84,6 @@ bool Main_Screen::onTouchBegan(const kel::Touch& touch) {
     }
     return true;
 }
-
-void Main_Screen::onTouchesMoved(const kel::Touch&) {}
 
 void Main_Screen::onTouchesEnded(const kel::Touch& touch) {
     kel::Vec2 p = touch.location();

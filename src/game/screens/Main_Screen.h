@@ -15,10 +15,9 @@ public:
     static std::unique_ptr<Main_Screen> create();
     bool init() override;
 
-    void set_touch_enable(float);
-    void view_complete_SettingOPEN(float);
+    void set_touch_enable();
+    void view_complete_SettingOPEN();
     bool onTouchBegan(const kel::Touch& touch);
-    void onTouchesMoved(const kel::Touch& touch);
     void onTouchesEnded(const kel::Touch& touch);
     void onKeyReleased(int keyCode) override;
 

@@ -4,6 +4,10 @@
 
 namespace kelmora {
 
+const PatientLook kEyePatient{"Eye_surgery_CHAR_Character.png", "Eye_Patient_Eye-Close.png", "Eye_Patient_Lips.png"};
+const PatientLook kFacePatient{"Face_Patient_Character.png", "Eye_surgery_CHAR_Eye-Close.png", "Eye_surgery_CHAR_Lips.png"};
+const PatientLook kLipsPatient{"Lips_Patient_Character.png", "Eye_surgery_CHAR_Eye-Close.png", "Lips_Patient_Lips.png"};
+
 void FrontPatient::addPatientLayerEyesAndTarget(SurgerySceneBase& scene, kel::Vec2 target) {
     auto layer = kel::LayerColor::create({0, 0, 0}, 0, {768 * designScaleX(), 1024 * designScaleY()});
     layer->setName("patientLayer");
@@ -19,16 +23,16 @@ void FrontPatient::addPatientLayerEyesAndTarget(SurgerySceneBase& scene, kel::Ve
     hintSprite = scene.addHintSprite(target);
 }
 
-void FrontPatient::addPatientHead() {
+void FrontPatient::addPatientHead(const PatientLook& look) {
     using S = SurgerySceneBase;
-    characterSprite = S::addSprite(patientLayer, "characterSprite", "Eye_surgery_CHAR_Character.png", {390, 468});
+    characterSprite = S::addSprite(patientLayer, "characterSprite", look.character, {390, 468});
     capSprite = S::addSprite(patientLayer, "capSprite", "Eye_surgery_CHAR_Cap.png", {382, 712});
     eyeBrowSprite = S::addSprite(patientLayer, "eyeBrowSprite", "Eye_surgery_CHAR_Eye-Brow.png", {382, 688});
-    eyeCloseSprite = S::addSprite(patientLayer, "eyeCloseSprite", "Eye_surgery_CHAR_Eye-Close.png", {383, 618});
+    eyeCloseSprite = S::addSprite(patientLayer, "eyeCloseSprite", look.closedEyes, {383, 618});
 }
 
-void FrontPatient::addPatientLips() {
-    lipsSprite = SurgerySceneBase::addSprite(patientLayer, "lipsSprite", "Eye_surgery_CHAR_Lips.png", {386, 454});
+void FrontPatient::addPatientLips(const PatientLook& look) {
+    lipsSprite = SurgerySceneBase::addSprite(patientLayer, "lipsSprite", look.lips, {386, 454});
 }
 
 }  // namespace kelmora

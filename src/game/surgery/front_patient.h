@@ -10,6 +10,18 @@ namespace kelmora {
 
 class SurgerySceneBase;
 
+// What tells the three patients apart: each has their own hair, and shows
+// what their surgery will treat (the eye patient's puffy, drooping lids; the
+// lips patient's pale, cracked lips).
+struct PatientLook {
+    const char* character;   // body, face and hair
+    const char* closedEyes;  // the closed lids
+    const char* lips;
+};
+extern const PatientLook kEyePatient;
+extern const PatientLook kFacePatient;
+extern const PatientLook kLipsPatient;
+
 struct FrontPatient {
     kel::LayerColor* patientLayer = nullptr;
     kel::Sprite* eyeWhiteSprite = nullptr;
@@ -27,8 +39,8 @@ struct FrontPatient {
     // holes), the invisible target marker at `target` and the pointer over it.
     void addPatientLayerEyesAndTarget(SurgerySceneBase& scene, kel::Vec2 target);
     // The body, cap, brows and closed lids (the patient keeps the eyes closed).
-    void addPatientHead();
-    void addPatientLips();
+    void addPatientHead(const PatientLook& look);
+    void addPatientLips(const PatientLook& look);
 };
 
 }  // namespace kelmora

@@ -10,7 +10,8 @@ void SurgerySceneBase::addSettingsPanel(Setting_Playarea** panelGlobal) {
     setting_panel_open_mode = 3;
     auto panel = Setting_Playarea::create();
     if (!panel) return;
-    panel->setPosition(0, designScaleY() * 830 + static_cast<float>(i5_height));
+    // High enough that the open row of buttons clears the patient's cap.
+    panel->setPosition(0, designScaleY() * 870 + static_cast<float>(i5_height));
     *panelGlobal = addChild(std::move(panel), 10);
 }
 
@@ -18,29 +19,24 @@ void SurgerySceneBase::addBackground(const char* artwork) {
     backgroundSprite = addSprite(this, "backgroundSprite", artwork, {384, 512}, 0);
 }
 
+// The tall tray, centred far below the screen: only its top shows.
 void SurgerySceneBase::addBottomPanel() {
-    const char* artwork = "Bottom-Penall.png";
-    kel::Vec2 at{384.997955f, 134.534592f};
-    if (isiphone5) {
-        artwork = "Bottom-Penall_I5.png";
-        at = {384.997955f, -250.534592f};
-    }
-    bottomPanelSprite = addSprite(this, "bottomPanelSprite", artwork, at, 0);
+    bottomPanelSprite = addSprite(this, "bottomPanelSprite", "Bottom-Penall_I5.png", {384.997955f, -250.534592f}, 0);
 }
 
 void SurgerySceneBase::squeezeForTallScreen() {
-    if (!isiphone5) return;
-    setScaleY(0.8f);
-    backgroundSprite->setScaleY(designScaleY() * 1.3f);
+    setScaleY(kScreenSqueezeY);
+    backgroundSprite->setScaleY(designScaleY() * kBackgroundStretchY);
 }
 
 void SurgerySceneBase::wireInput(std::function<bool(const kel::Touch&)> began,
                                  std::function<void(const kel::Touch&)> moved,
-                                 std::function<void(const kel::Touch&)> ended) {
+                                 std::function<void(const kel::Touch&)> release) {
     kel::TouchListener listener;
     listener.began = std::move(began);
     listener.moved = std::move(moved);
-    listener.ended = std::move(ended);
+    listener.ended = release;
+    listener.cancelled = std::move(release);
     kel::EventDispatcher::instance().addTouchListener(this, std::move(listener));
 }
 
@@ -82,7 +78,7 @@ void SurgerySceneBase::stopPulse(kel::Sprite* icon) {
 
 void SurgerySceneBase::takeTool(kel::Sprite* icon, kel::Sprite* held, kel::Vec2 at, int tool) {
     kel::Audio::instance().playEffect("tap_sound.mp3");
-    selectedTool = tool;
+    toolSession.pickUp(tool);
     held->setPosition(at);
     stopPulse(icon);
 }
@@ -109,11 +105,11 @@ kel::Vec2 SurgerySceneBase::layerPoint(const kel::Touch& touch) const {
 
 kel::Vec2 SurgerySceneBase::panelPoint(const kel::Touch& touch) const {
     kel::Vec2 p = layerPoint(touch);
-    if (isiphone5) p.y += 44;
+    p.y += kTallTouchLift;
     return toolPanel->convertToNodeSpace(p);
 }
 
-void SurgerySceneBase::move_tool(float) {
+void SurgerySceneBase::move_tool() {
     toolPanel->runAction(kel::sequence(kel::delay(1.0), kel::easeBackInOut(kel::moveBy(1.0, {-768, 0}))));
 }
 
@@ -123,9 +119,9 @@ void SurgerySceneBase::pauseInput(float seconds) {
 }
 
 // Ends this scene's own lock; input comes back unless a transition runs.
-void SurgerySceneBase::set_touch_enable(float) { kel::EventDispatcher::instance().unlockInput(this); }
+void SurgerySceneBase::set_touch_enable() { kel::EventDispatcher::instance().unlockInput(this); }
 
-void SurgerySceneBase::set_keypad_enable(float) { setKeyEventsEnabled(true); }
+void SurgerySceneBase::set_keypad_enable() { setKeyEventsEnabled(true); }
 
 void SurgerySceneBase::onKeyReleased(int keyCode) {
     if (keyCode != kel::kKeyBack) return;
@@ -156,7 +152,7 @@ void SurgerySceneBase::onChildRemoved(kel::Node* child) {
     if (child == celebrationParticle) celebrationParticle = nullptr;
 }
 
-void SurgerySceneBase::partice(float) {
+void SurgerySceneBase::partice() {
     auto& audio = kel::Audio::instance();
     audio.stopAllEffects();
     audio.playEffect("spa_glitter.mp3");

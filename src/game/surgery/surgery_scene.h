@@ -2,10 +2,13 @@
 // The surgery scene frame, written once for the five surgery scenes.
 //
 // SurgerySceneBase holds what is the same everywhere (the input gate, the
-// back key, the tool panel slide, the celebration burst). SurgeryScene<D>
-// adds the set-up sequence and the members that depend on the scene's own
-// fields, read from the scene's table (D::table()). A scene class D supplies
-// create_Character, create_tool and the three touch handlers.
+// back key, the tool panel slide, the celebration burst, the tool session).
+// SurgeryScene<D> adds the set-up sequence and plays the touches: it reads
+// the scene's definition (D::table()): its tools in tray order, how each
+// follows the finger, what it must meet and the scene's named hooks for
+// what then happens. A scene class D supplies the definition,
+// create_Character, create_tool and its hooks; it has no touch handler of
+// its own.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,20 +20,26 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/events.h"
+#include "engine/log.h"
 #include "engine/layer.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
 #include "game/panels/Setting_Playarea.h"
+#include "game/surgery/held_tool_glow.h"
+#include "game/surgery/held_tool_lift.h"
+#include "game/surgery/hint_guide.h"
+#include "game/surgery/surgery_definition.h"
+#include "game/surgery/tool_session.h"
 
 namespace kelmora {
 
 class SurgerySceneBase : public kel::Layer {
 public:
-    void move_tool(float);
-    void set_touch_enable(float);
-    void set_keypad_enable(float);
+    void move_tool();
+    void set_touch_enable();
+    void set_keypad_enable();
     void onKeyReleased(int keyCode) override;
-    void partice(float);
+    void partice();
 
     // A sprite at a design point with the design scale, named after its field.
     static kel::Sprite* addSprite(kel::Node* parent, const std::string& field, const std::string& artwork,
@@ -46,8 +55,15 @@ public:
     kel::LayerColor* toolPanel = nullptr;
     int selectedTool = 0;
     kel::ParticleSystem* celebrationParticle = nullptr;
+    // The held tool's state; it keeps selectedTool up to date.
+    ToolSession toolSession{selectedTool};
 
 protected:
+    // Where a put-away tool waits: far off screen, in points.
+    static constexpr kel::Vec2 kPutAway{12000, 12000};
+    static kel::Vec2 designPoint(kel::Vec2 p) { return {p.x * designScaleX(), p.y * designScaleY()}; }
+    static kel::Vec2 designPoint(float x, float y) { return designPoint(kel::Vec2{x, y}); }
+
     // Switches every listener of the application off for `seconds`.
     void pauseInput(float seconds = 1.2f);
     // Builds toolPanel: the transparent strip that carries the icons and
@@ -86,31 +102,16 @@ protected:
     void addSettingsPanel(Setting_Playarea** panelGlobal);
     void addBackground(const char* artwork);
     void addBottomPanel();
+    // The tall screen's squeeze and the background's stretch.
     void squeezeForTallScreen();
     // A finished celebration burst leaves the layer: forget it.
     void onChildRemoved(kel::Node* child) override;
+    // A cancelled touch goes to `release` like an ended one.
     void wireInput(std::function<bool(const kel::Touch&)> began, std::function<void(const kel::Touch&)> moved,
-                   std::function<void(const kel::Touch&)> ended);
+                   std::function<void(const kel::Touch&)> release);
 
 private:
     std::vector<unsigned> toolLoops_;  // loops this scene started; stopped ones are pruned
-};
-
-// What differs from one surgery scene class to the next.
-template <class D>
-struct SurgeryTable {
-    const char* className;
-    Setting_Playarea** panelGlobal;
-    const char* backgroundArtwork;
-    // Dimmed by Tool_Desable, in order (icons, and the lamp where there is one).
-    std::vector<kel::Sprite* D::*> dimmedSprites;
-    kel::Sprite* D::*firstTool;
-    // The scene's looping tool sound, stopped by stop_sound (null: none).
-    unsigned D::*loopingSoundId = nullptr;
-    // Where GoTo_Zoom leads (null: the scene has no close-up).
-    std::optional<Screen> zoomScreen = std::nullopt;
-    // The eye close-up silences its looping tool sound whenever it offers a tool.
-    bool toolEffectStopsLoop = false;
 };
 
 template <class D>
@@ -128,51 +129,168 @@ public:
         selectedTool = 0;
         self().beforeBackground();
         addBackground(t.backgroundArtwork);
-        self().create_Character(1);
-        self().create_tool(1);
-        move_tool(1);
+        self().create_Character();
+        self().create_tool();
+        move_tool();
         addBottomPanel();
-        Tool_Desable(1);
-        Tool_Effect(self().*(t.firstTool));
+        Tool_Desable();
+        heldToolLift_.listenTo(toolSession);
+        heldToolGlow_.listenTo(toolSession);
+        hintGuide_.listenTo(toolSession);
+        Tool_Effect(self().*(t.tools.front().icon));
         squeezeForTallScreen();
-        wireInput([this](const kel::Touch& touch) { return self().onTouchBegan(touch); },
-                  [this](const kel::Touch& touch) { self().onTouchesMoved(touch); },
-                  [this](const kel::Touch& touch) { self().onTouchesEnded(touch); });
+        wireInput([this](const kel::Touch& touch) { return touchBegan(touch); },
+                  [this](const kel::Touch& touch) { touchMoved(touch); },
+                  [this](const kel::Touch& touch) { release(touch); });
+        if (auto finished = t.onFinished)
+            toolSession.listen([this, finished](const ToolEvent& e) {
+                if (e.kind == ToolEvent::Finished) (self().*finished)();
+            });
         scheduleOnce(&SurgerySceneBase::set_keypad_enable, 1.0f);
         return true;
     }
 
-    void Tool_Desable(float) {
-        for (auto field : D::table().dimmedSprites)
-            if (kel::Sprite* s = self().*field) s->setOpacity(150);
+    void Tool_Desable() {
+        for (const ToolStep<D>& step : D::table().tools) dim(self().*step.icon);
+        for (auto field : D::table().alsoDimmed) dim(self().*field);
     }
 
     void Tool_Effect(kel::Sprite* icon) {
-        if (D::table().toolEffectStopsLoop) stop_sound(1);
+        if (D::table().toolEffectStopsLoop) stop_sound();
         if (!icon) return;
         float s = buttonScale();
         icon->setOpacity(255);
         icon->runAction(kel::repeatForever(kel::sequence(kel::scaleTo(0.5, 0.9f * s), kel::scaleTo(0.5, s))));
+        toolSession.offer(icon);
     }
 
-    void stop_sound(float) {
+    void stop_sound() {
         if (auto id = D::table().loopingSoundId) kel::Audio::instance().stopEffect(self().*id);
     }
 
-    void GoTo_Zoom(float) {
+    void GoTo_Zoom() {
         if (auto zoom = D::table().zoomScreen) goTo(*zoom, kel::Transition::Fade, 0.5f);
     }
 
-    void view_complete_SettingOPEN(float) { openSettingsPanel(*D::table().panelGlobal); }
+    void view_complete_SettingOPEN() { openSettingsPanel(*D::table().panelGlobal); }
+
+    void update(float dt) override { hintGuide_.update(dt, kel::EventDispatcher::instance().isEnabled()); }
 
 protected:
-    // Hooks a scene may provide: content set before anything else, and
-    // artwork created just before the background.
+    // Hooks a scene may provide: content set before anything else, artwork
+    // created just before the background, and its own part of every release
+    // (before the held tool, if any, is put away).
     void initSceneContent() {}
     void beforeBackground() {}
+    void beforePutAway() {}
 
 private:
     D& self() { return static_cast<D&>(*this); }
+
+    kel::Sprite* heldSprite(int tool) {
+        const auto& tools = D::table().tools;
+        return tool >= 1 && tool <= static_cast<int>(tools.size()) ? self().*(tools[tool - 1].held) : nullptr;
+    }
+
+    // The idle hand's goal for an offered icon, in this layer's space.
+    std::optional<kel::Vec2> placeToTreat(kel::Sprite* icon) {
+        for (const ToolStep<D>& step : D::table().tools) {
+            if (self().*step.icon != icon) continue;
+            if (step.treatAt) return step.treatAt->scaled();
+            kel::Sprite* goal = target(step);
+            if (!goal || !goal->parent()) return std::nullopt;
+            return convertToNodeSpace(goal->parent()->convertToWorldSpace(goal->position()));
+        }
+        return std::nullopt;  // pressed where it stands (the lamp)
+    }
+
+    HeldToolLift heldToolLift_{*this, [this](int tool) { return heldSprite(tool); }};
+    HeldToolGlow heldToolGlow_{*this};
+    HintGuide hintGuide_{*this, [this](kel::Sprite* icon) { return placeToTreat(icon); }};
+
+    const ToolStep<D>* heldStep() const {
+        const auto& tools = D::table().tools;
+        int tool = toolSession.held();
+        return tool >= 1 && tool <= static_cast<int>(tools.size()) ? &tools[tool - 1] : nullptr;
+    }
+
+    void dim(kel::Sprite* s) {
+        if (!s) return;
+        s->setOpacity(150);
+        toolSession.withdraw(s);
+    }
+
+    kel::Sprite* target(const ToolStep<D>& step) { return step.target ? self().*step.target : self().targetMarker; }
+
+    bool touchBegan(const kel::Touch& touch) {
+        hintGuide_.touched();
+        const auto& t = D::table();
+        kel::Vec2 l = layerPoint(touch);
+        for (const Press<D>& p : t.presses)
+            if (self().*p.armed && (self().*p.sprite)->boundingBox().containsPoint(l)) (self().*p.press)();
+
+        kel::Vec2 q = panelPoint(touch);
+        for (size_t i = 0; i < t.tools.size(); ++i) {
+            const ToolStep<D>& step = t.tools[i];
+            kel::Sprite* icon = self().*step.icon;
+            if (!toolSession.isOffered(icon) || !icon->boundingBox().containsPoint(q)) continue;
+            if (step.beforePickUp) (self().*step.beforePickUp)();
+            takeTool(icon, self().*step.held, q + step.pickUpOffset.scaled(), static_cast<int>(i) + 1);
+            if (step.iconLeavesTray) icon->setVisible(false);
+            if (step.afterPickUp) (self().*step.afterPickUp)();
+            break;
+        }
+        return true;
+    }
+
+    void touchMoved(const kel::Touch& touch) {
+        hintGuide_.touched();
+        const ToolStep<D>* step = heldStep();
+        if (!step) return;
+        if (step->beforeMove) (self().*step->beforeMove)();
+        kel::Vec2 s = screenPoint(touch);
+        kel::Sprite* held = self().*step->held;
+        kel::Sprite* probe = self().toolProbe;
+        held->setPosition(s + step->heldOffset.scaled());
+        probe->setPosition(s + step->probeOffset.scaled());
+        heldToolGlow_.follow(*probe);
+        bool contact = step->judgesItsTargets || target(*step)->boundingBox().intersectsRect(probe->boundingBox());
+        if (!contact) {
+            if (step->onMiss) (self().*step->onMiss)();
+        } else if (step->restsUntilPressed) {
+            rest(*step);
+        } else if (step->onContact) {
+            (self().*step->onContact)();
+        }
+    }
+
+    // The tool lies on the patient and waits for its press.
+    void rest(const ToolStep<D>& step) {
+        pauseInput(1.2f);
+        self().*step.restsUntilPressed = true;
+        kel::Vec2 hintAt = step.restHintAt ? step.restHintAt->scaled() : target(step)->position();
+        self().hintSprite->setPosition(hintAt);
+        (self().*step.held)->setPosition(step.restAt.scaled());
+        toolSession.apply();
+    }
+
+    // A touch that ended, or was cancelled (the app went to the background
+    // mid-drag): either way the held tool goes back and is offered again.
+    void release(const kel::Touch& touch) {
+        hintGuide_.touched();
+        self().beforePutAway();
+        const ToolStep<D>* step = heldStep();
+        toolSession.release();
+        if (step) {
+            (self().*step->held)->setPosition(kPutAway);
+            kel::Sprite* icon = self().*step->icon;
+            icon->setVisible(true);
+            if (step->onPutAway) (self().*step->onPutAway)();
+            Tool_Effect(icon);
+        }
+        kel::Vec2 p = D::table().logsViewPoint ? screenPoint(touch) : touch.location();
+        kel::log("x= %2f  y = %2f", p.x, p.y);
+    }
 };
 
 }  // namespace kelmora

@@ -16,7 +16,7 @@
 #include "engine/assets.h"
 #include "engine/image.h"
 #include "engine/random.h"
-#include "game/app/AppDelegate.h"
+#include "game/app/app_delegate.h"
 #include "game/app/screen_registry.h"
 #include "platform/game_loop.h"
 #include "engine/log.h"

@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "game/app/AppDelegate.h"
+#include "game/app/app_delegate.h"
 #include "game/app/screen_registry.h"
 #include "engine/director.h"
 #include "engine/engine_context.h"
@@ -29,9 +29,9 @@
 #include "platform/headless/trace_recorder.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_platform.h"
-#include "sim/dump.h"
-#include "sim/script.h"
-#include "sim/script_player.h"
+#include "testing/dump.h"
+#include "testing/script.h"
+#include "testing/script_player.h"
 
 namespace {
 // The returned text stays valid until the next call.

@@ -4,8 +4,11 @@
 // folder and must not need jni.h.
 #if KELMORA_JAVA_HOST
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/log.h"
 
 namespace kelmora {
 namespace {
@@ -29,6 +32,9 @@ struct HostClass {
     struct Method {
         std::string name;
         jmethodID id;
+        // Set the first time the method throws, so a host that throws on
+        // every call is logged once, not on every call.
+        std::unique_ptr<std::atomic<bool>> thrown = std::make_unique<std::atomic<bool>>(false);
     };
     std::vector<Method> methods;  // only those the host has
 };
@@ -41,6 +47,29 @@ bool clearPendingException(JNIEnv* env) {
     if (!env->ExceptionCheck()) return false;
     env->ExceptionClear();
     return true;
+}
+
+// Clears the pending exception and says what it was ("java.lang.X: text").
+std::string takeException(JNIEnv* env) {
+    jthrowable thrown = env->ExceptionOccurred();
+    if (!thrown) return {};
+    env->ExceptionClear();
+    std::string what = "an exception";
+    jclass throwable = env->FindClass("java/lang/Throwable");
+    jmethodID toString = throwable ? env->GetMethodID(throwable, "toString", "()Ljava/lang/String;") : nullptr;
+    if (!clearPendingException(env) && toString) {
+        auto text = static_cast<jstring>(env->CallObjectMethod(thrown, toString));
+        if (!clearPendingException(env) && text) {
+            if (const char* chars = env->GetStringUTFChars(text, nullptr)) {
+                what = chars;
+                env->ReleaseStringUTFChars(text, chars);
+            }
+            env->DeleteLocalRef(text);
+        }
+    }
+    if (throwable) env->DeleteLocalRef(throwable);
+    env->DeleteLocalRef(thrown);
+    return what;
 }
 
 }  // namespace
@@ -71,14 +100,23 @@ JNIEnv* javaEnv() {
 bool bindHostClass(JNIEnv* env, const char* classPath, std::initializer_list<const char*> methods) {
     unbindHostClass(env);
     jclass local = env->FindClass(classPath);
-    if (clearPendingException(env) || !local) return false;  // NoClassDefFoundError
+    if (clearPendingException(env) || !local) {  // NoClassDefFoundError
+        kel::platformLog("host", std::string("host class ") + classPath +
+                                     " not found: every host request is dropped");
+        return false;
+    }
 
     auto host = new HostClass;
     host->globalClass = static_cast<jclass>(env->NewGlobalRef(local));
     env->DeleteLocalRef(local);
     for (const char* name : methods) {
         jmethodID id = env->GetStaticMethodID(host->globalClass, name, "()V");
-        if (!clearPendingException(env) && id) host->methods.push_back({name, id});  // else NoSuchMethodError
+        if (!clearPendingException(env) && id) {
+            host->methods.push_back({name, id});
+        } else {  // NoSuchMethodError
+            kel::platformLog("host", std::string(classPath) + " has no static void " + name +
+                                         "(): that request is dropped");
+        }
     }
     g_host.store(host, std::memory_order_release);
     return true;
@@ -99,8 +137,11 @@ bool callHostMethod(const char* method) {
         JNIEnv* env = javaEnv();
         if (!env) return false;  // no Java VM in this process
         env->CallStaticVoidMethod(host->globalClass, m.id);
-        clearPendingException(env);
-        return true;
+        if (!env->ExceptionCheck()) return true;
+        std::string what = takeException(env);
+        if (!m.thrown->exchange(true))
+            kel::platformLog("host", m.name + " threw " + what + " (later ones from it are not logged)");
+        return false;
     }
     return false;
 }

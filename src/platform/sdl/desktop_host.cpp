@@ -2,7 +2,8 @@
 
 #include <SDL.h>
 
-#include <algorithm>
+#include <cmath>
+#include <random>
 
 #include "engine/log.h"
 
@@ -11,8 +12,10 @@ namespace {
 int sdlDialog(SDL_Window* parent, const std::string& title, const std::string& text,
               const std::vector<std::string>& buttons) {
     std::vector<SDL_MessageBoxButtonData> data;
-    for (size_t i = 0; i < buttons.size(); ++i)
-        data.push_back({0, static_cast<int>(i), buttons[i].c_str()});
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        Uint32 flags = i + 1 == buttons.size() ? SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT : 0;
+        data.push_back({flags, static_cast<int>(i), buttons[i].c_str()});
+    }
     SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, parent, title.c_str(), text.c_str(),
                            static_cast<int>(data.size()), data.data(), nullptr};
     int pressed = -1;
@@ -34,26 +37,29 @@ void pushQuit() {
     e.type = SDL_QUIT;
     SDL_PushEvent(&e);
 }
-}  // namespace
 
-ParentalQuestion makeParentalQuestion(std::mt19937& rng) {
-    std::uniform_int_distribution<int> factor(3, 9);
-    int a = factor(rng), b = factor(rng);
-    ParentalQuestion q;
-    q.text = "Ask a grown-up: how much is " + std::to_string(a) + " x " + std::to_string(b) + "?";
-    int right = a * b;
-    // Near misses, so that guessing by size does not work.
-    int wrong1 = right + a, wrong2 = right - b;
-    int values[3] = {right, wrong1, wrong2};
-    std::shuffle(values, values + 3, rng);
-    for (int i = 0; i < 3; ++i) {
-        q.answers[i] = values[i];
-        if (values[i] == right) q.correct = i;
-    }
-    return q;
+double sdlSeconds() { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
+
+const char* const kGateTitle = "For parents";
+
+std::string lockedText(double seconds) {
+    return "That was not right. Ask a grown-up: the question comes back in " +
+           std::to_string(static_cast<int>(std::ceil(seconds - 0.001))) + " seconds.";
 }
 
-DesktopHost::DesktopHost(HostAddresses addresses, Dialog dialog, OpenUrl open, std::function<void()> quit)
+// SDL's message box on X11 takes at most 8 buttons, so the keypad comes in
+// two pages of five digits, each with the key that turns to the other page,
+// OK and Cancel (to correct a digit, Cancel and ask again: no lock-out).
+const std::vector<std::string> kKeypadPages[2] = {{"0", "1", "2", "3", "4", "5-9 >", "OK", "Cancel"},
+                                                   {"5", "6", "7", "8", "9", "< 0-4", "OK", "Cancel"}};
+constexpr int kTurnPage = 5, kOk = 6;
+
+GateKey digitKey(char digit) { return digit == '0' ? GateKey::D0 : static_cast<GateKey>(digit - '1'); }
+
+}  // namespace
+
+DesktopHost::DesktopHost(HostAddresses addresses, Dialog dialog, OpenUrl open, std::function<void()> quit,
+                         Clock clock)
     : addresses_(std::move(addresses)),
       dialog_(dialog ? std::move(dialog)
                      : Dialog([this](const std::string& title, const std::string& text,
@@ -62,7 +68,7 @@ DesktopHost::DesktopHost(HostAddresses addresses, Dialog dialog, OpenUrl open, s
                        })),
       open_(open ? std::move(open) : OpenUrl(sdlOpenUrl)),
       quit_(quit ? std::move(quit) : std::function<void()>(pushQuit)),
-      rng_(std::random_device{}()) {}
+      gate_(clock ? std::move(clock) : Clock(sdlSeconds), std::random_device{}()) {}
 
 void DesktopHost::call(const char* method) { pending_.emplace_back(method ? method : ""); }
 
@@ -74,10 +80,25 @@ void DesktopHost::runPending() {
 }
 
 bool DesktopHost::passesGate() {
-    ParentalQuestion q = makeParentalQuestion(rng_);
-    std::vector<std::string> buttons;
-    for (int a : q.answers) buttons.push_back(std::to_string(a));
-    return dialog_("For parents", q.text, buttons) == q.correct;
+    if (gate_.open() == ParentalGate::State::Locked) {
+        dialog_(kGateTitle, lockedText(gate_.secondsLocked()), {"OK"});
+        return false;
+    }
+    int page = 0;
+    while (gate_.state() == ParentalGate::State::Asking) {
+        const std::string typed = gate_.entry().empty() ? "_" : gate_.entry();
+        const std::vector<std::string>& keys = kKeypadPages[page];
+        int pressed = dialog_(kGateTitle, gate_.question().text + "\nType the answer, then OK: " + typed, keys);
+        if (pressed == kTurnPage) {
+            page = 1 - page;
+        } else if (pressed >= 0 && pressed < kTurnPage) {
+            gate_.press(digitKey(keys[static_cast<size_t>(pressed)][0]));
+        } else {
+            gate_.press(pressed == kOk ? GateKey::Ok : GateKey::Cancel);
+        }
+    }
+    if (gate_.state() == ParentalGate::State::Failed) dialog_(kGateTitle, lockedText(gate_.secondsLocked()), {"OK"});
+    return gate_.state() == ParentalGate::State::Passed;
 }
 
 void DesktopHost::serve(const std::string& method) {

@@ -1,40 +1,35 @@
 #pragma once
 // The desktop's answers to the game's host requests (on Android the Java
 // activity gives them): an exit dialog, and the store, more-games and share
-// pages behind a parental gate.
-#include <cstdint>
+// pages behind the parental gate (platform/parental_gate.h), whose keypad is
+// a message box shown again after every key, five digits to a page.
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/host_addresses.h"
 #include "platform/host_services.h"
+#include "platform/parental_gate.h"
 
 struct SDL_Window;
 
 namespace kel::sdl {
 
-// A question a young child cannot answer: a multiplication with three
-// answers, one right.
-struct ParentalQuestion {
-    std::string text;
-    int answers[3] = {0, 0, 0};
-    int correct = 0;  // index into answers
-};
-ParentalQuestion makeParentalQuestion(std::mt19937& rng);
-
 class DesktopHost : public HostServices {
 public:
     // Shows a dialog: returns the index of the button pressed, or -1 if it
-    // could not be shown or was closed without a choice.
+    // could not be shown or was closed without a choice. Escape presses the
+    // last button (No, Cancel, OK), so that it closes every dialog.
     using Dialog = std::function<int(const std::string& title, const std::string& text,
                                      const std::vector<std::string>& buttons)>;
     using OpenUrl = std::function<bool(const std::string& url)>;
 
-    // Defaults: SDL message boxes, SDL_OpenURL, and quitting by an SDL_QUIT event.
+    using Clock = std::function<double()>;  // seconds, for the gate's lock-out
+
+    // Defaults: SDL message boxes, SDL_OpenURL, quitting by an SDL_QUIT
+    // event, and SDL's clock.
     explicit DesktopHost(HostAddresses addresses = configuredAddresses(), Dialog dialog = {}, OpenUrl open = {},
-                         std::function<void()> quit = {});
+                         std::function<void()> quit = {}, Clock clock = {});
 
     // Requests arrive inside the game's touch and key handlers; dialogs wait
     // for the frame loop (runPending) so that they never block mid-event.
@@ -52,7 +47,7 @@ private:
     OpenUrl open_;
     std::function<void()> quit_;
     std::vector<std::string> pending_;
-    std::mt19937 rng_;
+    ParentalGate gate_;
     SDL_Window* parent_ = nullptr;
 };
 

@@ -8,6 +8,7 @@
 namespace kel::sdl {
 
 SdlPlatform::SdlPlatform(RendererPreference renderer) {
+    endAtOnceWhenTheDisplayIsLost();
     audio_.open();
     installViewFactory(renderer);
 }

@@ -14,11 +14,9 @@ class Eye_SurgeryView : public SurgeryScene<Eye_SurgeryView>, public FrontPatien
 public:
     static const SurgeryTable<Eye_SurgeryView>& table();
 
-    void create_Character(float);
-    void create_tool(float);
-    bool onTouchBegan(const kel::Touch& touch);
-    void onTouchesMoved(const kel::Touch& touch);
-    void onTouchesEnded(const kel::Touch& touch);
+    void create_Character();
+    void create_tool();
+    void beforePutAway();
 
     kel::Sprite* pencilLineSprite = nullptr;
     kel::Sprite* faceTowelSprite = nullptr;
@@ -38,17 +36,13 @@ public:
     bool lampArmed = false;
     unsigned loopSoundId = 0;
 
-private:
-    bool isOffered(kel::Sprite* icon, kel::Vec2 panelPoint) const;
-    void pickUp(kel::Sprite* icon, kel::Sprite* held, kel::Vec2 panelPoint, int tool);
+    // The definition's hooks.
+    void showHint();
+    void showHintAtTarget();
     void pressSyringe();
     void pressPencil();
     void pressLamp();
-    // Moves the held sprite and the probe; true when the probe touches the target.
-    bool dragTouchesTarget(kel::Sprite* held, kel::Vec2 heldAt, kel::Vec2 probeAt);
     void wipe();
-    void restSyringe();
-    void restPencil();
     void layTowel();
 };
 

@@ -3,19 +3,64 @@
 #include "game/surgery/eye/Eye_SurgeryView_ZOOM.h"
 
 namespace kelmora {
+namespace {
+// The medicine on the lid, which the cotton rubs in.
+constexpr kel::Vec2 kMedicineAt{403, 575};
+}  // namespace
 
 const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
     using Z = Eye_SurgeryView_ZOOM;
     static const SurgeryTable<Z> t{
-        "Eye_SurgeryView_ZOOM",
-        &Setting_surgery_ZOOM,
-        "Eye_surgery_Zoom_I-Pad-Size.png",
-        {&Z::cottonIcon, &Z::laserIcon, &Z::creamTubeIcon, &Z::scissorsIcon, &Z::plateIcon},
-        &Z::cottonIcon,
-        &Z::loopSoundId,
-        std::nullopt,
+        .className = "Eye_SurgeryView_ZOOM",
+        .panelGlobal = &Setting_surgery_ZOOM,
+        .backgroundArtwork = "Eye_surgery_Zoom_I-Pad-Size.png",
+        .tools = {
+            // Rubbed on the medicine until it is in; off the eye the rubbing sound stops.
+            {.icon = &Z::cottonIcon,
+             .held = &Z::cottonInUse,
+             .target = &Z::medicineSprite,
+             .iconLeavesTray = true,
+             .onContact = &Z::rubCotton,
+             .onMiss = &Z::liftCotton,
+             .onPutAway = &Z::showHint},
+            // The laser and scissors offsets are points, the others design units.
+            {.icon = &Z::laserIcon,
+             .held = &Z::laserInUse,
+             .heldOffset = points(130, -270),
+             .probeOffset = points(-130, 150),
+             .pickUpOffset = points(130, -270),
+             .iconLeavesTray = true,
+             .afterPickUp = &Z::startLaser,
+             .onContact = &Z::laserEye},
+            {.icon = &Z::creamTubeIcon,
+             .held = &Z::creamTubeInUse,
+             .heldOffset = {20, 50},
+             .probeOffset = {60, 130},
+             .iconLeavesTray = true,
+             .afterPickUp = &Z::showHint,
+             .onContact = &Z::applyCream},
+            {.icon = &Z::scissorsIcon,
+             .held = &Z::scissorsInUse,
+             .heldOffset = points(-100, 0),
+             .probeOffset = points(-200, 0),
+             .iconLeavesTray = true,
+             .beforePickUp = &Z::startSnipping,
+             .afterPickUp = &Z::showHint,
+             .onContact = &Z::cutLashes},
+            // The plate clears the eyelashes: the target moves to them.
+            {.icon = &Z::plateIcon,
+             .held = &Z::plateInUse,
+             .heldOffset = {20, 0},
+             .afterPickUp = &Z::aimPlateAtLashes,
+             .onContact = &Z::clearLashes,
+             .onPutAway = &Z::emptyPlate,
+             .treatAt = Offset{448, 527}},  // the lashes
+        },
+        .loopingSoundId = &Z::loopSoundId,
         // Offering the next tool silences the one just used.
-        true,
+        .toolEffectStopsLoop = true,
+        .onFinished = &Z::finale,
+        .logsViewPoint = true,
     };
     return t;
 }
@@ -23,7 +68,7 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
 // Before anything else: the first contact of the cotton may start its sound.
 void Eye_SurgeryView_ZOOM::initSceneContent() { rubSoundReady = true; }
 
-void Eye_SurgeryView_ZOOM::create_Character(float) {
+void Eye_SurgeryView_ZOOM::create_Character() {
     float sx = designScaleX(), sy = designScaleY();
     auto layer = kel::LayerColor::create({0, 0, 0}, 0, {768 * sx, 1024 * sy});
     layer->setName("patientLayer");
@@ -35,12 +80,11 @@ void Eye_SurgeryView_ZOOM::create_Character(float) {
     targetMarker->setVisible(false);
     closeUpLineSprite = addSprite(patientLayer, "closeUpLineSprite", "Eye_surgery_Zoom_Line.png", {403, 588});
 
-    // Hidden until a tool other than the cotton is picked up.
-    hintSprite = addHintSprite({169, 568});
-    hintSprite->setVisible(false);
+    // The first step rubs the medicine on the lid: the pointer starts there.
+    hintSprite = addHintSprite(kMedicineAt);
 
     eyeLashSprite = addSprite(patientLayer, "eyeLashSprite", "Eye_surgery_Zoom_Eye-Lash-1.png", {448, 527});
-    medicineSprite = addSprite(patientLayer, "medicineSprite", "Eye_surgery_Zoom_Eye-Medicine-Applie.png", {403, 575});
+    medicineSprite = addSprite(patientLayer, "medicineSprite", "Eye_surgery_Zoom_Eye-Medicine-Applie.png", kMedicineAt);
     medicineSprite->setOpacity(0);
     injurySprite = addSprite(patientLayer, "injurySprite", "Eye_surgery_Zoom_Injurie.png", {403, 575});
     injurySprite->setOpacity(0);
@@ -48,7 +92,7 @@ void Eye_SurgeryView_ZOOM::create_Character(float) {
     creamSprite->setOpacity(0);
 }
 
-void Eye_SurgeryView_ZOOM::create_tool(float) {
+void Eye_SurgeryView_ZOOM::create_tool() {
     makeToolPanel();
     const kel::Vec2 waiting{1200, 481};
     // The cotton icon alone stands at a plain design point; the others add

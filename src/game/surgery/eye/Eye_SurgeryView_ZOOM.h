@@ -7,6 +7,7 @@
 // opacity 0; the steps fade them in, and the cream step fades them all out.
 #include <array>
 
+#include "game/surgery/rub_progress.h"
 #include "game/surgery/surgery_scene.h"
 
 namespace kelmora {
@@ -16,13 +17,11 @@ public:
     static const SurgeryTable<Eye_SurgeryView_ZOOM>& table();
 
     void initSceneContent();
-    void create_Character(float);
-    void create_tool(float);
-    bool onTouchBegan(const kel::Touch& touch);
-    void onTouchesMoved(const kel::Touch& touch);
-    void onTouchesEnded(const kel::Touch& touch);
+    void create_Character();
+    void create_tool();
+    void beforePutAway();
     // Two seconds after the cut: the eyelashes show cut and the scissors icon returns.
-    void eyeLash_change(float);
+    void eyeLash_change();
 
     kel::LayerColor* patientLayer = nullptr;
     kel::Sprite* targetMarker = nullptr;
@@ -46,22 +45,30 @@ public:
     kel::Sprite* plateInUse = nullptr;
     std::array<kel::ParticleSystem*, 5> lashParticles{};
 
+    RubProgress medicineRubs;
     bool rubSoundReady = false;
     unsigned loopSoundId = 0;
 
+    // The definition's hooks.
+    void finale();
+    void showHint();
+    void startLaser();
+    void startSnipping();
+    void aimPlateAtLashes();
+    void emptyPlate();
+    void rubCotton();
+    void liftCotton();
+    void laserEye();
+    void applyCream();
+    void cutLashes();
+    void clearLashes();
+
 private:
-    bool isOffered(kel::Sprite* icon, kel::Vec2 panelPoint) const;
-    // Stops the icon's pulse and gives it back its resting scale.
-    bool probeTouches(kel::Sprite* target, kel::Sprite* held, kel::Vec2 heldAt, kel::Vec2 probeAt);
     // The tool's pass across the eye; offers `next` when it is over. The
     // scissors leave out the level fourth move.
     void sweep(kel::Sprite* tool, kel::Sprite* next, bool scissors);
     void rub();
     void finishRubbing();
-    void laserEye();
-    void applyCream();
-    void cutLashes();
-    void clearLashes();
 };
 
 }  // namespace kelmora

@@ -3,109 +3,73 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
 #include "game/surgery/eye/Eye_SurgeryView_ZOOM.h"
+#include "game/surgery/finale.h"
 
 namespace kelmora {
 namespace {
-constexpr kel::Vec2 kPutAway{12000, 12000};  // points, not scaled
-// The medicine is rubbed in 5 opacity steps a move; at this level the next
-// move in contact finishes the step.
-constexpr int kRubbedIn = 245;
 kel::Vec2 design(float x, float y) { return {x * designScaleX(), y * designScaleY()}; }
 }  // namespace
 
-// --- touch began: pick up the offered tool ----------------------------------
+// --- picking a tool up -------------------------------------------------------
 
-bool Eye_SurgeryView_ZOOM::isOffered(kel::Sprite* icon, kel::Vec2 panelPoint) const {
-    return icon->boundingBox().containsPoint(panelPoint) && icon->opacity() == 255;
+void Eye_SurgeryView_ZOOM::showHint() { hintSprite->setVisible(true); }
+
+// The laser hums for as long as it is held.
+void Eye_SurgeryView_ZOOM::startLaser() {
+    hintSprite->setVisible(true);
+    playToolLoop(loopSoundId, "laser gun.mp3");
 }
 
-bool Eye_SurgeryView_ZOOM::onTouchBegan(const kel::Touch& touch) {
-    kel::Vec2 p = panelPoint(touch);
-    // Held sprites wait at the panel point, off screen, until the first move.
-    if (isOffered(cottonIcon, p)) {
-        takeTool(cottonIcon, cottonInUse, p, 1);
-        cottonIcon->setVisible(false);
-    } else if (isOffered(laserIcon, p)) {
-        takeTool(laserIcon, laserInUse, p + kel::Vec2{130, -270}, 2);
-        hintSprite->setVisible(true);
-        laserIcon->setVisible(false);
-        // The laser hums for as long as it is held.
-        playToolLoop(loopSoundId, "laser gun.mp3");
-    } else if (isOffered(creamTubeIcon, p)) {
-        takeTool(creamTubeIcon, creamTubeInUse, p, 3);
-        hintSprite->setVisible(true);
-        creamTubeIcon->setVisible(false);
-    } else if (isOffered(scissorsIcon, p)) {
-        // The snipping starts with the pick-up, just before the tap.
-        playToolLoop(loopSoundId, "sissor.wav");
-        takeTool(scissorsIcon, scissorsInUse, p, 4);
-        hintSprite->setVisible(true);
-        scissorsIcon->setVisible(false);
-    } else if (isOffered(plateIcon, p)) {
-        takeTool(plateIcon, plateInUse, p, 5);
-        // The plate clears the eyelashes: the target moves to them.
-        targetMarker->setPosition(eyeLashSprite->position());
-        hintSprite->setPosition(eyeLashSprite->position());
-        hintSprite->setVisible(true);
-        plateIcon->setTexture("Eye_surgery_Zoom_Plate-Penal1.png");
+// The snipping starts with the pick-up, just before the tap.
+void Eye_SurgeryView_ZOOM::startSnipping() { playToolLoop(loopSoundId, "sissor.wav"); }
+
+void Eye_SurgeryView_ZOOM::aimPlateAtLashes() {
+    targetMarker->setPosition(eyeLashSprite->position());
+    hintSprite->setPosition(eyeLashSprite->position());
+    hintSprite->setVisible(true);
+    plateIcon->setTexture("Eye_surgery_Zoom_Plate-Penal1.png");
+}
+
+// --- contacts: rubbing, the sweeps, the lashes --------------------------------
+
+void Eye_SurgeryView_ZOOM::rubCotton() {
+    if (!medicineRubs.complete()) {
+        rub();
+    } else {
+        finishRubbing();
     }
-    return true;
 }
 
-// --- touch moved: drag the held tool and apply it ---------------------------
-
-bool Eye_SurgeryView_ZOOM::probeTouches(kel::Sprite* target, kel::Sprite* held, kel::Vec2 heldAt,
-                                        kel::Vec2 probeAt) {
-    toolProbe->setPosition(probeAt);
-    held->setPosition(heldAt);
-    return target->boundingBox().intersectsRect(toolProbe->boundingBox());
-}
-
-void Eye_SurgeryView_ZOOM::onTouchesMoved(const kel::Touch& touch) {
-    kel::Vec2 s = screenPoint(touch);
-    if (selectedTool == 1) {
-        if (!probeTouches(medicineSprite, cottonInUse, s, s)) {
-            // Off the eye: silence, and the next contact starts the sound afresh.
-            rubSoundReady = true;
-            stop_sound(1);
-        } else if (medicineSprite->opacity() < kRubbedIn) {
-            rub();
-        } else {
-            finishRubbing();
-        }
-    } else if (selectedTool == 2) {
-        // The laser and scissors offsets are points, the others design units.
-        if (probeTouches(targetMarker, laserInUse, s + kel::Vec2{130, -270}, s + kel::Vec2{-130, 150})) laserEye();
-    } else if (selectedTool == 3) {
-        if (probeTouches(targetMarker, creamTubeInUse, s + design(20, 50), s + design(60, 130))) applyCream();
-    } else if (selectedTool == 4) {
-        if (probeTouches(targetMarker, scissorsInUse, s + kel::Vec2{-100, 0}, s + kel::Vec2{-200, 0})) cutLashes();
-    } else if (selectedTool == 5) {
-        if (probeTouches(targetMarker, plateInUse, s + design(20, 0), s)) clearLashes();
-    }
+// Off the eye: silence, and the next contact starts the sound afresh.
+void Eye_SurgeryView_ZOOM::liftCotton() {
+    rubSoundReady = true;
+    stop_sound();
 }
 
 void Eye_SurgeryView_ZOOM::rub() {
+    hintSprite->setVisible(false);  // the cotton covers the spot while it rubs
     if (rubSoundReady) {
         playToolLoop(loopSoundId, "towel_playing.mp3");
         rubSoundReady = false;
     }
-    medicineSprite->setOpacity(medicineSprite->opacity() + 5);
+    medicineSprite->setOpacity(medicineRubs.rub());
 }
 
 void Eye_SurgeryView_ZOOM::finishRubbing() {
     pauseInput(1.2f);
     medicineSprite->setOpacity(255);
     cottonIcon->setVisible(true);
-    partice(1);
+    partice();
     cottonInUse->setPosition(1200 * designScaleX(), cottonInUse->position().y);
-    Tool_Desable(1);
+    Tool_Desable();
     Tool_Effect(laserIcon);
-    selectedTool = 100;
+    // The pointer waits, hidden, at the laser's target until the laser is picked up.
+    hintSprite->setVisible(false);
+    hintSprite->setPosition(targetMarker->position());
+    toolSession.completeStep();
     rubSoundReady = true;
-    stop_sound(1);
+    stop_sound();
 }
 
 void Eye_SurgeryView_ZOOM::sweep(kel::Sprite* tool, kel::Sprite* next, bool scissors) {
@@ -128,8 +92,8 @@ void Eye_SurgeryView_ZOOM::laserEye() {
     laserIcon->runAction(kel::sequence(kel::delay(2.2), kel::show()));
     // The laser keeps humming through the sweep until the burst silences it.
     scheduleOnce(&SurgerySceneBase::partice, 2.0f);
-    Tool_Desable(1);
-    selectedTool = 100;
+    Tool_Desable();
+    toolSession.completeStep();
 }
 
 void Eye_SurgeryView_ZOOM::applyCream() {
@@ -144,8 +108,8 @@ void Eye_SurgeryView_ZOOM::applyCream() {
         overlay->runAction(kel::sequence(kel::delay(2.2), kel::fadeOut(0.5)));
     creamTubeIcon->runAction(kel::sequence(kel::delay(2.2), kel::show()));
     scheduleOnce(&SurgerySceneBase::partice, 2.0f);
-    Tool_Desable(1);
-    selectedTool = 100;
+    Tool_Desable();
+    toolSession.completeStep();
 }
 
 void Eye_SurgeryView_ZOOM::cutLashes() {
@@ -166,11 +130,11 @@ void Eye_SurgeryView_ZOOM::cutLashes() {
     sweep(scissorsInUse, plateIcon, true);
     scheduleOnce(&Eye_SurgeryView_ZOOM::eyeLash_change, 2.0f);
     scheduleOnce(&SurgerySceneBase::partice, 2.0f);
-    Tool_Desable(1);
-    selectedTool = 100;
+    Tool_Desable();
+    toolSession.completeStep();
 }
 
-void Eye_SurgeryView_ZOOM::eyeLash_change(float) {
+void Eye_SurgeryView_ZOOM::eyeLash_change() {
     eyeLashSprite->setTexture("Eye_surgery_Zoom_Eye-Lash-2.png");
     scissorsIcon->setVisible(true);
 }
@@ -182,36 +146,22 @@ void Eye_SurgeryView_ZOOM::clearLashes() {
     eyeLashSprite->setTexture("Eye_surgery_Zoom_Eye-Lash-3.png");
     plateInUse->setPosition(design(12008, 430));
     scheduleOnce(&SurgerySceneBase::partice, 0.0f);  // on the next frame
-    selectedTool = 100;
-    Tool_Desable(1);
-    view_complete_SettingOPEN(1);
+    toolSession.completeStep();
+    Tool_Desable();
+    view_complete_SettingOPEN();
+    toolSession.finish();
 }
 
-// --- touch ended: put a held tool back and offer it again -------------------
+// --- a release ---------------------------------------------------------------
 
-void Eye_SurgeryView_ZOOM::onTouchesEnded(const kel::Touch& touch) {
+// The hint stays where it is: the next pick-up points to the same spot.
+void Eye_SurgeryView_ZOOM::beforePutAway() {
     rubSoundReady = true;
-    stop_sound(1);
-    struct Held {
-        kel::Sprite* tool;
-        kel::Sprite* icon;
-    };
-    const Held held[] = {{cottonInUse, cottonIcon}, {laserInUse, laserIcon}, {creamTubeInUse, creamTubeIcon},
-                         {scissorsInUse, scissorsIcon}, {plateInUse, plateIcon}};
-    if (selectedTool >= 1 && selectedTool <= 5) {
-        const Held& h = held[selectedTool - 1];
-        h.tool->setPosition(kPutAway);
-        if (selectedTool == 5) {
-            plateIcon->setTexture("Eye_surgery_Zoom_Plate-Penal.png");
-        } else {
-            h.icon->setVisible(true);
-        }
-        Tool_Effect(h.icon);
-    }
-    // The hint stays where it is: the next pick-up points to the same spot.
-    selectedTool = 100;
-    kel::Vec2 p = screenPoint(touch);
-    kel::log("x= %2f  y = %2f", p.x, p.y);
+    stop_sound();
 }
+
+void Eye_SurgeryView_ZOOM::finale() { playFinale(*this, kEyeFinale); }
+
+void Eye_SurgeryView_ZOOM::emptyPlate() { plateIcon->setTexture("Eye_surgery_Zoom_Plate-Penal.png"); }
 
 }  // namespace kelmora

@@ -8,12 +8,61 @@ namespace kelmora {
 const SurgeryTable<Face_SurgeryView>& Face_SurgeryView::table() {
     using F = Face_SurgeryView;
     static const SurgeryTable<F> t{
-        "Face_SurgeryView",
-        &Setting_facesurgery,
-        "Eye_surgery_BG_I-Pad-Size.png",
-        {&F::syringeIcon, &F::laserIcon, &F::creamIcon, &F::pimpleRemoverIcon, &F::budsIcon},
-        &F::syringeIcon,
-        &F::laserSoundId,
+        .className = "Face_SurgeryView",
+        .panelGlobal = &Setting_facesurgery,
+        .backgroundArtwork = "Eye_surgery_BG_I-Pad-Size.png",
+        .tools = {
+            // The syringe rests on the cheek until the child presses it.
+            {.icon = &F::syringeIcon,
+             .held = &F::syringeInUse,
+             .heldOffset = {120, -20},
+             .probeOffset = {270, -50},
+             .restsUntilPressed = &F::syringePlaced,
+             .restAt = {342, 500},
+             .restHintAt = Offset{213, 535},
+             .afterPickUp = &F::showHint},
+            // The other four treat three spots or three pimples, one per move.
+            {.icon = &F::laserIcon,
+             .held = &F::laserInUse,
+             .heldOffset = points(130, -270),
+             .probeOffset = points(-130, 150),
+             .judgesItsTargets = true,
+             .pickUpOffset = points(130, -270),
+             .iconLeavesTray = true,
+             .afterPickUp = &F::startLaser,
+             .onContact = &F::laserSpot,
+             .treatAt = Offset{333, 753}},  // the first spot
+            {.icon = &F::creamIcon,
+             .held = &F::creamInUse,
+             .heldOffset = {20, 50},
+             .probeOffset = {60, 130},
+             .judgesItsTargets = true,
+             .iconLeavesTray = true,
+             .afterPickUp = &F::pointAtLaseredSpots,
+             .onContact = &F::creamSpot,
+             .treatAt = Offset{333, 753}},
+            {.icon = &F::pimpleRemoverIcon,
+             .held = &F::pimpleRemoverInUse,
+             .heldOffset = points(0, 20),
+             .probeOffset = points(20, 130),
+             .judgesItsTargets = true,
+             .iconLeavesTray = true,
+             .afterPickUp = &F::pointAtPimples,
+             .onContact = &F::squeezePimple,
+             .treatAt = Offset{252, 529}},  // the first pimple
+            {.icon = &F::budsIcon,
+             .held = &F::budInUse,
+             .heldOffset = {-10, 50},
+             .probeOffset = {-20, 130},
+             .judgesItsTargets = true,
+             .iconLeavesTray = true,
+             .afterPickUp = &F::pointAtSqueezedPimples,
+             .onContact = &F::dabPimple,
+             .treatAt = Offset{252, 529}},
+        },
+        .presses = {{&F::syringePlaced, &F::syringeInUse, &F::pressParkedSyringe}},
+        .loopingSoundId = &F::laserSoundId,
+        .onFinished = &F::finale,
     };
     return t;
 }
@@ -22,10 +71,10 @@ namespace {
 std::string numbered(const char* field, int i) { return std::string(field) + "[" + std::to_string(i) + "]"; }
 }  // namespace
 
-void Face_SurgeryView::create_Character(float) {
+void Face_SurgeryView::create_Character() {
     addPatientLayerEyesAndTarget(*this, {492, 451});
-    addPatientHead();
-    addPatientLips();
+    addPatientHead(kFacePatient);
+    addPatientLips(kFacePatient);
     leftInjurySprite = addSprite(patientLayer, "leftInjurySprite", "Face_Surgeru_sujan_Left-Face-Injurie.png", {274, 457});
     rightInjurySprite = addSprite(patientLayer, "rightInjurySprite", "Face_Surgeru_sujan_RIght-Face-Injurie.png", {488, 430});
 
@@ -45,7 +94,7 @@ void Face_SurgeryView::create_Character(float) {
     }
 }
 
-void Face_SurgeryView::create_tool(float) {
+void Face_SurgeryView::create_tool() {
     makeToolPanel();
     const kel::Vec2 parked{1200, 481};
     // Icons sit on two pages of the strip: 768 + x on the first, 1536 + x on

@@ -7,22 +7,51 @@ namespace kelmora {
 const SurgeryTable<Lips_SurgeryView>& Lips_SurgeryView::table() {
     using L = Lips_SurgeryView;
     static const SurgeryTable<L> t{
-        "Lips_SurgeryView",
-        &Setting_Lips_surgery,
-        "Eye_surgery_BG_I-Pad-Size.png",
-        {&L::tissueBoxIcon, &L::syringeIcon, &L::pencilIcon, &L::towelIcon, &L::lampSprite},
-        &L::tissueBoxIcon,
-        &L::loopSoundId,
-        Screen::LipsCloseUp,
+        .className = "Lips_SurgeryView",
+        .panelGlobal = &Setting_Lips_surgery,
+        .backgroundArtwork = "Eye_surgery_BG_I-Pad-Size.png",
+        .tools = {
+            {.icon = &L::tissueBoxIcon, .held = &L::tissueInUse, .afterPickUp = &L::pointOut, .onContact = &L::wipe},
+            // The syringe and the pencil rest on the lips until pressed.
+            {.icon = &L::syringeIcon,
+             .held = &L::syringeInUse,
+             .heldOffset = {120, -20},
+             .probeOffset = {270, -50},
+             .restsUntilPressed = &L::syringePlaced,
+             .restAt = {245, 493},
+             .restHintAt = Offset{105, 523},
+             .afterPickUp = &L::pointOut},
+            {.icon = &L::pencilIcon,
+             .held = &L::pencilInUse,
+             .heldOffset = {20, -80},
+             .probeOffset = {30, -160},
+             .restsUntilPressed = &L::pencilPlaced,
+             .restAt = {357, 530},
+             .restHintAt = Offset{375, 450},  // on the lip line it draws, at the pencil's lead
+             .afterPickUp = &L::pointAtTarget},
+            {.icon = &L::towelIcon,
+             .held = &L::towelInUse,
+             .heldOffset = {20, 50},
+             .probeOffset = {20, 50},
+             .afterPickUp = &L::pointAtTarget,
+             .onContact = &L::layTowel},
+        },
+        .alsoDimmed = {&L::lampSprite},
+        // Each press dims every icon, so no pick-up succeeds in the same touch.
+        .presses = {{&L::syringePlaced, &L::syringeInUse, &L::pressSyringe},
+                    {&L::pencilPlaced, &L::pencilInUse, &L::pressPencil},
+                    {&L::lampArmed, &L::lampSprite, &L::pressLamp}},
+        .loopingSoundId = &L::loopSoundId,
+        .zoomScreen = Screen::LipsCloseUp,
     };
     return t;
 }
 
-void Lips_SurgeryView::create_Character(float) {
+void Lips_SurgeryView::create_Character() {
     float sx = designScaleX(), sy = designScaleY();
     addPatientLayerEyesAndTarget(*this, {390, 440});
-    addPatientHead();
-    addPatientLips();
+    addPatientHead(kLipsPatient);
+    addPatientLips(kLipsPatient);
 
     // The marking line waits, invisible, over the lips until the pencil
     // draws it; it is narrower than the artwork. Its position is the
@@ -37,7 +66,7 @@ void Lips_SurgeryView::create_Character(float) {
     faceTowelSprite->setVisible(false);
 }
 
-void Lips_SurgeryView::create_tool(float) {
+void Lips_SurgeryView::create_tool() {
     makeToolPanel();
     const kel::Vec2 parked{1200, 481};
     // Icons sit on the strip's second screen width (768 + x, x unscaled),

@@ -10,15 +10,12 @@ namespace kelmora {
 class Lips_SurgeryView : public SurgeryScene<Lips_SurgeryView>, public FrontPatient {
 public:
     static const SurgeryTable<Lips_SurgeryView>& table();
-    // A wipe cut short by leaving the scene must not leave its loop playing.
 
-    void create_Character(float);
-    void create_tool(float);
-    bool onTouchBegan(const kel::Touch& touch);
-    void onTouchesMoved(const kel::Touch& touch);
-    void onTouchesEnded(const kel::Touch& touch);
+    void create_Character();
+    void create_tool();
+    void beforePutAway();
     // The lamp lights up, and a second later the close-up fades in.
-    void light_on(float);
+    void light_on();
 
     kel::Sprite* pencilLineSprite = nullptr;
     kel::Sprite* faceTowelSprite = nullptr;
@@ -38,14 +35,12 @@ public:
     bool lampArmed = false;
     unsigned loopSoundId = 0;
 
-private:
+    // The definition's hooks. A pick-up shows the pointer and dims every icon.
+    void pointOut();
+    void pointAtTarget();
     void pressSyringe();
     void pressPencil();
     void pressLamp();
-    // Takes a tool off the panel: the icon stops pulsing and every icon dims.
-    void pickUp(kel::Sprite* icon, kel::Sprite* held, kel::Vec2 at, int tool);
-    // Moves the dragged sprite and the probe; true when the probe is on the target.
-    bool dragTo(kel::Sprite* held, kel::Vec2 heldAt, kel::Vec2 probeAt);
     void wipe();
     void layTowel();
 };

@@ -8,12 +8,51 @@ const SurgeryTable<Lips_SurgeryView_ZOOM>& Lips_SurgeryView_ZOOM::table() {
     using Z = Lips_SurgeryView_ZOOM;
     // No looping tool sound of the frame's: the rubbing loop is the scene's own.
     static const SurgeryTable<Z> t{
-        "Lips_SurgeryView_ZOOM",
-        &Setting_Lips_surgery_ZOOM,
-        "Lips_ZoomView_I-Pad-Size.png",
-        {&Z::cottonIcon, &Z::syringeIcon, &Z::knifeIcon, &Z::threadIcon},
-        &Z::cottonIcon,
-        nullptr,
+        .className = "Lips_SurgeryView_ZOOM",
+        .panelGlobal = &Setting_Lips_surgery_ZOOM,
+        .backgroundArtwork = "Lips_ZoomView_I-Pad-Size.png",
+        .tools = {
+            // Rubbed on the medicine; every move in contact is one rub.
+            {.icon = &Z::cottonIcon,
+             .held = &Z::cottonInUse,
+             .target = &Z::medicineSprite,
+             .afterPickUp = &Z::dimTray,
+             .onContact = &Z::rub,
+             .onPutAway = &Z::showHint},
+            // The knife, the syringe and the needle rest at the lips until
+            // pressed; each moves the target first.
+            {.icon = &Z::knifeIcon,
+             .held = &Z::knifeInUse,
+             .heldOffset = {60, -150},
+             .probeOffset = {120, -300},
+             .restsUntilPressed = &Z::knifePlaced,
+             .restAt = {237, 588},
+             .restHintAt = Offset{190, 728},
+             .afterPickUp = &Z::pointAtTarget,
+             .beforeMove = &Z::aimAtLips,
+             .treatAt = Offset{314, 435}},
+            {.icon = &Z::syringeIcon,
+             .held = &Z::syringeInUse,
+             .heldOffset = {120, -20},
+             .probeOffset = {270, -50},
+             .restsUntilPressed = &Z::syringePlaced,
+             .restAt = {245, 493},
+             .restHintAt = Offset{105, 523},
+             .afterPickUp = &Z::aimAtWound,
+             .treatAt = Offset{382, 433}},  // the wound
+            {.icon = &Z::threadIcon,
+             .held = &Z::needleInUse,
+             .heldOffset = {-50, 0},
+             .probeOffset = {-100, -70},
+             .restsUntilPressed = &Z::needlePlaced,
+             .restAt = {495, 519},
+             .afterPickUp = &Z::aimAtStitches,
+             .treatAt = Offset{444, 435}},  // where the stitches go
+        },
+        .presses = {{&Z::knifePlaced, &Z::knifeInUse, &Z::pressKnife},
+                    {&Z::syringePlaced, &Z::syringeInUse, &Z::pressSyringe},
+                    {&Z::needlePlaced, &Z::needleInUse, &Z::sewStitch}},
+        .onFinished = &Z::finale,
     };
     return t;
 }
@@ -27,7 +66,7 @@ void Lips_SurgeryView_ZOOM::beforeBackground() {
     closeUpCharacterSprite = addSprite(this, "closeUpCharacterSprite", "Lips_ZoomView_Character.png", {384, 512});
 }
 
-void Lips_SurgeryView_ZOOM::create_Character(float) {
+void Lips_SurgeryView_ZOOM::create_Character() {
     float sx = designScaleX(), sy = designScaleY();
     auto layer = kel::LayerColor::create({0, 0, 0}, 0, {768 * sx, 1024 * sy});
     layer->setName("lipsLayer");
@@ -49,7 +88,7 @@ void Lips_SurgeryView_ZOOM::create_Character(float) {
     hintSprite = addHintSprite({382, 433});
 }
 
-void Lips_SurgeryView_ZOOM::create_tool(float) {
+void Lips_SurgeryView_ZOOM::create_tool() {
     makeToolPanel();
     const kel::Vec2 parked{1200, 481};
 

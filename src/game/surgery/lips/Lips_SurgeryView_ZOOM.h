@@ -2,6 +2,7 @@
 // The lips surgery, close-up: rub the medicine in with the cotton, cut with
 // the knife, inject (the lips change shape) and sew four stitches; then the
 // settings panel opens.
+#include "game/surgery/rub_progress.h"
 #include "game/surgery/surgery_scene.h"
 
 namespace kelmora {
@@ -14,14 +15,12 @@ public:
     void initSceneContent();
     void beforeBackground();
 
-    void create_Character(float);
-    void create_tool(float);
-    bool onTouchBegan(const kel::Touch& touch);
-    void onTouchesMoved(const kel::Touch& touch);
-    void onTouchesEnded(const kel::Touch& touch);
+    void create_Character();
+    void create_tool();
+    void beforePutAway();
     // The lips swell in two stages during the injection; the wound moves down with them.
-    void Lips_change(float);
-    void Lips_change1(float);
+    void Lips_change();
+    void Lips_change1();
     // Shows the wound with n stitches.
     void Lips_Stitch(int n);
 
@@ -44,19 +43,28 @@ public:
     kel::Sprite* needleInUse = nullptr;
 
     int stitchCount = 0;
+    RubProgress medicineRubs;
     bool rubSoundReady = false;
     unsigned rubSoundId = 0;
     bool knifePlaced = false;
     bool syringePlaced = false;
     bool needlePlaced = false;
 
-private:
+    // The definition's hooks. Every pick-up dims the whole tray.
+    void finale();
+    void dimTray();
+    void showHint();
+    void pointAtTarget();
+    void aimAtLips();
+    void aimAtWound();
+    void aimAtStitches();
     void pressKnife();
     void pressSyringe();
     void sewStitch();
-    void pickUp(kel::Sprite* icon, kel::Sprite* held, kel::Vec2 at, int tool);
-    bool dragTo(kel::Sprite* held, kel::Vec2 heldAt, kel::Vec2 probeAt);
+    void pointAtNeedle();
     void rub();
+
+private:
     void stopRubbing();
 };
 

@@ -1,55 +1,51 @@
 // Lips surgery, close-up: how the cotton, knife, syringe and needle are played.
 #include <string>
 
-#include "engine/log.h"
+#include "game/surgery/finale.h"
 #include "game/surgery/lips/Lips_SurgeryView_ZOOM.h"
 
 namespace kelmora {
 namespace {
-constexpr kel::Vec2 kPutAway{12000, 12000};
 kel::Vec2 design(float x, float y) { return {x * designScaleX(), y * designScaleY()}; }
-// The medicine counts as rubbed in once its opacity has reached this.
-constexpr int kRubbedIn = 245;
-constexpr int kRubStep = 5;
+// Where the pointer marks the resting needle, from its centre: the first
+// stitch's pointer is at the target, 51 left and 84 below the needle.
+constexpr float kNeedlePointX = -51, kNeedlePointReach = 84;
 }  // namespace
 
-// --- touch began: press a tool resting at the lips, or pick one up -----------
+// --- picking a tool up: the target moves to where the tool works -----------
 
-bool Lips_SurgeryView_ZOOM::onTouchBegan(const kel::Touch& touch) {
-    kel::Vec2 p = layerPoint(touch);
-    if (knifePlaced && knifeInUse->boundingBox().containsPoint(p)) pressKnife();
-    if (syringePlaced && syringeInUse->boundingBox().containsPoint(p)) pressSyringe();
-    if (needlePlaced && needleInUse->boundingBox().containsPoint(p)) sewStitch();
+void Lips_SurgeryView_ZOOM::dimTray() { Tool_Desable(); }
 
-    kel::Vec2 q = panelPoint(touch);
-    auto offered = [&](kel::Sprite* icon) { return icon->boundingBox().containsPoint(q) && icon->opacity() == 255; };
-    if (offered(cottonIcon)) pickUp(cottonIcon, cottonInUse, q, 1);  // the hint stays as it is
-    if (offered(knifeIcon)) {
-        hintSprite->setPosition(targetMarker->position());
-        hintSprite->setVisible(true);
-        pickUp(knifeIcon, knifeInUse, q, 2);
-    } else if (offered(syringeIcon)) {
-        hintSprite->setVisible(true);
-        hintSprite->setPosition(targetMarker->position());
-        // From now on the target is the wound (the point scaled once more,
-        // the same point while the scale is 1).
-        kel::Vec2 wound = cutsSprite->position();
-        targetMarker->setPosition(wound.x * designScaleX(), wound.y * designScaleY());
-        hintSprite->setPosition(targetMarker->position());
-        pickUp(syringeIcon, syringeInUse, q, 3);
-    } else if (offered(threadIcon)) {
-        hintSprite->setVisible(true);
-        hintSprite->setPosition(targetMarker->position());
-        targetMarker->setPosition(design(444, 435));
-        pickUp(threadIcon, needleInUse, q, 4);
-    }
-    return true;
+void Lips_SurgeryView_ZOOM::showHint() { hintSprite->setVisible(true); }
+
+void Lips_SurgeryView_ZOOM::pointAtTarget() {
+    hintSprite->setPosition(targetMarker->position());
+    hintSprite->setVisible(true);
+    Tool_Desable();
 }
 
-void Lips_SurgeryView_ZOOM::pickUp(kel::Sprite* icon, kel::Sprite* held, kel::Vec2 at, int tool) {
-    takeTool(icon, held, at, tool);
-    Tool_Desable(1);
+// From now on the target is the wound (the point scaled once more, the same
+// point while the scale is 1).
+void Lips_SurgeryView_ZOOM::aimAtWound() {
+    hintSprite->setVisible(true);
+    hintSprite->setPosition(targetMarker->position());
+    kel::Vec2 wound = cutsSprite->position();
+    targetMarker->setPosition(wound.x * designScaleX(), wound.y * designScaleY());
+    hintSprite->setPosition(targetMarker->position());
+    Tool_Desable();
 }
+
+void Lips_SurgeryView_ZOOM::aimAtStitches() {
+    hintSprite->setVisible(true);
+    hintSprite->setPosition(targetMarker->position());
+    targetMarker->setPosition(design(444, 435));
+    Tool_Desable();
+}
+
+// The knife's target, set again on every move.
+void Lips_SurgeryView_ZOOM::aimAtLips() { targetMarker->setPosition(design(314, 435)); }
+
+// --- presses: the knife, the syringe and the needle resting at the lips ------
 
 void Lips_SurgeryView_ZOOM::pressKnife() {
     kel::Audio::instance().playEffect("tap_sound.mp3");
@@ -63,8 +59,8 @@ void Lips_SurgeryView_ZOOM::pressKnife() {
     float y = knifeInUse->position().y;
     knifeInUse->runAction(kel::sequence(kel::moveBy(0.5, design(150, 0)), kel::moveTo(1.0, {1200 * designScaleX(), y}),
                                         kel::call([this] { Tool_Effect(syringeIcon); })));
-    Tool_Desable(1);
-    selectedTool = 100;
+    Tool_Desable();
+    toolSession.stepDone();
 }
 
 void Lips_SurgeryView_ZOOM::pressSyringe() {
@@ -74,9 +70,9 @@ void Lips_SurgeryView_ZOOM::pressSyringe() {
     scheduleOnce(&Lips_SurgeryView_ZOOM::Lips_change1, 1.0f);
     hintSprite->setVisible(false);
     runInjection(syringeInUse, [this] { Tool_Effect(threadIcon); });
-    Tool_Desable(1);
-    selectedTool = 100;
+    Tool_Desable();
     scheduleOnce(&SurgerySceneBase::partice, 1.2f);
+    toolSession.stepDone();
 }
 
 // One press on the resting needle sews the next stitch; the needle then
@@ -89,15 +85,21 @@ void Lips_SurgeryView_ZOOM::sewStitch() {
         Lips_Stitch(stitchCount);
         auto& audio = kel::Audio::instance();
         kel::Vec2 down = design(-30, -200), up = design(-30, 200);
+        // Once the needle is in place for the next stitch, the pointer shows
+        // where to press, unless that stitch was pressed in the meantime.
+        int next = stitchCount + 1;
+        auto pointThere = kel::call([this, next] {
+            if (stitchCount == next) pointAtNeedle();
+        });
         switch (stitchCount) {
             case 1:
             case 3:
                 audio.playEffect("Girl.m4a");
-                needleInUse->runAction(kel::sequence(kel::moveBy(1.0, down), kel::flipY(true)));
+                needleInUse->runAction(kel::sequence(kel::moveBy(1.0, down), kel::flipY(true), std::move(pointThere)));
                 break;
             case 2:
                 audio.playEffect("Girl1.m4a");
-                needleInUse->runAction(kel::sequence(kel::moveBy(1.0, up), kel::flipY(false)));
+                needleInUse->runAction(kel::sequence(kel::moveBy(1.0, up), kel::flipY(false), std::move(pointThere)));
                 break;
             default:  // the last stitch: the needle leaves and the healed wound fades away
                 audio.playEffect("Girl1.m4a");
@@ -105,22 +107,31 @@ void Lips_SurgeryView_ZOOM::sewStitch() {
                     kel::sequence(kel::moveBy(1.0, up), kel::flipY(false), kel::moveBy(1.0, design(1200, 200))));
                 cutsSprite->runAction(kel::sequence(kel::delay(0.5), kel::fadeOut(2.0)));
                 scheduleOnce(&Lips_SurgeryView_ZOOM::view_complete_SettingOPEN, 1.2f);
+                toolSession.stepDone();
+                toolSession.finish();
                 break;
         }
         ++stitchCount;
     } else {
-        selectedTool = 100;
         kel::EventDispatcher::instance().lockInput(this);
     }
-    Tool_Desable(1);
+    Tool_Desable();
 }
 
-void Lips_SurgeryView_ZOOM::Lips_change(float) {
+// The resting needle's point: at its lower end, or at its upper end once it is flipped.
+void Lips_SurgeryView_ZOOM::pointAtNeedle() {
+    kel::Vec2 at = needleInUse->position();
+    float reach = kNeedlePointReach * designScaleY();
+    hintSprite->setPosition(at.x + kNeedlePointX * designScaleX(), needleInUse->isFlippedY() ? at.y + reach : at.y - reach);
+    hintSprite->setVisible(true);
+}
+
+void Lips_SurgeryView_ZOOM::Lips_change() {
     lipsSprite->setTexture("Lips_ZoomView_Lip-2.png");
     cutsSprite->runAction(kel::moveBy(0, design(0, -5)));
 }
 
-void Lips_SurgeryView_ZOOM::Lips_change1(float) {
+void Lips_SurgeryView_ZOOM::Lips_change1() {
     lipsSprite->setTexture("Lips_ZoomView_Lip-3.png");
     cutsSprite->runAction(kel::moveBy(0, design(0, -5)));
 }
@@ -129,74 +140,27 @@ void Lips_SurgeryView_ZOOM::Lips_Stitch(int n) {
     cutsSprite->setTexture("Lips_ZoomView_Lips_injury" + std::to_string(n) + ".png");
 }
 
-// --- touch moved: drag the held tool ----------------------------------------
-
-bool Lips_SurgeryView_ZOOM::dragTo(kel::Sprite* held, kel::Vec2 heldAt, kel::Vec2 probeAt) {
-    held->setPosition(heldAt);
-    toolProbe->setPosition(probeAt);
-    return targetMarker->boundingBox().intersectsRect(toolProbe->boundingBox());
-}
-
-void Lips_SurgeryView_ZOOM::onTouchesMoved(const kel::Touch& touch) {
-    kel::Vec2 s = screenPoint(touch);
-    switch (selectedTool) {
-        case 1:
-            cottonInUse->setPosition(s);
-            toolProbe->setPosition(s);
-            if (medicineSprite->boundingBox().intersectsRect(toolProbe->boundingBox())) rub();
-            break;
-        case 2:
-            targetMarker->setPosition(design(314, 435));
-            if (dragTo(knifeInUse, s + design(60, -150), s + design(120, -300))) {
-                pauseInput(1.2f);
-                knifePlaced = true;
-                hintSprite->setPosition(design(190, 728));
-                knifeInUse->setPosition(design(237, 588));
-                selectedTool = 100;
-            }
-            break;
-        case 3:
-            if (dragTo(syringeInUse, s + design(120, -20), s + design(270, -50))) {
-                pauseInput(1.2f);
-                hintSprite->setPosition(design(105, 523));
-                syringePlaced = true;
-                syringeInUse->setPosition(design(245, 493));
-                selectedTool = 100;
-            }
-            break;
-        case 4:
-            if (dragTo(needleInUse, s + design(-50, 0), s + design(-100, -70))) {
-                pauseInput(1.2f);
-                hintSprite->setPosition(targetMarker->position());
-                needlePlaced = true;
-                needleInUse->setPosition(design(495, 519));
-                selectedTool = 100;
-            }
-            break;
-        default:
-            break;
-    }
-}
+// --- contact: the cotton rubs ------------------------------------------------
 
 // Every move with the cotton on the medicine is one rub. The step completes
 // on the first rub that finds the medicine already rubbed in.
 void Lips_SurgeryView_ZOOM::rub() {
-    if (medicineSprite->opacity() < kRubbedIn) {
+    if (!medicineRubs.complete()) {
         if (rubSoundReady) {
             playToolLoop(rubSoundId, "towel_playing.mp3");
             rubSoundReady = false;
         }
         hintSprite->setVisible(false);
-        medicineSprite->setOpacity(medicineSprite->opacity() + kRubStep);
+        medicineSprite->setOpacity(medicineRubs.rub());
         return;
     }
     pauseInput(1.2f);
     medicineSprite->setOpacity(255);
-    partice(1);
+    partice();
     cottonInUse->setPosition(1200 * designScaleX(), cottonInUse->position().y);
-    Tool_Desable(1);
+    Tool_Desable();
     Tool_Effect(knifeIcon);
-    selectedTool = 100;
+    toolSession.completeStep();
     stopRubbing();
 }
 
@@ -205,34 +169,11 @@ void Lips_SurgeryView_ZOOM::stopRubbing() {
     kel::Audio::instance().stopEffect(rubSoundId);
 }
 
-// --- touch ended: put an unused tool back and offer it again -----------------
+// The panel opens 1.2 s after the last stitch; the finale follows it.
+void Lips_SurgeryView_ZOOM::finale() { playFinale(*this, kLipsFinale, {.panelOpensIn = 1.2f}); }
 
-void Lips_SurgeryView_ZOOM::onTouchesEnded(const kel::Touch& touch) {
-    stopRubbing();
-    switch (selectedTool) {
-        case 1:
-            cottonInUse->setPosition(kPutAway);
-            hintSprite->setVisible(true);
-            Tool_Effect(cottonIcon);
-            break;
-        case 2:
-            knifeInUse->setPosition(kPutAway);
-            Tool_Effect(knifeIcon);
-            break;
-        case 3:
-            syringeInUse->setPosition(kPutAway);
-            Tool_Effect(syringeIcon);
-            break;
-        case 4:
-            needleInUse->setPosition(kPutAway);
-            Tool_Effect(threadIcon);
-            break;
-        default:
-            break;
-    }
-    selectedTool = 100;
-    kel::Vec2 p = touch.location();
-    kel::log("x= %2f  y = %2f", p.x, p.y);
-}
+// --- a release: the rubbing stops ------------------------------------------
+
+void Lips_SurgeryView_ZOOM::beforePutAway() { stopRubbing(); }
 
 }  // namespace kelmora

@@ -54,21 +54,24 @@ canvas.addEventListener('pointermove', (e) => { if (playing()) sendTouch(1, e); 
 canvas.addEventListener('pointerup', (e) => { if (playing()) sendTouch(2, e); });
 canvas.addEventListener('pointercancel', (e) => { if (playing()) sendTouch(3, e); });
 
-// Escape, and the browser's Back, are the game's back key.
+// Escape, and the browser's Back, are the game's back key, except that with
+// a dialog open they close it.
 document.addEventListener('keyup', (e) => {
-  if (running && e.key === 'Escape') Module._kelmora_back_key();
+  if (running && e.key === 'Escape' && !host.backKey()) Module._kelmora_back_key();
 });
 let leaving = false;
 window.addEventListener('popstate', () => {
   if (!running || leaving) return;
   history.pushState({ kelmora: 'playing' }, '');
-  Module._kelmora_back_key();
+  if (!host.backKey()) Module._kelmora_back_key();
 });
 // "Leave the game?" answered yes: past the entry we pushed, and off the page.
 host.onLeave = () => {
   leaving = true;
   history.go(-2);
 };
+// Nothing before the game to go back to: the game stays, and so does Back.
+host.onStay = () => { leaving = false; };
 
 // --- lifecycle: hidden or left pages are in the background ---
 function syncBackground(hidden) {

@@ -15,7 +15,6 @@ public:
     };
     static ContextAttrs contextAttrs();
 
-    void initGLContextAttrs() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

@@ -21,8 +21,8 @@ public:
     // Callback of all five buttons; the sender's tag picks the action.
     // Hosts call it with settingButton to open or close the panel.
     void panel_clicked(kel::Node* sender);
-    void panel_desable(float);
-    void panel_enable(float);
+    void panel_desable();
+    void panel_enable();
 
     int buttonCount = 0;
     bool isPanelOpen = false;

@@ -1,4 +1,4 @@
-#include "game/panels/settings_panel.h"
+#include "game/panels/SettingsPanel.h"
 
 #include "game/core/game_state.h"
 #include "engine/action.h"
@@ -58,17 +58,17 @@ kel::ImageButton* SettingsPanel::addButton(int tag, const char* field, const std
     return raw;
 }
 
-void SettingsPanel::panel_desable(float) {
+void SettingsPanel::panel_desable() {
     for (int i = 1; i <= buttonCount; ++i) buttonMenus[static_cast<size_t>(i)]->setEnabled(false);
 }
 
-void SettingsPanel::panel_enable(float) {
+void SettingsPanel::panel_enable() {
     for (int i = 1; i <= buttonCount; ++i) buttonMenus[static_cast<size_t>(i)]->setEnabled(true);
 }
 
 void SettingsPanel::panel_clicked(kel::Node* sender) {
     int tag = sender->tag();
-    panel_desable(1);
+    panel_desable();
     scheduleOnce(&SettingsPanel::panel_enable, 1.0f);
     kel::Audio::instance().playEffect("Tap.mp3");
     switch (tag) {

@@ -1,4 +1,4 @@
-#include "sim/dump.h"
+#include "testing/dump.h"
 
 #include <cmath>
 

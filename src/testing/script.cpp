@@ -1,4 +1,4 @@
-#include "sim/script.h"
+#include "testing/script.h"
 
 #include <cmath>
 #include <sstream>

@@ -12,7 +12,7 @@
 
 #include "platform/game_loop.h"
 #include "platform/headless/trace.h"
-#include "sim/script.h"
+#include "testing/script.h"
 
 namespace kelmora::sim {
 

@@ -1,7 +1,7 @@
-#include "sim/script_player.h"
+#include "testing/script_player.h"
 
 #include "engine/director.h"
-#include "sim/dump.h"
+#include "testing/dump.h"
 
 namespace kelmora::sim {
 

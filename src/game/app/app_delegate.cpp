@@ -1,4 +1,4 @@
-#include "game/app/AppDelegate.h"
+#include "game/app/app_delegate.h"
 
 #include "engine/audio.h"
 #include "engine/log.h"
@@ -23,16 +23,13 @@ AppDelegate* application() { return g_app.get(); }
 
 AppDelegate::ContextAttrs AppDelegate::contextAttrs() { return {}; }
 
-void AppDelegate::initGLContextAttrs() {}
-
 bool AppDelegate::applicationDidFinishLaunching() {
     auto& director = kel::Director::instance();
     if (!director.openGLView()) director.setOpenGLView(kel::GLView::create("Orvandel"));
 
-    isiphone5 = true;
-    i5_height = 66;
+    isiphone5 = kTallLayout;
+    i5_height = kTallLayoutHeight;
 
-    director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
     director.openGLView()->setDesignResolutionSize(768, 1024, kel::GLView::Policy::ExactFit);
 

@@ -1,0 +1,72 @@
+#include "game/surgery/finale.h"
+
+#include "engine/action.h"
+#include "engine/audio.h"
+#include "engine/particles.h"
+#include "game/core/game_state.h"
+
+namespace kelmora {
+
+const FinaleLook kEyeFinale{"Finale_Eye_Before.png", "Finale_Eye_After.png"};
+const FinaleLook kFaceFinale{"Finale_Face_Before.png", "Finale_Face_After.png"};
+const FinaleLook kLipsFinale{"Finale_Lips_Before.png", "Finale_Lips_After.png"};
+
+namespace {
+
+// Above the settings panel (10), the tool tray (30) and the star ring (100),
+// below the pointer (202): nothing of the finale hides a button.
+constexpr int kCardZ = 150;
+constexpr int kConfettiZ = 160;
+
+// The card lies over the tool tray, whose tools are all used by now; the
+// panel opens along the top, so the card never covers its buttons.
+constexpr kel::Vec2 kCardAt{384, 215};
+constexpr float kPortraitDx = 105;
+
+// A small happy hop: up and down twice.
+kel::ActionPtr bounce(float height) {
+    kel::Vec2 up{0, height * designScaleY()}, down{0, -height * designScaleY()};
+    return kel::sequence(kel::moveBy(0.15, up), kel::moveBy(0.15, down), kel::moveBy(0.12, up * 0.5f),
+                         kel::moveBy(0.12, down * 0.5f));
+}
+
+// A sprite that pops in from nothing to its design scale.
+void popIn(kel::Sprite* sprite) {
+    sprite->setScale(0);
+    sprite->runAction(kel::easeBackOut(kel::scaleTo(0.35, designScaleX(), designScaleY())));
+}
+
+}  // namespace
+
+void playFinale(kel::Node& layer, const FinaleLook& look, FinaleCast cast) {
+    kel::Node* stage = &layer;
+    auto startCard = [stage, look, cast] {
+        auto confetti = kel::ParticleSystem::create("dress.plist");
+        confetti->setName("finaleConfetti");
+        confetti->setScale(designScaleX(), designScaleY());
+        confetti->setPosition(384 * designScaleX(), 700 * designScaleY());
+        confetti->setAutoRemoveOnFinish(true);
+        stage->addChild(std::move(confetti), kConfettiZ);
+
+        kel::Sprite* card = addDesignSprite(stage, "finaleCard", "Finale_Card.png", kCardAt, kCardZ);
+        kel::Sprite* before = addDesignSprite(stage, "finaleBefore", look.before,
+                                              {kCardAt.x - kPortraitDx, kCardAt.y}, kCardZ + 1);
+        kel::Sprite* after = addDesignSprite(stage, "finaleAfter", look.after,
+                                             {kCardAt.x + kPortraitDx, kCardAt.y}, kCardZ + 1);
+        popIn(card);
+        popIn(before);
+        popIn(after);
+        after->runAction(kel::sequence(kel::delay(0.4), bounce(14)));
+
+        if (cast.closedEyes) cast.closedEyes->setVisible(false);
+        if (cast.patient) cast.patient->runAction(bounce(10));
+    };
+    stage->runAction(kel::sequence(
+        kel::delay(cast.panelOpensIn + FinaleTimes::card), kel::call(startCard),
+        kel::delay(FinaleTimes::fanfare - FinaleTimes::card),
+        kel::call([] { kel::Audio::instance().playEffect("finale_fanfare.mp3"); }),
+        kel::delay(FinaleTimes::thanks - FinaleTimes::fanfare),
+        kel::call([] { kel::Audio::instance().playEffect("thank_you.mp3"); })));
+}
+
+}  // namespace kelmora

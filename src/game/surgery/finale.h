@@ -1,0 +1,46 @@
+#pragma once
+// The patient's happy moment at the end of a surgery: confetti, a card that
+// shows the patient as they came in and as they leave (eyes open, a big
+// smile, a little bounce), a short fanfare and the patient's "Thank you!".
+//
+// It only adds to the ending: the scene opens its settings panel and plays
+// its last celebration exactly as before, and everything the finale plays or
+// throws comes after those, once the star ring has opened and the praise word
+// has been said.
+#include "engine/node.h"
+#include "engine/sprite.h"
+
+namespace kelmora {
+
+// The two portraits of a patient's before/after card.
+struct FinaleLook {
+    const char* before;  // as they came in: the problem the surgery treats
+    const char* after;   // as they leave: treated, eyes open, smiling
+};
+
+extern const FinaleLook kEyeFinale;
+extern const FinaleLook kFaceFinale;
+extern const FinaleLook kLipsFinale;
+
+// When each part of the finale starts, in seconds after playFinale.
+struct FinaleTimes {
+    static constexpr float card = 0.5f;      // confetti and the card, after the star ring has opened
+    static constexpr float fanfare = 1.0f;   // after the praise word
+    static constexpr float thanks = 2.6f;    // after the fanfare
+};
+
+// What of the scene takes part. Where the patient is seen whole (the face
+// surgery), `patient` is given a small bounce and `closedEyes` is hidden, so
+// the patient opens the eyes; the close-ups pass neither.
+struct FinaleCast {
+    kel::Node* patient = nullptr;
+    kel::Sprite* closedEyes = nullptr;
+    // Seconds until the scene's panel opens, when it opens after the last
+    // step rather than with it (the lips close-up); the finale follows it.
+    float panelOpensIn = 0;
+};
+
+// Starts the finale on the scene's layer.
+void playFinale(kel::Node& layer, const FinaleLook& look, FinaleCast cast = {});
+
+}  // namespace kelmora

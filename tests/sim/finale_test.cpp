@@ -1,0 +1,185 @@
+// The end of every surgery, played through the runner: what the scene does
+// at its last step stays as it was (the panel opens, the same sounds in the
+// same order), and the patient's finale follows it: confetti, the
+// before/after card, the fanfare and the patient's "Thank you!".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "sim/eye_script.h"
+#include "sim/face_steps.h"
+#include "sim/lips_sim_steps.h"
+
+using simtest::Json;
+using simtest::Trace;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+// The finale's own timing (src/game/surgery/finale.h): card and confetti
+// 0.5 s after the panel opens, the fanfare at 1.0 s, the thanks at 2.6 s.
+constexpr double kCardAt = 0.5, kFanfareAt = 1.0, kThanksAt = 2.6;
+
+const std::vector<std::string> kPraise = {"I like it.mp3", "Cool!.mp3", "Fantastic!.mp3", "Perfect.mp3", "nice.mp3"};
+bool isPraise(const std::string& f) { return std::find(kPraise.begin(), kPraise.end(), f) != kPraise.end(); }
+
+struct Box {
+    double x, y, w, h;
+};
+Box worldBox(const Json& node) {
+    const Json& b = node["world"];
+    return {b[0].get<double>(), b[1].get<double>(), b[2].get<double>(), b[3].get<double>()};
+}
+bool overlap(const Box& a, const Box& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// One surgery's ending: a run through its last step (`from`: a time before
+// that step), and what the scene did at that moment before the finale.
+struct Ending {
+    const char* name;
+    std::function<simtest::Session(double& from)> play;
+    // The ending as it was before the finale, in trace order from the
+    // panel's tap on: where the last step has one, its star ring, glitter and
+    // a praise word ("praise" stands for any of them).
+    std::vector<std::string> ending;
+    const char* before;
+    const char* after;
+    // The scene shows the whole patient, whose eyes open.
+    bool wholePatient;
+};
+
+const std::vector<std::string> kRingEnding = {"sound Tap.mp3", "sound spa_glitter.mp3", "particle yanhua.plist",
+                                              "sound praise"};
+
+void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
+
+double endTime(const simtest::Session& s) { return (*s.look().lastDump())["t"].get<double>(); }
+
+std::vector<Ending> endings() {
+    return {
+        {"face",
+         [](double& from) {
+             simtest::Session s(simtest::RunOptions("Face_SurgeryView"));
+             from = 0;
+             facetest::playFace(s);  // ends after the last pimple is cleaned with the bud
+             return s;
+         },
+         kRingEnding, "Finale_Face_Before.png", "Finale_Face_After.png", true},
+        {"eye close-up",
+         [](double& from) {
+             eyetest::Session s("Eye_SurgeryView_ZOOM");
+             eyetest::playCloseUpUpToPlate(s);
+             from = endTime(s);
+             eyetest::clearLashes(s);
+             return simtest::Session(s);
+         },
+         kRingEnding, "Finale_Eye_Before.png", "Finale_Eye_After.png", false},
+        {"lips close-up",
+         [](double& from) {
+             simtest::Session s = lipstest::startAt(lipstest::kZoom);
+             from = 0;
+             lipstest::playCloseUp(s);  // ends with the fourth stitch's press
+             return s;
+         },
+         {"sound Tap.mp3"}, "Finale_Lips_Before.png", "Finale_Lips_After.png", false},
+    };
+}
+
+class Finale : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(Finale, FollowsTheUnchangedEndingWithConfettiCardFanfareAndThanks) {
+    const Ending& e = GetParam();
+    double from = 0;
+    simtest::Session s = e.play(from);
+    s.wait(kThanksAt + 1.7 + 0.3);
+    Trace t = s.look();
+    ASSERT_EQ(t.exitCode, 0) << t.errors;
+
+    // The panel opens: its tap is the last Tap.mp3 of the run.
+    size_t panelIndex = t.events.size();
+    for (size_t i = 0; i < t.events.size(); ++i)
+        if (t.events[i]["ev"] == "sfx_play" && t.events[i]["file"] == "Tap.mp3" && t.events[i]["t"] >= from)
+            panelIndex = i;
+    ASSERT_LT(panelIndex, t.events.size()) << "the settings panel did not open";
+    double panel = t.events[panelIndex]["t"].get<double>();
+
+    // From the panel's tap on, in trace order: the ending's own sounds and
+    // star ring as before, then the finale's confetti, fanfare and thanks.
+    std::vector<std::string> order;
+    for (size_t i = panelIndex; i < t.events.size(); ++i) {
+        const Json& ev = t.events[i];
+        if (ev["ev"] == "sfx_play") {
+            std::string f = ev["file"].get<std::string>();
+            order.push_back("sound " + (isPraise(f) ? std::string("praise") : f));
+        } else if (ev["ev"] == "particle") {
+            order.push_back("particle " + ev["file"].get<std::string>());
+        }
+    }
+    std::vector<std::string> expected = e.ending;
+    for (const char* added : {"particle dress.plist", "sound finale_fanfare.mp3", "sound thank_you.mp3"})
+        expected.push_back(added);
+    EXPECT_EQ(order, expected);
+
+    auto timeOf = [&t, panelIndex](const std::string& ev, const std::string& file) {
+        for (size_t i = panelIndex; i < t.events.size(); ++i)
+            if (t.events[i]["ev"] == ev && t.events[i]["file"] == file) return t.events[i]["t"].get<double>();
+        return -1.0;
+    };
+    EXPECT_NEAR(timeOf("particle", "dress.plist"), panel + kCardAt, 2 * kFrame);
+    EXPECT_NEAR(timeOf("sfx_play", "finale_fanfare.mp3"), panel + kFanfareAt, 2 * kFrame);
+    EXPECT_NEAR(timeOf("sfx_play", "thank_you.mp3"), panel + kThanksAt, 2 * kFrame);
+
+    // The card shows the patient as they came in and as they leave.
+    Json card = t.get("finaleCard");
+    EXPECT_EQ(card["image"], "Finale_Card.png");
+    EXPECT_EQ(t.get("finaleBefore")["image"], e.before);
+    EXPECT_EQ(t.get("finaleAfter")["image"], e.after);
+    for (const char* name : {"finaleCard", "finaleBefore", "finaleAfter"}) {
+        Json n = t.get(name);
+        EXPECT_TRUE(n["visible"].get<bool>()) << name;
+        EXPECT_EQ(n["actions"], 0) << name << " has come to rest";
+    }
+    // The before portrait on the left, the after on the right, both on the card.
+    Box c = worldBox(card), b = worldBox(t.get("finaleBefore")), a = worldBox(t.get("finaleAfter"));
+    EXPECT_LT(b.x + b.w / 2, a.x + a.w / 2);
+    EXPECT_TRUE(b.x >= c.x && b.x + b.w <= c.x + c.w && a.x >= c.x && a.x + a.w <= c.x + c.w);
+    EXPECT_TRUE(c.x >= 0 && c.x + c.w <= 768 && c.y >= 0 && c.y + c.h <= 1024) << "the card is on screen";
+    // Nothing of the open panel is covered by the card.
+    for (int i = 1; i <= 5; ++i) {
+        const Json* button = t.node("buttonMenus[" + std::to_string(i) + "]");
+        ASSERT_NE(button, nullptr) << "panel button " << i;
+        EXPECT_FALSE(overlap(c, worldBox(*button))) << "the card covers panel button " << i;
+    }
+
+    if (e.wholePatient) {
+        EXPECT_FALSE(t.get("eyeCloseSprite")["visible"].get<bool>()) << "the patient's eyes are still closed";
+        EXPECT_EQ(t.get("patientLayer")["actions"], 0) << "the patient's bounce has ended";
+    }
+}
+
+TEST_P(Finale, LeavesThePanelWorking) {
+    // The card lies above the tray, not the panel: home still leads back to the selection screen.
+    const Ending& e = GetParam();
+    double from = 0;
+    simtest::Session s = e.play(from);
+    s.wait(kThanksAt + 0.5);
+    s.tap(simtest::worldCentre(s.node("homeButton"))).wait(1);
+    Trace t = s.run();
+    ASSERT_EQ(t.exitCode, 0) << t.errors;
+    EXPECT_EQ(t.scenes().back(), "Level_Screen");
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySurgery, Finale, ::testing::ValuesIn(endings()),
+                         [](const ::testing::TestParamInfo<Ending>& info) {
+                             std::string n = info.param.name;
+                             std::replace_if(n.begin(), n.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+                             return n;
+                         });
+
+}  // namespace
