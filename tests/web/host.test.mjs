@@ -336,7 +336,7 @@ test('with nothing before the game in its tab, yes closes the window, or says go
     try {
       // A new tab whose first page is the game, as a link opened in a new tab.
       const opener = await ctx.newPage();
-      await opener.goto(env.site.url + 'manifest.webmanifest');
+      await opener.goto(env.site.url + 'sw.js');
       const [page] = await Promise.all([
         ctx.waitForEvent('page'),
         opener.evaluate((url) => { window.open(url); }, env.site.url + '?seed=1&frames=manual&windowed'),
