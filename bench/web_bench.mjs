@@ -1,93 +1,244 @@
-// The browser build's figures, in one run (scripts/web-bench.sh):
-//   - download size of the page, the code and the asset pack, raw and gzip;
-//   - time from navigation to the first frame of the title in headless
-//     Chromium (the start button tapped as soon as it can be);
-//   - the busiest moment of the face surgery (the playthrough 1.3 s after
-//     its first celebration burst) drawn with WebGL on SwiftShader, against
-//     the same moment drawn by the native software renderer.
+// The browser build's figures, each beside a baseline build's from the same
+// run (scripts/web-bench.sh builds both):
+//   - the site's size, raw, gzip and brotli;
+//   - a cold visit in headless Chromium from a server that sends no caching
+//     header and from one that sends only Last-Modified (brotli bodies):
+//     bytes over the network before Play can be pressed, before the first
+//     title frame (the answers to requests made before that moment) and for
+//     the whole visit (until the offline copy is kept),
+//     and the time from the tap to the first title frame;
+//   - the wait for Play on a slow phone network (1.6 Mbps, 150 ms);
+//   - the face surgery's busiest frame (the most particles alive) drawn with
+//     WebGL on SwiftShader, against the native software renderer;
+//   - the test build's heap after all three surgery playthroughs.
+// KELMORA_WEB_SITE / KELMORA_WEB_SHIPPED_SITE: this build's sites;
+// KELMORA_BASELINE_SITE: the baseline's site (its page carries the test
+// hooks the busy-frame figure uses).
 import { execFileSync } from 'node:child_process';
-import { readFileSync, readdirSync, statSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { gzipSync } from 'node:zlib';
-import { launchBrowser, repoRoot, serveSite, siteDir } from '../tests/web/browser.mjs';
+import { brotliCompressSync, gzipSync } from 'node:zlib';
+import { launchBrowser, repoRoot, serveSite, shippedSiteDir, siteBytes, siteDir, siteFiles, workerFiles } from '../tests/web/browser.mjs';
 
+const baselineDir = process.env.KELMORA_BASELINE_SITE;
+if (!baselineDir) throw new Error('KELMORA_BASELINE_SITE: the baseline build\'s site folder');
 const playthroughs = process.env.KELMORA_PLAYTHROUGHS || path.join(repoRoot, 'build/playthroughs');
 const busyBench = process.env.KELMORA_BUSY_BENCH || path.join(repoRoot, 'build/bench/busy_frame_bench');
-const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;
+const runs = Number(process.env.KELMORA_BENCH_RUNS || 5);
+const builds = [['baseline', baselineDir], ['this build', shippedSiteDir]];
+const mib = (n) => `${(n / 1048576).toFixed(2)} MiB`;
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const row = (label, values) => console.log(`  ${label.padEnd(44)} ${values.map((v) => String(v).padStart(12)).join(' ')}`);
+
+// The site's size as the bench's server sends it: each file once, brotli.
+const sentSize = (dir) => siteFiles(dir).reduce((n, f) => n + brotliCompressSync(readFileSync(path.join(dir, f))).length, 0);
 
 function sizes() {
-  const groups = { code: ['kelmora.js', 'kelmora.wasm'], pack: ['kelmora.data'] };
-  const files = [];
-  const walk = (dir) => {
-    for (const f of readdirSync(dir)) {
-      const p = path.join(dir, f);
-      if (statSync(p).isDirectory()) walk(p);
-      else files.push(path.relative(siteDir, p));
+  console.log('site size (raw / gzip -9 / brotli):');
+  for (const [name, dir] of builds) {
+    let raw = 0, gz = 0, br = 0;
+    for (const f of siteFiles(dir)) {
+      const bytes = readFileSync(path.join(dir, f));
+      raw += bytes.length;
+      gz += gzipSync(bytes, { level: 9 }).length;
+      br += brotliCompressSync(bytes).length;
     }
-  };
-  walk(siteDir);
-  const total = { code: [0, 0], pack: [0, 0], page: [0, 0] };
-  for (const f of files) {
-    const bytes = readFileSync(path.join(siteDir, f));
-    const group = Object.keys(groups).find((g) => groups[g].includes(f)) || 'page';
-    total[group][0] += bytes.length;
-    total[group][1] += gzipSync(bytes, { level: 9 }).length;
+    console.log(`  ${name.padEnd(12)} ${mib(raw)} / ${mib(gz)} / ${mib(br)}`);
   }
-  console.log('download size (raw / gzip -9):');
-  for (const [g, [raw, gz]] of Object.entries(total)) console.log(`  ${g.padEnd(5)} ${kib(raw).padStart(11)} / ${kib(gz)}`);
-  const codePack = total.code[1] + total.pack[1];
-  console.log(`  code + pack gzip: ${(codePack / 1048576).toFixed(2)} MiB (bar: at most 4 MiB)`);
 }
 
-async function firstTitleFrame(browser, site, runs = 5) {
-  const ready = [], first = [];
-  for (let i = 0; i < runs; ++i) {
-    const ctx = await browser.newContext({ viewport: { width: 768, height: 1024 } });
+// One cold visit: a fresh browser profile, Play tapped as soon as it can be.
+async function coldVisit(browser, dir, caching, network = null) {
+  const site = await serveSite(dir, { caching, compress: true });
+  const ctx = await browser.newContext({ viewport: { width: 390, height: 844 } });
+  try {
     const page = await ctx.newPage();
-    await page.goto(site.url + '?windowed');
-    await page.waitForFunction(() => window.kelmoraReady === true, null, { polling: 'raf', timeout: 30000 });
-    ready.push(await page.evaluate(() => performance.now()));
+    if (network) {
+      const cdp = await ctx.newCDPSession(page);
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions', { offline: false, ...network });
+    }
+    // When Play became pressable and when it was tapped, in the page's time.
+    await page.addInitScript(() => {
+      window.addEventListener('click', (e) => {
+        if (e.target && e.target.id === 'play') window.kelmoraTapAt = performance.now();
+      }, true);
+      new MutationObserver((changes, observer) => {
+        const play = document.getElementById('play');
+        if (play && !play.disabled) { window.kelmoraPlayAt = performance.now(); observer.disconnect(); }
+      }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['disabled'] });
+    });
+    await page.goto(site.url);
+    await page.waitForFunction(() => window.kelmoraReady === true, null, { polling: 'raf', timeout: 120000 });
     await page.click('#play');
     await page.waitForFunction(() => performance.getEntriesByName('kelmora-first-frame').length > 0, null,
-                               { polling: 'raf', timeout: 30000 });
-    first.push(await page.evaluate(() => performance.getEntriesByName('kelmora-first-frame')[0].startTime));
+                               { polling: 'raf', timeout: 120000 });
+    // The page's moments on the server's clock (both count from the epoch).
+    const t = await page.evaluate(() => ({
+      origin: performance.timeOrigin, play: window.kelmoraPlayAt, tap: window.kelmoraTapAt,
+      frame: performance.getEntriesByName('kelmora-first-frame')[0].startTime }));
+    const atPlay = site.bytesBefore(t.origin + t.play);
+    const atFirstFrame = site.bytesBefore(t.origin + t.frame);
+    const tapToFrame = t.frame - t.tap;
+    const playAt = t.play;
+    // The whole visit: until the worker has kept every file and nothing more comes.
+    const files = workerFiles(dir).length;
+    const end = Date.now() + 60000;
+    for (;;) {
+      const kept = await page.evaluate(async () => {
+        const names = (await caches.keys()).filter((n) => n.startsWith('kelmora-'));
+        return names.length ? (await (await caches.open(names[0])).keys()).length : 0;
+      });
+      if (kept >= files || Date.now() > end) break;
+      await page.waitForTimeout(100);
+    }
+    let last = -1;
+    while (site.bytes !== last) { last = site.bytes; await page.waitForTimeout(500); }
+    return { atPlay, atFirstFrame, whole: site.bytes, tapToFrame, playAt };
+  } finally {
     await ctx.close();
+    await site.close();
   }
-  console.log(`navigation to the start button ready: median ${median(ready).toFixed(0)} ms of ${runs} cold loads`);
-  console.log(`navigation to the first title frame:   median ${median(first).toFixed(0)} ms ` +
-              `(runs: ${first.map((x) => x.toFixed(0)).join(', ')}; bar: at most 2000 ms)`);
 }
 
-async function busiestFrame(browser, site) {
-  const face = readFileSync(path.join(playthroughs, 'face.script'), 'utf8').split('\n');
-  // Up to 2.5 s after the syringe's tap: its burst (at 1.2 s) is 1.3 s old.
-  const end = face.findIndex((l, i) => i > 0 && l.startsWith('wait 2.5'));
-  const script = face.slice(0, end + 1).join('\n') + '\n';
+async function visits(browser) {
+  const results = {};
+  for (const caching of ['none', 'last-modified']) {
+    console.log(`cold visit, server caching: ${caching} (brotli), median of ${runs}:`);
+    row('', builds.map(([name]) => name).concat(['bar']));
+    const figures = [];
+    for (const [, dir] of builds) {
+      const r = [];
+      for (let i = 0; i < runs; ++i) r.push(await coldVisit(browser, dir, caching));
+      figures.push({
+        atPlay: median(r.map((x) => x.atPlay)), atFirstFrame: median(r.map((x) => x.atFirstFrame)),
+        whole: median(r.map((x) => x.whole)), tapToFrame: median(r.map((x) => x.tapToFrame)),
+        tapRuns: r.map((x) => x.tapToFrame.toFixed(0)).join(', '), size: siteBytes(dir), sent: sentSize(dir),
+      });
+    }
+    const [base, ours] = figures;
+    row('network bytes before Play can be pressed', [mib(base.atPlay), mib(ours.atPlay), '<= 0.90 MiB']);
+    row('network bytes before the first title frame', [mib(base.atFirstFrame), mib(ours.atFirstFrame), '<= 0.90 MiB']);
+    row('network bytes, the whole cold visit', [mib(base.whole), mib(ours.whole), `<= ${mib(ours.sent)}`]);
+    row('  (the site once, each file brotli as sent)', [mib(base.sent), mib(ours.sent), '']);
+    row('  (the site\'s raw size)', [mib(base.size), mib(ours.size), '']);
+    row('tap to the first title frame (ms)', [base.tapToFrame.toFixed(0), ours.tapToFrame.toFixed(0),
+                                              `<= ${(base.tapToFrame / 2).toFixed(0)}`]);
+    console.log(`    runs (ms): baseline ${base.tapRuns}; this build ${ours.tapRuns}`);
+    results[caching] = figures;
+  }
+  return results;
+}
+
+async function slowNetwork(browser) {
+  const network = { latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
+  console.log('slow phone network (1.6 Mbps down, 150 ms), server caching: none, one visit each:');
+  const times = [];
+  for (const [, dir] of builds) times.push((await coldVisit(browser, dir, 'none', network)).playAt);
+  row('navigation to Play ready (ms)', times.map((t) => t.toFixed(0)));
+}
+
+// The face playthrough up to its busiest frame, as a runner script: the
+// waits before it, and the part of the last one that leads to it.
+function scriptToFrame(lines, frame) {
+  const out = [];
+  let at = 0;
+  for (const line of lines) {
+    const [cmd, arg] = line.trim().split(/\s+/);
+    const frames = cmd === 'wait' ? Math.round(Number(arg) * 60) : cmd === 'frames' ? Number(arg) : 0;
+    if (at + frames >= frame) { out.push(`frames ${frame - at}`); break; }
+    out.push(line);
+    at += frames;
+  }
+  return out.join('\n') + '\n';
+}
+
+async function busiestFrame(browser) {
+  const face = readFileSync(path.join(playthroughs, 'face.script'), 'utf8').split('\n').filter((l) => l.trim());
   const frames = 200;
+  const test = await serveSite(siteDir);
   const ctx = await browser.newContext({ viewport: { width: 768, height: 1024 } });
-  const page = await ctx.newPage();
-  await page.goto(site.url + '?windowed');
-  await page.waitForFunction(() => window.kelmoraReady === true, null, { timeout: 30000 });
-  const web = await page.evaluate(([s, n]) => Module.ccall('kelmora_bench_frames', 'number',
-    ['string', 'string', 'number'], [s, 'Face_SurgeryView', n]), [script, frames]);
-  const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
-  await ctx.close();
+  let script, busiest, alive;
+  try {
+    const page = await ctx.newPage();
+    await page.goto(test.url + '?windowed');
+    await page.waitForFunction(() => window.kelmoraReady === true && window.kelmoraPackComplete === true, null,
+                               { timeout: 60000 });
+    const counts = JSON.parse(await page.evaluate((s) => Module.ccall('kelmora_particle_counts', 'string',
+      ['string', 'string'], [s, 'Face_SurgeryView']), face.join('\n') + '\n'));
+    alive = Math.max(...counts);
+    busiest = counts.indexOf(alive) + 1;  // displayed frames played to reach it
+    script = scriptToFrame(face, busiest);
+    const check = JSON.parse(await page.evaluate((s) => Module.ccall('kelmora_particle_counts', 'string',
+      ['string', 'string'], [s, 'Face_SurgeryView']), script));
+    if (check[check.length - 1] !== alive) throw new Error(`the cut script ends on ${check[check.length - 1]} particles, not ${alive}`);
+  } finally {
+    await ctx.close();
+    await test.close();
+  }
+  // Rounds that alternate the builds, so a busy moment of the machine
+  // falls on both; the median of each.
+  const rounds = 3;
+  const web = [[], []];
+  for (let round = 0; round < rounds; ++round) for (const [b, dir] of [baselineDir, siteDir].entries()) {
+    const site = await serveSite(dir);
+    const ctx = await browser.newContext({ viewport: { width: 768, height: 1024 } });
+    try {
+      const page = await ctx.newPage();
+      await page.goto(site.url + '?windowed');
+      // The baseline preloads its whole pack; this build says when its pack is in.
+      await page.waitForFunction(() => window.kelmoraReady === true &&
+        (!document.getElementById('kelmora-site') || window.kelmoraPackComplete === true), null, { timeout: 60000 });
+      web[b].push(await page.evaluate(([s, n]) => Module.ccall('kelmora_bench_frames', 'number',
+        ['string', 'string', 'number'], [s, 'Face_SurgeryView', n]), [script, frames]));
+    } finally {
+      await ctx.close();
+      await site.close();
+    }
+  }
   const tmp = path.join(repoRoot, 'build', 'busiest-face.script');
-  (await import('node:fs')).writeFileSync(tmp, script);
-  const native = execFileSync(busyBench, [tmp, 'Face_SurgeryView', String(frames)], { encoding: 'utf8' }).trim();
-  console.log(`busiest face moment, ${frames} frames each, one run:`);
-  console.log(`  browser, WebGL on SwiftShader (${size.join(' x ')}): ${web.toFixed(3)} ms per frame`);
-  console.log(`  native software renderer (768 x 1024):        ${native}`);
+  writeFileSync(tmp, script);
+  const natives = [];
+  for (let round = 0; round < rounds; ++round)
+    natives.push(execFileSync(busyBench, [tmp, 'Face_SurgeryView', String(frames)], { encoding: 'utf8' }).trim());
+  const nativeMs = median(natives.map((n) => Number(n.split(' ')[0])));
+  const native = natives.find((n) => Number(n.split(' ')[0]) === nativeMs);
+  for (const b of [0, 1]) web[b] = median(web[b]);
+  console.log(`face surgery's busiest frame: frame ${busiest} of the playthrough, ${alive} particles alive; ` +
+              `${frames} frames each, 768 x 1024, median of ${rounds} rounds:`);
+  row('browser, WebGL on SwiftShader, baseline', [`${web[0].toFixed(3)} ms`, `${(web[0] / nativeMs).toFixed(1)}x native`]);
+  row('browser, WebGL on SwiftShader, this build', [`${web[1].toFixed(3)} ms`, `${(web[1] / nativeMs).toFixed(1)}x native`]);
+  row('native software renderer', [native]);
+}
+
+async function heap(browser) {
+  const site = await serveSite(siteDir);
+  const ctx = await browser.newContext({ viewport: { width: 768, height: 1024 } });
+  try {
+    const page = await ctx.newPage();
+    await page.goto(site.url + '?windowed');
+    await page.waitForFunction(() => window.kelmoraReady === true && window.kelmoraPackComplete === true, null,
+                               { timeout: 60000 });
+    for (const [name, scene] of [['face', 'Face_SurgeryView'], ['eye', 'Eye_SurgeryView'], ['lips', 'Lips_SurgeryView']]) {
+      const script = readFileSync(path.join(playthroughs, `${name}.script`), 'utf8');
+      await page.evaluate(([s, sc]) => Module.ccall('kelmora_run_script', 'string', ['string', 'number', 'string'], [s, 1, sc]),
+                          [script, scene]);
+    }
+    const [size, top] = await page.evaluate(() => [Module._kelmora_heap_bytes(), Module._kelmora_heap_top()]);
+    console.log(`heap after the three surgery playthroughs: ${mib(size)} reserved, top of allocations ${mib(top)}`);
+  } finally {
+    await ctx.close();
+    await site.close();
+  }
 }
 
 sizes();
-const site = await serveSite();
 const browser = await launchBrowser();
 try {
-  await firstTitleFrame(browser, site);
-  await busiestFrame(browser, site);
+  await visits(browser);
+  await slowNetwork(browser);
+  await busiestFrame(browser);
+  await heap(browser);
 } finally {
   await browser.close();
-  await site.close();
 }

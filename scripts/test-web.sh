@@ -20,6 +20,21 @@ if [ ! -x build/kelmora-sim ] || [ ! -x build/write_playthroughs ]; then
 fi
 KELMORA_PACK_DIR="$root/build/pack" bash scripts/web.sh || fail_stage "the web build failed"
 
+# One commit, one site: the code linked and the site made again from the
+# same objects must give the same bytes (players keep what they have).
+site_sums() { (cd "$root/build-web" && find site test-site -type f -print0 | sort -z | xargs -0 sha256sum); }
+first=$(site_sums)
+rm -rf build-web/site build-web/test-site build-web/web-code/kelmora.* build-web/web-code-test/kelmora.*
+KELMORA_PACK_DIR="$root/build/pack" bash scripts/web.sh >/dev/null || fail_stage "the second web build failed"
+if [ "$(site_sums)" = "$first" ]; then
+  same_site=pass
+  echo "ok - a second build of the same commit gives a byte-identical site"
+else
+  same_site=fail
+  echo "not ok - a second build of the same commit gives a different site:"
+  diff <(echo "$first") <(site_sums) | head -20
+fi
+
 # The surgery playthroughs as scripts, for the trace comparison, and made
 # again on each screen shape the tests play on (a tall screen moves the tray).
 mkdir -p build/playthroughs
@@ -37,5 +52,6 @@ passed=$(sed -n 's/^# pass \([0-9]*\)$/\1/p' "$log" | tail -1)
 failed=$(sed -n 's/^# fail \([0-9]*\)$/\1/p' "$log" | tail -1)
 rm -f "$log"
 if [ -z "$passed" ] || [ -z "$failed" ]; then fail_stage "the browser tests did not report a result"; fi
+if [ "$same_site" = pass ]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 echo "browser: $passed passed, $failed failed"
 [ "$failed" = 0 ] && [ "$passed" -gt 0 ]

@@ -22,4 +22,4 @@ fi
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "-DKELMORA_WEB_DEPS_DIR=$build/deps" \
   "${pack_args[@]}" ${KELMORA_WEB_CMAKE_ARGS:-}
 cmake --build "$build" -j"${KELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}"
-echo "web build: $build/site"
+echo "web build: $build/site (the browser tests load $build/test-site, the same page with the test hooks)"

@@ -24,13 +24,15 @@ export async function openBrowser() {
 }
 
 // Opens the page (query: e.g. 'seed=1&frames=manual') and waits until the
-// game's code is loaded and the start button can be pressed.
+// start button can be pressed and the whole pack is in (touches reach the
+// game from then on).
 export async function openGame(env, device = kPhone, query = '', context = null) {
   const ctx = context || (await env.browser.newContext(device));
   const page = await ctx.newPage();
   const log = watchConsole(page);
   await page.goto(env.site.url + (query ? `?${query}` : ''));
-  await page.waitForFunction(() => window.kelmoraReady === true, null, { timeout: 30000 });
+  await page.waitForFunction(() => window.kelmoraReady === true && window.kelmoraPackComplete === true, null,
+                             { timeout: 30000 });
   return { ctx, page, log };
 }
 

@@ -309,7 +309,7 @@ test('Escape and the browser\'s Back close an open dialog, the exit question and
 test('Escape and the browser\'s Back ask to leave; no stays, yes goes back in history', async () => {
   const ctx = await env.browser.newContext(kDesktop);
   const before = await ctx.newPage();
-  await before.goto(env.site.url + 'manifest.webmanifest');
+  await before.goto(env.site.url + 'sw.js');
   const game = await onTitleIn(ctx, before);
   const { page } = game;
   try {
@@ -324,7 +324,7 @@ test('Escape and the browser\'s Back ask to leave; no stays, yes goes back in hi
     assert.equal((await dialog(page)).text, 'Leave the game?', 'the browser\'s Back did not ask to leave');
     assert.ok(page.url().startsWith(env.site.url + '?'), 'Back left the game before the dialog was answered');
     await answer(page, 'Yes', { leaves: true });
-    await page.waitForURL(/manifest\.webmanifest$/, { timeout: 5000 });
+    await page.waitForURL(/sw\.js$/, { timeout: 5000 });
   } finally {
     await ctx.close();
   }
@@ -336,7 +336,7 @@ test('with nothing before the game in its tab, yes closes the window, or says go
     try {
       // A new tab whose first page is the game, as a link opened in a new tab.
       const opener = await ctx.newPage();
-      await opener.goto(env.site.url + 'manifest.webmanifest');
+      await opener.goto(env.site.url + 'sw.js');
       const [page] = await Promise.all([
         ctx.waitForEvent('page'),
         opener.evaluate((url) => { window.open(url); }, env.site.url + '?seed=1&frames=manual&windowed'),

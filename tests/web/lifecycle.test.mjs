@@ -95,3 +95,31 @@ test('a lost WebGL context comes back and the game draws again', async () => {
     await ctx.close();
   }
 });
+
+test('context losses leave no dead GL names behind', async () => {
+  const { ctx, page, log } = await openGame(env, kPhone, 'seed=1&frames=manual');
+  try {
+    await pressStart(page);
+    await step(page, 150);
+    const loseAndRestore = () => page.evaluate(() => new Promise((resolve) => {
+      const canvas = document.getElementById('canvas');
+      const lose = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+      canvas.addEventListener('webglcontextlost', () => setTimeout(() => lose.restoreContext(), 20), { once: true });
+      canvas.addEventListener('webglcontextrestored', () => resolve(), { once: true });
+      lose.loseContext();
+    }));
+    const live = () => page.evaluate(() => [0, 1, 2, 3].map((k) => Module._kelmora_gl_objects(k)));
+    await loseAndRestore();
+    await step(page, 2);
+    const once = await live();
+    assert.ok(once[0] > 0 && once[2] > 0, `the redrawn title holds no textures or programs (${once})`);
+    for (let i = 0; i < 5; ++i) {
+      await loseAndRestore();
+      await step(page, 2);
+    }
+    assert.deepEqual(await live(), once, 'textures, buffers, programs and shaders pile up with each loss');
+    assert.deepEqual(log.errors, [], 'the page logged errors');
+  } finally {
+    await ctx.close();
+  }
+});

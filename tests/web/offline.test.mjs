@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { audioState, centreOf, dump, kPhone, nodeOf, openBrowser, openGame, pressStart } from './game_page.mjs';
 import { Pointer } from './gestures.mjs';
+import { siteDir, workerFiles } from './browser.mjs';
 
 let env;
 before(async () => { env = await openBrowser(); });
@@ -21,9 +22,9 @@ test('after one visit a reload with the network off starts and plays', async () 
     const kept = await page.evaluate(async () => {
       const names = await caches.keys();
       const cache = await caches.open(names.find((n) => n.startsWith('kelmora-')));
-      return (await cache.keys()).map((r) => new URL(r.url).pathname);
+      return (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1));
     });
-    for (const f of ['/', '/index.html', '/kelmora.js', '/kelmora.wasm', '/kelmora.data', '/page.js', '/audio.js'])
+    for (const f of workerFiles(siteDir))
       assert.ok(kept.includes(f), `the offline cache lacks ${f}`);
 
     // The network goes away entirely: the server is closed and the browser offline.

@@ -5,8 +5,14 @@
 //                       displayed frame of 1/60 s at a time), and returns the
 //                       trace, to be compared line by line with kelmora-sim's.
 //   kelmora_dump        the running scene's node tree, as the runner dumps it.
+//   kelmora_step        on the manual clock (?frames=manual): n fixed steps.
+//   kelmora_steps, kelmora_frames_running, kelmora_gl_objects
+//                       what the loop has done, and the WebGL objects the
+//                       page's GL layer still holds names for.
 #include <GLES2/gl2.h>
 #include <emscripten/emscripten.h>
+#include <emscripten/heap.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -17,6 +23,7 @@
 #include "game/app/screen_registry.h"
 #include "engine/director.h"
 #include "engine/engine_context.h"
+#include "engine/particles.h"
 #include "engine/random.h"
 #include "platform/game_loop.h"
 #include "platform/headless/trace_recorder.h"
@@ -36,8 +43,11 @@ const char* keep(std::string text) {
 
 // After the script: what the benchmark does at the moment it ends on.
 using AtEnd = std::function<void(kel::web::WebPlatform&, kel::GameLoop&)>;
+// After each displayed frame of the script.
+using AfterFrame = std::function<void()>;
 
-std::string playScript(const std::string& text, uint64_t seed, const std::string& firstScene, AtEnd atEnd = {}) {
+std::string playScript(const std::string& text, uint64_t seed, const std::string& firstScene, AtEnd atEnd = {},
+                       AfterFrame afterFrame = {}) {
     std::istringstream in(text);
     std::optional<kelmora::sim::ScriptError> bad;
     auto script = kelmora::sim::parseScript(in, bad);
@@ -64,6 +74,7 @@ std::string playScript(const std::string& text, uint64_t seed, const std::string
             ++shown;
             platform.advanceClock(kel::GameLoop::kStep);
             loop.frame(platform.nowSeconds());
+            if (afterFrame) afterFrame();
         }
         if (step == kelmora::sim::ScriptPlayer::Step::Failed) return "error: " + player.error();
         if (atEnd) atEnd(platform, loop);
@@ -107,6 +118,61 @@ EMSCRIPTEN_KEEPALIVE double kelmora_bench_frames(const char* script, const char*
     });
     return result.rfind("error:", 0) == 0 ? -1 : ms;
 }
+
+EMSCRIPTEN_KEEPALIVE int kelmora_frames_running() { return kel::web::framesRunning() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE double kelmora_steps() {
+    kel::GameLoop* loop = kel::web::pageLoop();
+    return loop ? static_cast<double>(loop->stepsRun()) : 0;
+}
+
+// n fixed steps, run as displayed frames of up to the loop's catch-up limit
+// each, so a long wait draws a few frames instead of one per step; the steps
+// themselves are the same.
+EMSCRIPTEN_KEEPALIVE void kelmora_step(int n) {
+    kel::GameLoop* loop = kel::web::pageLoop();
+    kel::web::WebPlatform* platform = kel::web::pagePlatform();
+    if (!loop || !platform->manualClock()) return;
+    while (n > 0) {
+        const int steps = n < kel::GameLoop::kMaxStepsPerFrame ? n : kel::GameLoop::kMaxStepsPerFrame;
+        platform->advanceClock(steps * kel::GameLoop::kStep);
+        if (loop->frame(platform->nowSeconds()).rendered) kel::web::frameShown();
+        n -= steps;
+    }
+}
+
+// Live names of one kind: 0 textures, 1 buffers, 2 programs, 3 shaders.
+EM_JS(int, kelmora_gl_objects_of, (int kind), {
+    const table = [GL.textures, GL.buffers, GL.programs, GL.shaders][kind];
+    return table ? table.filter((x) => x).length : -1;
+});
+EMSCRIPTEN_KEEPALIVE int kelmora_gl_objects(int kind) { return kelmora_gl_objects_of(kind); }
+
+// Live particles in the running scene, all systems together.
+size_t liveParticles(const kel::Node& node) {
+    size_t n = 0;
+    if (auto* system = dynamic_cast<const kel::ParticleSystem*>(&node)) n += system->particles().size();
+    for (const auto& child : node.children()) n += liveParticles(*child);
+    return n;
+}
+
+// Plays the script and returns the live particles after each displayed
+// frame, as a JSON list: the benchmark draws the frame with the most.
+EMSCRIPTEN_KEEPALIVE const char* kelmora_particle_counts(const char* script, const char* firstScene) {
+    if (kel::web::runningInPage()) return keep("error: the game is already running in this page");
+    std::string counts = "[";
+    std::string result = playScript(script ? script : "", 1, firstScene ? firstScene : "", {}, [&] {
+        const kel::Scene* scene = kel::Director::instance().runningScene();
+        if (counts.size() > 1) counts += ",";
+        counts += std::to_string(scene ? liveParticles(*scene) : 0);
+    });
+    if (result.rfind("error:", 0) == 0) return keep(result);
+    return keep(counts + "]");
+}
+
+// The memory the page's heap holds now, and the top of what the game has
+// ever allocated in it (the heap only grows).
+EMSCRIPTEN_KEEPALIVE double kelmora_heap_bytes() { return static_cast<double>(emscripten_get_heap_size()); }
+EMSCRIPTEN_KEEPALIVE double kelmora_heap_top() { return static_cast<double>(reinterpret_cast<uintptr_t>(sbrk(0))); }
 
 EMSCRIPTEN_KEEPALIVE const char* kelmora_dump() {
     const kel::Scene* scene = kel::Director::instance().runningScene();

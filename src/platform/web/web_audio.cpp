@@ -2,29 +2,36 @@
 
 #include <emscripten/emscripten.h>
 
-#include <optional>
 #include <string>
 
 #include "engine/assets.h"
 
 // Each call reaches the page's `Module.kelmoraAudio` (audio.js). A page
 // without it (a test page) plays nothing.
+// A request that throws (a browser without some part of Web Audio) is
+// logged and dropped: the game goes on, silent where it must be.
 EM_JS(void, kel_js_audio, (const char* op, const char* file, unsigned id, int loop, double a, double b,
                            double c, double d), {
     const audio = Module['kelmoraAudio'];
     if (!audio) return;
-    audio.request(UTF8ToString(op), file ? UTF8ToString(file) : "", id, !!loop, a, b, c, d);
+    const what = UTF8ToString(op);
+    try {
+        audio.request(what, file ? UTF8ToString(file) : "", id, !!loop, a, b, c, d);
+    } catch (e) {
+        console.warn('audio: ' + what + ' failed: ' + e);
+    }
 });
 
 namespace kel::web {
 namespace {
 void request(const char* op, const std::string& file = {}, unsigned id = 0, bool loop = false, double a = 0,
              double b = 0, double c = 0, double d = 0) {
-    // The page reads the file from the preloaded pack by its path; a name the
-    // asset check refuses reaches it as no file at all (silence).
-    std::optional<std::string> path;
-    if (!file.empty()) path = assetFilePath(file);
-    kel_js_audio(op, path ? path->c_str() : nullptr, id, loop, a, b, c, d);
+    // The page reads the file from the pack in its file system by its path
+    // (waiting for it if its part is still on the way); a name the asset
+    // check refuses reaches it as no file at all (silence).
+    std::string path;
+    if (!file.empty() && assetExists(file)) path = assetRoot() + "/" + file;
+    kel_js_audio(op, path.empty() ? nullptr : path.c_str(), id, loop, a, b, c, d);
 }
 }  // namespace
 

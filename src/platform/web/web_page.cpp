@@ -23,6 +23,7 @@ struct Page {
     bool framesRunning = false;     // the loop runs, on either pump (off in the background)
     bool onAnimationFrames = false;
     long idleTimer = 0;             // the pending timer while idle
+    long animationFrame = 0;        // the pending animation frame request
     int stillFrames = 0;            // animation frames in a row that drew nothing
     bool firstFrameShown = false;
 };
@@ -33,11 +34,7 @@ void scheduleIdleFrame();
 
 bool runFrame() {
     const bool rendered = g_page.loop->frame(g_page.platform->nowSeconds()).rendered;
-    if (rendered && !g_page.firstFrameShown) {
-        // For the load-time benchmark: when the first frame of the game was drawn.
-        g_page.firstFrameShown = true;
-        EM_ASM(performance.mark('kelmora-first-frame'));
-    }
+    if (rendered) frameShown();
     return rendered;
 }
 
@@ -48,8 +45,14 @@ EM_BOOL onAnimationFrame(double, void*) {
         g_page.onAnimationFrames = false;
         return EM_FALSE;
     }
+    // The next frame is asked for before this one runs, so a frame that
+    // throws (in the page's JavaScript, say) does not end the loop; once the
+    // picture has stood still long enough, that request gives way to the
+    // idle timer.
+    g_page.animationFrame = emscripten_request_animation_frame(onAnimationFrame, nullptr);
     g_page.stillFrames = runFrame() ? 0 : g_page.stillFrames + 1;
-    if (g_page.stillFrames < kStillFramesBeforeIdle) return EM_TRUE;
+    if (g_page.stillFrames < kStillFramesBeforeIdle) return EM_FALSE;
+    emscripten_cancel_animation_frame(g_page.animationFrame);
     g_page.onAnimationFrames = false;
     scheduleIdleFrame();
     return EM_FALSE;
@@ -61,8 +64,9 @@ void onIdleFrame(void*) {
         g_page.framesRunning = false;
         return;
     }
+    // As on animation frames: the next wake-up is set before the frame runs.
+    scheduleIdleFrame();
     if (runFrame()) requestAnimationFrames();
-    else scheduleIdleFrame();
 }
 
 void scheduleIdleFrame() {
@@ -78,7 +82,7 @@ void requestAnimationFrames() {
     }
     if (g_page.onAnimationFrames) return;
     g_page.onAnimationFrames = true;
-    emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
+    g_page.animationFrame = emscripten_request_animation_frame(onAnimationFrame, nullptr);
 }
 
 void startFrames() {
@@ -109,6 +113,17 @@ void runInPage(GameLoop& loop, WebPlatform& platform) {
 }
 
 bool runningInPage() { return g_page.loop != nullptr; }
+void frameShown() {
+    if (g_page.firstFrameShown) return;
+    // The page starts the rest of its download on it, and the load-time
+    // benchmark reads it: when the first frame of the game was drawn.
+    g_page.firstFrameShown = true;
+    EM_ASM(performance.mark('kelmora-first-frame'));
+}
+
+GameLoop* pageLoop() { return g_page.loop; }
+WebPlatform* pagePlatform() { return g_page.platform; }
+bool framesRunning() { return g_page.framesRunning; }
 
 }  // namespace kel::web
 
@@ -146,22 +161,6 @@ EMSCRIPTEN_KEEPALIVE void kelmora_set_background(int hidden) {
         kel::web::WebAudio::resumeOutput();
         g_page.loop->handle(kel::InputEvent::of(kel::InputType::FocusRegained));
         kel::web::startFrames();
-    }
-}
-
-EMSCRIPTEN_KEEPALIVE int kelmora_frames_running() { return g_page.framesRunning ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE double kelmora_steps() { return g_page.loop ? static_cast<double>(g_page.loop->stepsRun()) : 0; }
-
-// Tests on a manual clock: n fixed steps. They run as displayed frames of
-// up to the loop's catch-up limit each, so a long wait draws a few frames
-// instead of one per step; the steps themselves are the same.
-EMSCRIPTEN_KEEPALIVE void kelmora_step(int n) {
-    if (!g_page.loop || !g_page.platform->manualClock()) return;
-    while (n > 0) {
-        const int steps = n < kel::GameLoop::kMaxStepsPerFrame ? n : kel::GameLoop::kMaxStepsPerFrame;
-        g_page.platform->advanceClock(steps * kel::GameLoop::kStep);
-        g_page.loop->frame(g_page.platform->nowSeconds());
-        n -= steps;
     }
 }
 

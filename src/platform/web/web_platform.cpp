@@ -24,14 +24,24 @@ EM_BOOL onContextRestored(int, const void*, void* platform) {
 }  // namespace
 
 WebPlatform::~WebPlatform() {
+    if (context_ <= 0) return;  // it never listened
     emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, nullptr);
     emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, nullptr);
 }
 
 FrameRenderer* WebPlatform::renderer() { return renderer_.get(); }
 
+// The lost context's objects are gone with it, but the page's GL layer
+// keeps a name for each until it is deleted: forget them all, or every loss
+// leaves a full set behind. (One context per page, so every name is its.)
+EM_JS(void, kel_js_forget_gl_names, (), {
+    for (const table of [GL.textures, GL.buffers, GL.programs, GL.shaders, GL.framebuffers, GL.renderbuffers])
+        table.fill(null);
+});
+
 void WebPlatform::contextLost() {
     if (renderer_) renderer_->contextLost();
+    kel_js_forget_gl_names();
 }
 
 void WebPlatform::contextRestored() {

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "platform/web/web_assets.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_host.h"
 #include "platform/web/web_renderer.h"
@@ -55,7 +56,7 @@ public:
     void waitEvents(double) override;
     void idle(double) override;
     AudioBackend* audio() override { return audioOverride_ ? audioOverride_ : &audio_; }
-    AssetSource* assets() override { return nullptr; }  // the pack is in the page's file system
+    AssetSource* assets() override { return &assets_; }
     HostServices* hostServices() override { return hostOverride_ ? hostOverride_ : &host_; }
     // The test build's script runs hand audio and host requests to the
     // runner's trace recorder instead of Web Audio and the page.
@@ -69,6 +70,7 @@ private:
     double manualNow_ = 0;
     WebAudio audio_;
     WebHost host_;
+    WebAssets assets_;
     AudioBackend* audioOverride_ = nullptr;
     HostServices* hostOverride_ = nullptr;
     std::unique_ptr<WebRenderer> renderer_;

@@ -1,6 +1,7 @@
 // The game's sound on Web Audio: one music track and effects by id.
 // The game (web_audio.cpp) sends every request to `request`; files are read
-// from the preloaded pack and decoded by the browser (mp3, wav, m4a), once.
+// from the pack in the page's file system (page.js writes each part as it
+// arrives) and decoded by the browser (mp3, wav, m4a), once.
 'use strict';
 
 class KelmoraAudio {
@@ -19,11 +20,19 @@ class KelmoraAudio {
     if (ctx && !this.hidden && ctx.state !== 'running') ctx.resume().catch(() => {});
   }
 
+  // Null when the browser gives no audio: the game then runs silent.
   context() {
-    if (this.ctx) return this.ctx;
+    if (this.ctx || this.noAudio) return this.ctx;
     const AudioContextClass = window.AudioContext || window.webkitAudioContext;
-    if (!AudioContextClass) return null;
-    this.ctx = new AudioContextClass();
+    try {
+      if (!AudioContextClass) throw new Error('no Web Audio');
+      this.ctx = new AudioContextClass();
+    } catch (e) {
+      this.noAudio = true;
+      this.ctx = null;
+      console.warn('audio: none in this browser (' + e + '); the game plays silent');
+      return null;
+    }
     this.musicGain = this.ctx.createGain();
     this.effectsGain = this.ctx.createGain();
     this.musicGain.connect(this.ctx.destination);
@@ -51,23 +60,33 @@ class KelmoraAudio {
     }
   }
 
+  // The file's sound, once its part of the pack is in and it is decoded.
   buffer(path) {
     if (!this.decoded.has(path)) {
-      let bytes;
-      try {
-        bytes = Module.FS.readFile(path);
-      } catch (e) {
-        this.decoded.set(path, Promise.resolve(null));
-        return this.decoded.get(path);
-      }
-      const copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
-      this.decoded.set(path, this.ctx.decodeAudioData(copy).catch(() => {
+      const arrived = Module.kelmoraPack ? Module.kelmoraPack.whenLoaded(path) : Promise.resolve();
+      this.decoded.set(path, arrived.then(() => {
+        let bytes;
+        try {
+          bytes = Module.FS.readFile(path);
+        } catch (e) {
+          return null;
+        }
+        return this.decode(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength));
+      }).catch(() => {
         // A file the browser cannot decode plays as silence, logged once.
         console.warn('audio: cannot decode ' + path + '; it plays as silence');
         return null;
       }));
     }
     return this.decoded.get(path);
+  }
+
+  // Older browsers answer decodeAudioData only through its callbacks.
+  decode(bytes) {
+    return new Promise((resolve, reject) => {
+      const promise = this.ctx.decodeAudioData(bytes, resolve, reject);
+      if (promise && typeof promise.then === 'function') promise.then(resolve, reject);
+    });
   }
 
   // --- music: paused keeps its place; a new track starts from the top ---
@@ -189,8 +208,9 @@ class KelmoraAudio {
     const m = this.music;
     return {
       context: this.ctx ? this.ctx.state : 'none',
-      music: { path: m.path, playing: !!m.source && !m.paused, paused: m.paused, volume: this.musicGain.gain.value },
-      effectsVolume: this.effectsGain.gain.value,
+      music: { path: m.path, playing: !!m.source && !m.paused, paused: m.paused,
+               volume: this.musicGain ? this.musicGain.gain.value : 0 },
+      effectsVolume: this.effectsGain ? this.effectsGain.gain.value : 0,
       effectsPaused: this.effectsPaused,
       effects: [...this.effects.entries()].map(([id, fx]) => ({ id, path: fx.path, started: !!fx.source })),
     };

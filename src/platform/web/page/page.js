@@ -35,10 +35,12 @@ window.addEventListener('orientationchange', fitCanvas);
 // No page scrolling, zooming, selection or context menu while playing.
 for (const type of ['contextmenu', 'selectstart', 'dragstart', 'gesturestart'])
   document.addEventListener(type, (e) => e.preventDefault());
-document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+document.addEventListener('touchmove', (e) => { if (e.cancelable) e.preventDefault(); }, { passive: false });
 document.addEventListener('dblclick', (e) => e.preventDefault());
 
 let running = false;
+// Touches reach the game once it runs with its whole pack.
+const playing = () => running && pack.complete;
 
 // --- input: every pointer goes to the game loop, which follows the first
 // finger (or the mouse) and ignores the others while it is down ---
@@ -47,15 +49,15 @@ function sendTouch(phase, e) {
   Module._kelmora_touch(phase, e.pointerId, e.clientX - r.left, e.clientY - r.top);
 }
 canvas.addEventListener('pointerdown', (e) => {
-  if (!running || (e.pointerType === 'mouse' && e.button !== 0)) return;
+  if (!playing() || (e.pointerType === 'mouse' && e.button !== 0)) return;
   // Moves and the release outside the canvas still belong to this touch.
   canvas.setPointerCapture(e.pointerId);
   e.preventDefault();
   sendTouch(0, e);
 });
-canvas.addEventListener('pointermove', (e) => { if (running) sendTouch(1, e); });
-canvas.addEventListener('pointerup', (e) => { if (running) sendTouch(2, e); });
-canvas.addEventListener('pointercancel', (e) => { if (running) sendTouch(3, e); });
+canvas.addEventListener('pointermove', (e) => { if (playing()) sendTouch(1, e); });
+canvas.addEventListener('pointerup', (e) => { if (playing()) sendTouch(2, e); });
+canvas.addEventListener('pointercancel', (e) => { if (playing()) sendTouch(3, e); });
 
 // Escape, and the browser's Back, are the game's back key, except that with
 // a dialog open they close it.
@@ -87,29 +89,11 @@ window.addEventListener('pageshow', () => syncBackground(document.visibilityStat
 
 // --- the start screen: its tap unlocks audio, then the game launches ---
 const playButton = document.getElementById('play');
+let starting = false;
 
 function withinASecond(promise) {
   return Promise.race([promise, new Promise((resolve) => setTimeout(resolve, 1000))]).catch(() => {});
 }
-
-async function start() {
-  if (running) return;
-  audio.unlock();  // inside the gesture
-  playButton.disabled = true;
-  const root = document.documentElement;
-  if (root.requestFullscreen && !params.has('windowed'))
-    await withinASecond(root.requestFullscreen({ navigationUI: 'hide' }));
-  if (screen.orientation && screen.orientation.lock) await withinASecond(screen.orientation.lock('portrait'));
-  fitCanvas();
-  document.getElementById('start').hidden = true;
-  history.pushState({ kelmora: 'playing' }, '');
-  running = true;
-  const seed = Number(params.get('seed') || 0);
-  Module.ccall('kelmora_launch', null, ['number', 'string', 'number'],
-               [seed, params.get('scene') || '', params.get('frames') === 'manual' ? 1 : 0]);
-  canvas.focus();
-}
-playButton.addEventListener('click', start);
 
 function showProblem(text) {
   const p = document.getElementById('start-problem');
@@ -117,29 +101,248 @@ function showProblem(text) {
   p.hidden = false;
 }
 
+function start() {
+  if (running || starting) return;
+  starting = true;
+  audio.unlock();  // inside the gesture
+  playButton.disabled = true;
+  // Fullscreen must be asked for inside the gesture too; the game does not
+  // wait for it (the canvas follows the page's size on every frame).
+  const root = document.documentElement;
+  const fullscreen = root.requestFullscreen && !params.has('windowed')
+    ? withinASecond(root.requestFullscreen({ navigationUI: 'hide' })) : Promise.resolve();
+  fullscreen.then(() => {
+    if (screen.orientation && screen.orientation.lock) return withinASecond(screen.orientation.lock('portrait'));
+  }).then(fitCanvas);
+  fitCanvas();
+  document.getElementById('start').hidden = true;
+  let launched = 0, why = '';
+  try {
+    launched = Module.ccall('kelmora_launch', 'number', ['number', 'string'],
+                            [Number(params.get('seed') || 0), params.get('scene') || '']);
+  } catch (e) {
+    why = String(e && e.message ? e.message : e);
+    console.error('the game could not start: ' + why);
+  }
+  starting = false;
+  if (!launched) {
+    document.getElementById('start').hidden = false;
+    showProblem('The game could not start' + (why ? ': ' + why : '.') + ' Reload the page to try again.');
+    return;
+  }
+  history.pushState({ kelmora: 'playing' }, '');
+  running = true;
+  // The page may be in the background already (hidden while the tap was
+  // handled): the game starts in the state the page is in.
+  syncBackground(document.visibilityState === 'hidden');
+  if (!pack.complete) document.getElementById('loading-rest').hidden = false;
+  canvas.focus();
+}
+playButton.addEventListener('click', start);
+
+// --- loading: the code and the title's files first, the rest of the pack
+// in the background. Touches reach the game once all of it is in, so no
+// screen can ask for a file that is still on the way. ---
+const site = JSON.parse(document.getElementById('kelmora-site').textContent);
+
+function showProgress(id, done, total) {
+  const bar = document.getElementById(id);
+  const percent = total > 0 ? Math.min(100, Math.floor((done * 100) / total)) : 0;
+  bar.firstElementChild.style.width = `${percent}%`;
+  bar.setAttribute('aria-valuenow', String(percent));
+}
+
+// Every file named here carries its content's hash in its name, so a copy
+// the browser already holds (the start screen's pictures, say) is the right
+// one whatever the server said about caching it.
+async function fetchBytes(url, size, onBytes) {
+  const response = await fetch(url, { cache: 'force-cache' });
+  if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+  if (!response.body || !response.body.getReader) {
+    const bytes = new Uint8Array(await response.arrayBuffer());
+    onBytes(bytes.length);
+    return bytes;
+  }
+  const out = size > 0 ? new Uint8Array(size) : null;
+  const chunks = [];
+  let at = 0;
+  const reader = response.body.getReader();
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    if (out && at + value.length > size) throw new Error(`${url}: longer than the build says`);
+    if (out) out.set(value, at);
+    else chunks.push(value);
+    at += value.length;
+    onBytes(value.length);
+  }
+  if (out && at !== size) throw new Error(`${url}: ${at} bytes, the build says ${size}`);
+  if (out) return out;
+  const all = new Uint8Array(at);
+  let i = 0;
+  for (const c of chunks) { all.set(c, i); i += c.length; }
+  return all;
+}
+
+// The pack as the game sees it: every file is listed from the start; its
+// bytes are written to /pack as its part arrives.
+const pack = {
+  names: new Set(),
+  arrivals: new Map(),  // file name -> Promise that resolves once it is written
+  complete: false,
+  has(name) { return this.names.has(name); },
+  // For audio.js: resolves once the file at `path` can be read.
+  whenLoaded(path) {
+    const name = path.startsWith('/pack/') ? path.slice(6) : path;
+    return this.arrivals.get(name) || Promise.resolve();
+  },
+};
+let fileSystemReady;
+const fileSystem = new Promise((resolve) => { fileSystemReady = resolve; });
+function writePart(files, bytes) {
+  for (const [name, offset, size] of files) Module.FS.writeFile(`/pack/${name}`, bytes.subarray(offset, offset + size));
+}
+function deferredPart(files) {
+  let done, failed;
+  const promise = new Promise((resolve, reject) => { done = resolve; failed = reject; });
+  promise.catch(() => {});
+  for (const [name] of files) { pack.names.add(name); pack.arrivals.set(name, promise); }
+  return { promise, done, failed };
+}
+
+const startFiles = site.start.map(([url, name]) => [name, url]);
+const startPart = deferredPart(startFiles.map(([name]) => [name]));
+const parts = site.parts.map((part) => ({ part, ...deferredPart(part.files) }));
+const beforePlay = site.code.wasmSize + site.parts[0].size;
+let fetchedBeforePlay = 0;
+const countBeforePlay = (n) => {
+  fetchedBeforePlay += n;
+  showProgress('progress', fetchedBeforePlay, beforePlay);
+};
+
+// The code and the title's files come at once, side by side.
+const wasmBytes = fetchBytes(site.code.wasm, site.code.wasmSize, countBeforePlay);
+const titleBytes = fetchBytes(parts[0].part.url, parts[0].part.size, countBeforePlay);
+titleBytes.catch(() => {});
+
+// The rest waits until the title is drawn, or the start screen has stood a
+// moment untapped, so it never slows what the player is waiting for.
+let restMayStart;
+const restWaits = new Promise((resolve) => { restMayStart = resolve; });
+if (window.PerformanceObserver) {
+  const observer = new PerformanceObserver((list) => {
+    if (list.getEntries().some((e) => e.name === 'kelmora-first-frame')) { observer.disconnect(); restMayStart(); }
+  });
+  observer.observe({ entryTypes: ['mark'] });
+}
+const kIdleStartScreenMs = 1000;
+
+async function loadPack() {
+  // The start screen's pictures, once shown, are the pack's copies: read
+  // from the browser's cache, not the network.
+  await Promise.all([...document.querySelectorAll('#start img')].map((img) => img.complete ||
+    new Promise((resolve) => { img.addEventListener('load', resolve); img.addEventListener('error', resolve); })));
+  const art = await Promise.all(startFiles.map(([, url]) => fetchBytes(url, 0, () => {})));
+  const title = await titleBytes.catch((e) => { parts[0].failed(e); throw e; });
+  await fileSystem;
+  startFiles.forEach(([name], i) => Module.FS.writeFile(`/pack/${name}`, art[i]));
+  startPart.done();
+  writePart(parts[0].part.files, title);
+  parts[0].done();
+
+  await restWaits;
+  const rest = site.parts.slice(1).reduce((n, p) => n + p.size, 0);
+  let fetchedRest = 0;
+  const count = (n) => { fetchedRest += n; showProgress('loading-rest', fetchedRest, rest); };
+  for (const p of parts.slice(1)) {
+    try {
+      const bytes = await fetchBytes(p.part.url, p.part.size, count);
+      writePart(p.part.files, bytes);
+      p.done();
+    } catch (e) {
+      p.failed(e);
+      throw e;
+    }
+  }
+  pack.complete = true;
+  document.getElementById('loading-rest').hidden = true;
+  window.kelmoraPackComplete = true;
+}
+const packLoaded = loadPack();
+packLoaded.catch((e) => {
+  console.error('the game could not be downloaded: ' + e);
+  showProblem('Part of the game could not be downloaded. Check the connection and reload the page.');
+  document.getElementById('loading-rest').classList.add('failed');
+});
+
 window.Module = {
   canvas,
   kelmoraAudio: audio,
   kelmoraHost: host,
-  print: (text) => console.log(text),
-  // The engine's own warnings (a missing asset, say) are not page errors.
+  kelmoraPack: pack,
+  // The game's log is for the tests and the runner: the shipped page keeps
+  // the console quiet and shows only the engine's warnings.
+  print: site.test ? (text) => console.log(text) : () => {},
   printErr: (text) => console.warn(text),
+  preRun: [() => {
+    Module.FS.mkdir('/pack');
+    fileSystemReady();
+    // main() runs once the title's files are in.
+    Module.addRunDependency('kelmora-title');
+    Promise.all([startPart.promise, parts[0].promise]).then(() => Module.removeRunDependency('kelmora-title'),
+                                                           () => {});
+  }],
+  instantiateWasm(imports, receive) {
+    wasmBytes
+      .then((bytes) => WebAssembly.instantiate(bytes, imports))
+      .then((result) => receive(result.instance, result.module))
+      .catch((e) => {
+        console.error('the game\'s code could not be loaded: ' + e);
+        showProblem('The game could not be loaded. Check the connection and reload the page.');
+      });
+    return {};
+  },
   onRuntimeInitialized() {
+    // The WebGL context is made now, while the start screen shows, so the
+    // tap has only the game to start.
+    if (!Module._kelmora_prepare(params.get('frames') === 'manual' ? 1 : 0)) {
+      playButton.textContent = 'Play';
+      showProblem('Kelmora needs WebGL to draw the game, and this browser gives none. ' +
+                  'Try another browser, or switch on hardware acceleration.');
+      return;
+    }
     playButton.disabled = false;
     playButton.textContent = 'Play';
+    document.getElementById('progress').hidden = true;
     window.kelmoraReady = true;
+    setTimeout(restMayStart, kIdleStartScreenMs);
+    // The title's pictures are decoded while the start screen waits.
+    const pictures = parts[0].part.files.map(([name]) => name).concat(startFiles.map(([name]) => name))
+      .filter((name) => /\.png$/i.test(name));
+    setTimeout(() => Module.ccall('kelmora_warm_images', null, ['string'], [pictures.join('\n')]), 0);
   },
   onAbort(what) {
     showProblem('The game stopped: ' + what);
   },
 };
+const code = document.createElement('script');
+code.src = site.code.js;
+code.onerror = () => showProblem('The game could not be loaded. Check the connection and reload the page.');
+document.body.appendChild(code);
 
-if (!window.WebGLRenderingContext) showProblem('This browser cannot draw the game (no WebGL).');
-
-// Offline play after one visit.
-if ('serviceWorker' in navigator && window.isSecureContext) {
-  window.addEventListener('load', () => {
+// Offline play and installing need a secure page (HTTPS, or this machine).
+function showNote(text) {
+  const note = document.getElementById('site-note');
+  note.textContent = text;
+  note.hidden = false;
+}
+if (!window.isSecureContext) {
+  showNote('Offline play and installing need the site on HTTPS.');
+} else if ('serviceWorker' in navigator) {
+  // Once the whole pack is in: the worker then keeps the files the page
+  // has just fetched, from the browser's cache, without the network.
+  packLoaded.then(() => {
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline cache unavailable: ' + e));
-  });
+  }, () => {});
 }
 })();

@@ -1,11 +1,38 @@
-// Keeps the page, the code and the whole asset pack, so that after one visit
-// the game starts and plays with the network off. The build writes the
-// version and the file list (make-site.sh); a new build is a new cache.
+// Keeps one build of the game whole, so that after one visit it starts and
+// plays with the network off. The build writes the version (a hash of its
+// file list) and the list: every file but the page carries its content's
+// hash in its name, so any copy of it is the right one. A new build is a
+// new worker, a new cache, and new names.
 const CACHE = 'kelmora-@VERSION@';
-const FILES = [@FILES@];
+const FILES = @FILES@;
+
+// The page must be this build's own: the copy the browser just loaded if it
+// is (the page names its version), else one fetched past the browser's
+// cache (a server that sends only Last-Modified lets the browser keep an old
+// copy); refused if the server already has another build, to be tried again
+// on the next visit. The other files were fetched by the page a moment ago,
+// so the browser's cache gives them without the network.
+async function thisBuildsPage() {
+  const tries = [['./', 'force-cache'], ['index.html', 'force-cache'], ['index.html', 'no-cache']];
+  for (const [url, mode] of tries) {
+    const response = await fetch(url, { cache: mode });
+    if (response.ok && (await response.clone().text()).includes(`"version":"${CACHE.slice(8)}"`)) return response;
+  }
+  throw new Error('the server has another build of the page');
+}
+
+async function fillCache() {
+  const cache = await caches.open(CACHE);
+  await cache.put('index.html', await thisBuildsPage());
+  await Promise.all(FILES.map(async (name) => {
+    const response = await fetch(name, { cache: 'force-cache' });
+    if (!response.ok) throw new Error(`${name}: ${response.status}`);
+    await cache.put(name, response);
+  }));
+}
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(fillCache().then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
@@ -15,13 +42,20 @@ self.addEventListener('activate', (event) => {
       .then(() => self.clients.claim()));
 });
 
-// Cache first: every file is versioned with the cache, so what is kept is
-// what this build serves. Anything else goes to the network as usual.
+// The page from the network when there is one (revalidated, so a new build
+// shows on the next load), else this build's copy. Every other file from the
+// cache first: its name says which build it belongs to.
 self.addEventListener('fetch', (event) => {
-  if (event.request.method !== 'GET') return;
-  const url = new URL(event.request.url);
+  const request = event.request;
+  if (request.method !== 'GET') return;
+  const url = new URL(request.url);
   if (url.origin !== self.location.origin) return;
+  if (request.mode === 'navigate') {
+    event.respondWith(fetch(new Request(request, { cache: 'no-cache' })).catch(() =>
+      caches.open(CACHE).then((cache) => cache.match('index.html'))));
+    return;
+  }
   event.respondWith(
     caches.open(CACHE).then((cache) =>
-      cache.match(event.request, { ignoreSearch: true }).then((hit) => hit || fetch(event.request))));
+      cache.match(request, { ignoreSearch: true }).then((hit) => hit || fetch(request))));
 });

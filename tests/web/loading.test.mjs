@@ -1,0 +1,93 @@
+// Loading: the start screen shows how far the download is on the smallest
+// phone, Play waits only for the code and the title's files, and the rest of
+// the pack comes behind the title, which holds touches until it is in.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { watchConsole } from './browser.mjs';
+import { dump, kPhone, openBrowser, pressStart, step } from './game_page.mjs';
+
+let env;
+before(async () => { env = await openBrowser(); });
+after(async () => env && env.close());
+
+// Holds back every request whose path matches `pattern` until release().
+async function holdBack(page, pattern) {
+  const held = [];
+  let released = false;
+  await page.route(pattern, (route) => (released ? route.continue() : held.push(route)));
+  return { release: () => { released = true; for (const r of held.splice(0)) r.continue(); }, held };
+}
+
+const kSmallest = { ...kPhone, viewport: { width: 320, height: 568 }, deviceScaleFactor: 2 };
+
+test('on the smallest phone the start button and the progress bar fit, and the bar moves', async () => {
+  const ctx = await env.browser.newContext(kSmallest);
+  const page = await ctx.newPage();
+  try {
+    const title = await holdBack(page, /pack-title\.[0-9a-f]+\.bin$/);
+    await page.goto(env.site.url);
+    await page.waitForFunction(() => document.getElementById('progress').getAttribute('aria-valuenow') !== '0',
+                               null, { timeout: 30000 });
+    for (const id of ['#play', '#progress']) {
+      const box = await page.locator(id).boundingBox();
+      assert.ok(box && box.x >= 0 && box.x + box.width <= 320, `${id} spills off a 320 px phone (${JSON.stringify(box)})`);
+    }
+    assert.equal(await page.isDisabled('#play'), true, 'Play can be pressed before the title\'s files are in');
+    const part = Number(await page.getAttribute('#progress', 'aria-valuenow'));
+    assert.ok(part > 0 && part < 100, `the bar stands at ${part}% with the title's files held back`);
+    title.release();
+    await page.waitForFunction(() => window.kelmoraReady === true, null, { timeout: 30000 });
+    assert.equal(await page.isVisible('#progress'), false, 'the bar stays once Play can be pressed');
+    const box = await page.locator('#play').boundingBox();
+    assert.ok(box.x >= 0 && box.x + box.width <= 320, 'Play spills off a 320 px phone');
+  } finally {
+    await ctx.close();
+  }
+});
+
+test('the title plays on its own files alone, holds touches, and goes on once the rest is in', async () => {
+  const ctx = await env.browser.newContext(kPhone);
+  const page = await ctx.newPage();
+  const log = watchConsole(page);
+  try {
+    const rest = await holdBack(page, /pack-(sounds|rest)\.[0-9a-f]+\.bin$/);
+    await page.goto(env.site.url + '?seed=1&frames=manual');
+    await page.waitForFunction(() => window.kelmoraReady === true, null, { timeout: 30000 });
+    // The context was made while the start screen showed.
+    assert.equal(await page.evaluate(() => document.getElementById('canvas').getContext('2d')), null,
+                 'the canvas has no WebGL context before the tap');
+    await pressStart(page);
+    await step(page, 200);  // past the title's input lock
+    await page.waitForTimeout(300);
+    assert.ok(rest.held.length > 0, 'the rest of the pack was not asked for once the title showed');
+    assert.equal((await dump(page)).scene, 'Main_Screen', 'the title did not start on its own files');
+    assert.ok(await page.isVisible('#loading-rest'), 'no bar while the rest of the pack loads');
+    const problems = log.lines.filter((l) => /missing|cannot be read|placeholder/i.test(l));
+    assert.deepEqual(problems, [], 'the title asked for a file it was not given first');
+
+    // A tap on Play now is held: the next screen's files are not in yet.
+    const playAt = await page.evaluate(() => {
+      const n = JSON.parse(Module.ccall('kelmora_dump', 'string', [], [])).nodes.find((x) => x.name === 'playButton');
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      const [x, y] = [n.world[0] + n.world[2] / 2, n.world[1] + n.world[3] / 2];
+      return { x: r.left + (x / 768) * r.width, y: r.top + ((1024 - y) / 1024) * r.height };
+    });
+    await page.touchscreen.tap(playAt.x, playAt.y);
+    await step(page, 150);
+    assert.equal((await dump(page)).scene, 'Main_Screen', 'a touch reached the game before its pack was in');
+
+    rest.release();
+    await page.waitForFunction(() => window.kelmoraPackComplete === true, null, { timeout: 30000 });
+    assert.equal(await page.isVisible('#loading-rest'), false, 'the bar stays after the pack is in');
+    // The music the title asked for before its bytes came plays now.
+    await step(page, 10);
+    await page.waitForFunction(() => Module.kelmoraAudio.state().music.playing, null, { timeout: 5000 })
+      .catch(() => assert.fail('the title music did not start once it arrived'));
+    await page.touchscreen.tap(playAt.x, playAt.y);
+    await step(page, 150);
+    assert.equal((await dump(page)).scene, 'Level_Screen', 'Play did not lead on once the pack was in');
+    assert.deepEqual(log.errors, [], 'the page logged errors');
+  } finally {
+    await ctx.close();
+  }
+});
