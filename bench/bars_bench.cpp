@@ -2,6 +2,8 @@
 // run that the code could lose to:
 //   particles    the engine's update of the busiest face frame  vs  the same
 //                effects stepped with the first version's math (bar: 0.4 x)
+//   floor        the same update  vs  a bare loop stepping copies of its
+//                particles the same way (emitting none: printed, no bar)
 //   frame        the busiest face frame in the software renderer at the
 //                window's size  vs  a vectorised blend of as many pixels and
 //                the memory bandwidth (the ratio is printed; bar: 10 ms)
@@ -13,6 +15,8 @@
 #include <SDL.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -126,6 +130,79 @@ void particles() {
     kel::Director::instance().reset();
 }
 
+// The same per-particle work as the engine's update, as a bare loop over
+// copies of the busiest face frame's particles: the floor the engine's
+// update is held to. Nothing is emitted and nothing dies here (the copies
+// live for ever), so the floor does a little less than the engine does.
+struct FloorEffect {
+    bool radial = false;
+    kel::Vec2 gravity;
+    std::vector<kel::Particle> particles;
+};
+
+void floorStep(FloorEffect& e, float dt) {
+    const kel::Vec2 g = e.gravity * dt;
+    for (kel::Particle& p : e.particles) {
+        p.timeToLive -= dt;
+        if (e.radial) {
+            p.angle += p.degreesPerSecond * dt;
+            p.dir = {p.dir.x * p.turn.x - p.dir.y * p.turn.y, p.dir.x * p.turn.y + p.dir.y * p.turn.x};
+            p.radius += p.deltaRadius * dt;
+            p.pos = {-p.dir.x * p.radius, -p.dir.y * p.radius};
+        } else {
+            p.dir += g;
+            if (p.radialAccel != 0 || p.tangentialAccel != 0) {
+                float len = std::sqrt(p.pos.x * p.pos.x + p.pos.y * p.pos.y);
+                if (len > 0) {
+                    kel::Vec2 radial{p.pos.x / len, p.pos.y / len};
+                    kel::Vec2 tangential{-radial.y, radial.x};
+                    p.dir += (radial * p.radialAccel + tangential * p.tangentialAccel) * dt;
+                }
+            }
+            p.pos += p.dir * dt;
+        }
+        p.color.r += p.deltaColor.r * dt;
+        p.color.g += p.deltaColor.g * dt;
+        p.color.b += p.deltaColor.b * dt;
+        p.color.a += p.deltaColor.a * dt;
+        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+        p.rotation += p.deltaRotation * dt;
+    }
+}
+
+void particleFloor() {
+    kel::Layer* layer = bench::runBusiest("Face_SurgeryView");
+    std::vector<kel::ParticleSystem*> systems;
+    std::vector<FloorEffect> floor;
+    for (auto& c : layer->children())
+        if (auto* p = dynamic_cast<kel::ParticleSystem*>(c.get())) {
+            systems.push_back(p);
+            FloorEffect e{p->config().emitterType != 0, p->config().gravity, p->particles()};
+            for (kel::Particle& q : e.particles) q.timeToLive = 1e9f;
+            floor.push_back(std::move(e));
+        }
+    const float dt = 1.0f / 60;
+    size_t engineCount = bench::particleCount(layer), floorCount = 0;
+    for (auto& e : floor) floorCount += e.particles.size();
+    auto [engineMs, floorMs] = bench::alternatingMediansMs(
+        [&] {
+            for (int f = 0; f < 100; ++f)
+                for (auto* p : systems) p->update(dt);
+        },
+        [&] {
+            for (int f = 0; f < 100; ++f)
+                for (auto& e : floor) floorStep(e, dt);
+        },
+        31);
+    double engine = engineMs * 10, bare = floorMs * 10, ratio = engine / bare;
+    // No bar yet: the floor steps the same particles but emits none, while
+    // the engine's figure holds the emission of every replacement.
+    std::printf("particles    engine %.2f us, a bare loop stepping the same particles %.2f us a frame (%zu / %zu "
+                "particles); ratio %.2f (the floor emits nothing; no bar)\n",
+                engine, bare, engineCount, floorCount, ratio);
+    kel::Director::instance().reset();
+}
+
 void frame() {
     bench::runBusiest("Face_SurgeryView");
     bench::Canvas canvas(bench::kWindowW, bench::kWindowH);
@@ -220,7 +297,8 @@ int main(int argc, char** argv) {
     kelmora::isiphone5 = true;
     kelmora::i5_height = 66;
     const std::pair<const char*, void (*)()> sections[] = {
-        {"memory", memory}, {"particles", particles}, {"frame", frame}, {"transitions", transitions}, {"runner", runner}};
+        {"memory", memory},           {"particles", particles}, {"floor", particleFloor},
+        {"frame", frame},             {"transitions", transitions}, {"runner", runner}};
     for (auto [name, run] : sections) {
         bool wanted = argc < 2;
         for (int i = 1; i < argc; ++i) wanted = wanted || std::string(argv[i]) == name;

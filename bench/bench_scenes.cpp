@@ -52,7 +52,7 @@ size_t particleCount(const kel::Node* n) {
 Canvas::Canvas(int w, int h, Uint32 format) {
     surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
     sdl = SDL_CreateSoftwareRenderer(surface);
-    renderer = std::make_unique<kel::sdl::SceneRenderer>(sdl);
+    renderer = std::make_unique<kel::sdl::SceneRenderer>(sdl, surface);
 }
 
 Canvas::~Canvas() {

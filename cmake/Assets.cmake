@@ -5,6 +5,7 @@
 # from one source, found by the entry's extension:
 #   .png                 assets/art/<name without .png>.svg, rasterised by rsvg-convert
 #   .mp3 .wav .m4a       assets/sound/<name>.sh, a recipe run by tools/assets/make-sound.sh
+#                        (an .m4a then re-encoded as MP3 under its name: tools/assets/mixer-form.sh)
 #   .plist               assets/particles/<name> (copied) or <name>.in (texture embedded)
 # One custom command per file, so make -j spreads the work and an edit re-makes
 # only what it touches. A manifest entry without a source stops the configure
@@ -69,9 +70,16 @@ foreach(_name IN LISTS _manifest_lines)
       list(APPEND _no_source "${_name} (wants assets/sound/${_name}.sh)")
       continue()
     endif()
+    # An .m4a keeps its name but is stored in a form every host's decoder
+    # reads (tools/assets/mixer-form.sh).
+    set(_mixer_form "")
+    if(_name MATCHES "\\.m4a$")
+      set(_mixer_form COMMAND bash "${_tools}/mixer-form.sh" "${_out}")
+    endif()
     add_custom_command(OUTPUT "${_out}"
       COMMAND bash "${_tools}/make-sound.sh" "${_src}" "${_out}"
-      DEPENDS "${_src}" ${_sound_helpers}
+      ${_mixer_form}
+      DEPENDS "${_src}" ${_sound_helpers} "${_tools}/mixer-form.sh"
       COMMENT "sound ${_name}" VERBATIM)
     list(APPEND _sound_outputs "${_out}")
   elseif(_name MATCHES "\\.plist$")

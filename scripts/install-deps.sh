@@ -9,7 +9,6 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libx11-dev
-  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libtinyxml2-dev zlib1g-dev libstb-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless

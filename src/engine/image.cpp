@@ -16,6 +16,12 @@
 #include <stb_image.h>
 
 namespace kel {
+
+uint64_t nextImageSerial() {
+    static uint64_t next = 1;
+    return next++;
+}
+
 namespace {
 // The largest artwork is a 768 x 1024 background; anything larger than
 // 2048 a side is a broken or hostile file (a few KiB of PNG can declare

@@ -32,8 +32,13 @@ private:
     size_t size_ = 0;
 };
 
+// A number no other image of this run has: tells two images apart even when
+// one is made where a dropped one lived.
+uint64_t nextImageSerial();
+
 struct Image {
     std::string name;
+    uint64_t serial = nextImageSerial();
     int width = 0;
     int height = 0;
     // width * height * 4, rows top to bottom. Empty once a backend holds

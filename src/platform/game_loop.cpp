@@ -21,13 +21,16 @@ GameLoop::~GameLoop() {
     Audio::instance().setBackend(nullptr);
 }
 
-void GameLoop::relayout() {
+bool GameLoop::relayout() {
     Size design = Director::instance().winSize();
     PixelSize surface = platform_.surfaceSize();
-    if (layout_.surface() == surface && layout_.design() == design) return;
+    if (layout_.surface() == surface && layout_.design() == design) return false;
     layout_ = ViewLayout(surface, design);
     if (GLView* view = Director::instance().openGLView())
         view->setFrameSize({static_cast<float>(surface.width), static_cast<float>(surface.height)});
+    // The bars and the view moved: everything is drawn again.
+    picture_.forceDraw();
+    return true;
 }
 
 void GameLoop::launch() {
@@ -83,37 +86,49 @@ void GameLoop::handle(const InputEvent& e) {
             // Time spent away is not owed to the game.
             last_ = platform_.nowSeconds();
             accumulator_ = 0;
+            // The system may have dropped what was shown while away.
+            picture_.forceDraw();
             app_.applicationWillEnterForeground();
             return;
     }
 }
 
-GameLoop::FrameResult GameLoop::frame(double now) {
-    FrameResult result;
-    if (!started_) return result;
+int GameLoop::advance(double now) {
     const double elapsed = std::max(0.0, now - last_);
     last_ = now;
     if (background_ || !Director::instance().isAnimating()) {
         accumulator_ = 0;
-        return result;
+        return 0;
     }
     accumulator_ += elapsed;
-    while (accumulator_ >= kStep - kStepTolerance && result.steps < kMaxStepsPerFrame) {
+    int steps = 0;
+    while (accumulator_ >= kStep - kStepTolerance && steps < kMaxStepsPerFrame) {
         Director::instance().tick(static_cast<float>(kStep));
         accumulator_ -= kStep;
-        ++result.steps;
+        ++steps;
         ++steps_;
     }
     // What a stall left beyond the cap is dropped; a sub-step remainder
     // carries over to the next frame.
     if (accumulator_ >= kStep - kStepTolerance) accumulator_ = 0;
     accumulator_ = std::max(0.0, accumulator_);
+    return steps;
+}
+
+GameLoop::FrameResult GameLoop::frame(double now) {
+    FrameResult result;
+    if (!started_) return result;
+    result.steps = advance(now);
+    if (background_ || !Director::instance().isAnimating()) return result;
     relayout();
-    if (FrameRenderer* renderer = platform_.renderer()) {
-        renderer->drawFrame(layout_);
-        platform_.present();
-        result.rendered = true;
-    }
+    FrameRenderer* renderer = platform_.renderer();
+    if (!renderer) return result;
+    if (renderer->takeContentLost()) picture_.forceDraw();
+    if (!picture_.changed()) return result;
+    renderer->drawFrame(layout_);
+    platform_.present();
+    picture_.markDrawn();
+    result.rendered = true;
     return result;
 }
 
@@ -126,11 +141,22 @@ void GameLoop::run(double quitAfterSeconds) {
         if (!platform_.pumpEvents(*this)) return;
         const double now = platform_.nowSeconds();
         if (quitAfterSeconds > 0 && now - start >= quitAfterSeconds) return;
-        if (frame(now).rendered) {
-            // Vsync paces the loop; without it, hold to the frame interval.
-            double spare = interval - (platform_.nowSeconds() - frameStart);
-            if (spare > 0.001) platform_.idle(spare);
+        const bool rendered = frame(now).rendered;
+        if (background_ || !Director::instance().isAnimating()) continue;  // waits above
+        stillFrames_ = rendered ? 0 : stillFrames_ + 1;
+        // Vsync paces a drawn frame; without it, hold to the frame interval.
+        // A frame with nothing to draw waits as long, or a nap once the
+        // picture has stood still, but wakes at once for input, which may
+        // change it; the steps due by then run before that input is handled.
+        const double wait = stillFrames_ >= kStillFramesBeforeNap ? kNapSteps * kStep : interval;
+        const double spare = wait - (platform_.nowSeconds() - frameStart);
+        if (spare <= 0.001) continue;
+        if (rendered) {
+            platform_.idle(spare);
+            continue;
         }
+        platform_.waitEvents(spare);
+        advance(platform_.nowSeconds());
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The one game loop every backend runs. The engine advances in fixed steps
-// of 1/60 s taken from an accumulator of real (or virtual) time; each
-// displayed frame renders once, whatever the number of steps. A browser
+// of 1/60 s taken from an accumulator of real (or virtual) time; a displayed
+// frame renders once, whatever the number of steps, and only when the
+// picture changed (or the surface was resized or lost): a still screen keeps
+// its timers and actions stepping on time but draws nothing. A browser
 // drives it one displayed frame at a time (frame(), from its animation-frame
 // callback); the desktop blocks in run(), which is built on the same frame().
 // The runner is the same loop on a virtual clock, so what the tests play is
@@ -9,6 +11,7 @@
 #include <optional>
 
 #include "engine/director.h"
+#include "engine/picture_watch.h"
 #include "platform/platform.h"
 #include "platform/view.h"
 
@@ -26,6 +29,11 @@ public:
     // a 60 Hz clock whose ticks are not exact multiples of 1/60 s (a virtual
     // clock in doubles, a display at 59.94 Hz) steps once per frame.
     static constexpr double kStepTolerance = 1e-6;
+    // After this many displayed frames in a row with nothing new to draw the
+    // blocking loop naps: it wakes for input, or after kNapSteps steps' time
+    // to run them (fewer than the catch-up cap, so none is dropped).
+    static constexpr int kStillFramesBeforeNap = 10;
+    static constexpr int kNapSteps = 5;
 
     struct FrameResult {
         int steps = 0;
@@ -51,12 +59,17 @@ public:
     void handle(const InputEvent& event);
 
     // One displayed frame at `nowSeconds` on the platform's clock: the due
-    // steps (at most kMaxStepsPerFrame), one render and the present.
-    // In the background nothing runs and no time is owed on return.
+    // steps (at most kMaxStepsPerFrame), then one render and the present if
+    // the picture changed since the last one drawn. In the background
+    // nothing runs and no time is owed on return.
     FrameResult frame(double nowSeconds);
 
     // Blocking form for hosts that can block: pumps events and runs frames
     // until the platform asks to quit or `quitAfterSeconds` (> 0) passes.
+    // After a frame with nothing to draw it waits for an event or the next
+    // frame's time, and a screen that stays still naps longer (kNapSteps),
+    // so it sleeps instead of spinning; the steps owed are run on waking,
+    // before the events that woke it are handled.
     void run(double quitAfterSeconds = 0);
 
     bool inBackground() const { return background_; }
@@ -67,7 +80,10 @@ public:
     long long stepsRun() const { return steps_; }
 
 private:
-    void relayout();
+    // Runs the steps due at `now` (at most kMaxStepsPerFrame).
+    int advance(double now);
+    // True when the layout changed.
+    bool relayout();
     void cancelHeldTouch();
 
     Platform& platform_;
@@ -79,6 +95,8 @@ private:
     bool background_ = false;
     std::optional<FingerId> held_;
     long long steps_ = 0;
+    int stillFrames_ = 0;  // displayed frames in a row that drew nothing
+    PictureWatch picture_;
 };
 
 }  // namespace kel

@@ -22,6 +22,11 @@ class FrameRenderer {
 public:
     virtual ~FrameRenderer() = default;
     virtual void drawFrame(const ViewLayout& layout) = 0;
+    // The loop draws only frames whose picture changed. True once after what
+    // was drawn got lost (a reset device, a restored context, a window
+    // uncovered), so that the next frame draws even if nothing changed;
+    // asking clears it.
+    virtual bool takeContentLost() { return false; }
 };
 
 class Platform {

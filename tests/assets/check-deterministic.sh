@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Re-makes one file of every kind the pipeline produces (a rasterised image, an
-# effect, a spoken line as mp3 and as AAC, a WAV, the particle description with
+# effect, a spoken line as mp3 and as .m4a (made as AAC, stored as MP3), a WAV, the particle description with
 # an embedded texture) and checks the bytes equal the pack's copy:
 # check-deterministic.sh REPO_ROOT PACK_DIR
 set -euo pipefail
@@ -29,7 +29,9 @@ again() { # pack-name command...: the command writes the file named last
 again "Eye_surgery_Syring-1_Use.png" bash "$tools/render-svg.sh" "$assets/art/Eye_surgery_Syring-1_Use.svg"
 again "spa_glitter.mp3" bash "$tools/make-sound.sh" "$assets/sound/spa_glitter.mp3.sh"
 again "Cool!.mp3" bash "$tools/make-sound.sh" "$assets/sound/Cool!.mp3.sh"
-again "Girl.m4a" bash "$tools/make-sound.sh" "$assets/sound/Girl.m4a.sh"
+fresh bash "$tools/make-sound.sh" "$assets/sound/Girl.m4a.sh" "$tmp/Girl.m4a"
+fresh bash "$tools/mixer-form.sh" "$tmp/Girl.m4a"
+compare "Girl.m4a"
 again "sissor.wav" bash "$tools/make-sound.sh" "$assets/sound/sissor.wav.sh"
 fresh bash "$tools/make-particle.sh" "$assets/particles/eyebrow.plist.in" "$tmp/eyebrow.plist" "$assets/art/particle_lash.svg"
 compare "eyebrow.plist"

@@ -1,7 +1,9 @@
 #pragma once
 // A platform for the loop's own tests: a clock the test sets, a surface of
 // any size, and a renderer that only counts and remembers its layout.
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "engine/engine.h"
 #include "platform/game_loop.h"
@@ -13,8 +15,10 @@ public:
         ++frames;
         last = layout;
     }
+    bool takeContentLost() override { return std::exchange(contentLost, false); }
     int frames = 0;
     kel::ViewLayout last;
+    bool contentLost = false;  // set by a test: the surface lost what was drawn
 };
 
 class FakePlatform : public kel::Platform {
@@ -32,7 +36,12 @@ public:
         ++pumps;
         return pumpsLeft < 0 || pumpsLeft-- > 0;
     }
-    void waitEvents(double) override { ++waits; }
+    // With `waitsPassTime`, a wait with no event lasts its whole time.
+    void waitEvents(double seconds) override {
+        ++waits;
+        longestWait = std::max(longestWait, seconds);
+        if (waitsPassTime) now += seconds;
+    }
     void idle(double) override {}
     kel::AudioBackend* audio() override { return nullptr; }
     kel::AssetSource* assets() override { return nullptr; }
@@ -44,18 +53,25 @@ public:
     int presents = 0;
     double pumpStep = 0;
     int pumpsLeft = -1, pumps = 0, waits = 0;
+    bool waitsPassTime = false;
+    double longestWait = 0;
     std::function<void(kel::GameLoop&, int pump)> onPump;
 };
 
-// A layer that counts the engine steps it is given.
-class StepCounter : public kel::Layer {
+// A coloured layer that counts the engine steps it is given and, while
+// `moving`, moves by a point each step, so every step changes the picture.
+class StepCounter : public kel::LayerColor {
 public:
     void update(float dt) override {
         ++steps;
         lastDt = dt;
+        if (moving) setPosition(position().x + 1, 0);
     }
+    // A timer callback that changes the picture once.
+    void nudge(float) { setPosition(position().x + 50, 0); }
     int steps = 0;
     float lastDt = 0;
+    bool moving = true;
 };
 
 // Start-up of a game with one empty, step-counting layer; records the

@@ -1,7 +1,9 @@
 // The shared game loop: fixed steps from an accumulator, one render per
-// displayed frame, the catch-up cap, the background, and input.
+// displayed frame whose picture changed, the catch-up cap, the background,
+// and input.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "platform/fake_platform.h"
 
 namespace {
+
+constexpr double k60 = 1.0 / 60.0;
 
 class LoopTest : public ::testing::Test {
 protected:
@@ -41,22 +45,27 @@ struct TimingCase {
 
 class LoopTiming : public LoopTest, public ::testing::WithParamInterface<TimingCase> {};
 
-TEST_P(LoopTiming, RunsTheDueStepsAndRendersOncePerFrame) {
+// The layer moves every step, so a frame that steps changes the picture and
+// is drawn once; a frame without a step has nothing new to show.
+TEST_P(LoopTiming, RunsTheDueStepsAndRendersOncePerChangedFrame) {
     const TimingCase& c = GetParam();
-    int total = 0;
+    after(k60);  // the first picture
+    const int framesBefore = platform.counting.frames, presentsBefore = platform.presents;
+    const int stepsBefore = game.layer->steps;
+    int total = 0, changed = 0;
     for (size_t i = 0; i < c.gaps.size(); ++i) {
         auto r = after(c.gaps[i]);
         EXPECT_EQ(r.steps, c.steps[i]) << c.what << ": frame " << i << " ran the wrong number of steps";
-        EXPECT_TRUE(r.rendered) << c.what << ": frame " << i << " was not rendered";
+        EXPECT_EQ(r.rendered, c.steps[i] > 0) << c.what << ": frame " << i << " drew other than when it changed";
         total += c.steps[i];
+        changed += c.steps[i] > 0;
     }
-    EXPECT_EQ(game.layer->steps, total) << c.what << ": the scene was not updated once per step";
+    EXPECT_EQ(game.layer->steps - stepsBefore, total) << c.what << ": the scene was not updated once per step";
     EXPECT_FLOAT_EQ(game.layer->lastDt, 1.0f / 60.0f) << c.what << ": a step is not 1/60 s";
-    EXPECT_EQ(platform.counting.frames, static_cast<int>(c.gaps.size())) << c.what << ": not one render per frame";
-    EXPECT_EQ(platform.presents, static_cast<int>(c.gaps.size())) << c.what << ": not one present per frame";
+    EXPECT_EQ(platform.counting.frames - framesBefore, changed) << c.what << ": not one render per changed frame";
+    EXPECT_EQ(platform.presents - presentsBefore, changed) << c.what << ": not one present per changed frame";
 }
 
-constexpr double k60 = 1.0 / 60.0;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoopTiming,
@@ -127,6 +136,100 @@ TEST_F(LoopTest, NothingStepsWhileTheDirectorIsStopped) {
     EXPECT_EQ(after(1.0).steps, 0);
     kel::Director::instance().startAnimation();
     EXPECT_EQ(after(k60).steps, 1) << "the stopped time was owed afterwards";
+}
+
+// A still screen: steps, actions and timers go on, nothing is drawn until
+// the picture changes.
+class LoopStill : public LoopTest {
+protected:
+    void SetUp() override {
+        LoopTest::SetUp();
+        game.layer->moving = false;
+        ASSERT_TRUE(after(k60).rendered) << "the first picture was not drawn";
+    }
+    // Frames at 60 Hz; how many of them were drawn.
+    int drawnIn(int frames) {
+        const int before = platform.counting.frames;
+        for (int i = 0; i < frames; ++i) after(k60);
+        return platform.counting.frames - before;
+    }
+};
+
+TEST_F(LoopStill, AStillSceneStopsDrawingWhileItsTimersKeepTheirTime) {
+    game.layer->scheduleOnce(&StepCounter::nudge, 1.0f);
+    const int stepsBefore = game.layer->steps;
+    EXPECT_EQ(drawnIn(59), 0) << "a still picture was drawn again";
+    EXPECT_EQ(platform.presents, 1) << "a frame with nothing new was presented";
+    EXPECT_EQ(game.layer->steps - stepsBefore, 59) << "skipping the draw skipped steps";
+    EXPECT_EQ(drawnIn(1), 1) << "the timer's change at 1 s was not drawn in its frame";
+    EXPECT_EQ(drawnIn(30), 0) << "the picture went on drawing after the change";
+}
+
+// What forces a frame although the scene did not change.
+struct ForcedDrawCase {
+    const char* what;
+    std::function<void(FakePlatform&, kel::GameLoop&)> happen;
+};
+
+class LoopForcedDraw : public LoopStill, public ::testing::WithParamInterface<ForcedDrawCase> {};
+
+TEST_P(LoopForcedDraw, DrawsTheNextFrameOnce) {
+    ASSERT_EQ(drawnIn(3), 0);
+    GetParam().happen(platform, loop);
+    EXPECT_EQ(drawnIn(1), 1) << GetParam().what << " did not draw the next frame";
+    EXPECT_EQ(drawnIn(3), 0) << GetParam().what << " kept the loop drawing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoopForcedDraw,
+    ::testing::Values(
+        ForcedDrawCase{"a resized surface", [](FakePlatform& p, kel::GameLoop&) { p.surface = {1536, 1024}; }},
+        ForcedDrawCase{"a lost surface", [](FakePlatform& p, kel::GameLoop&) { p.counting.contentLost = true; }},
+        ForcedDrawCase{"a return from the background",
+                       [](FakePlatform&, kel::GameLoop& l) {
+                           l.handle(kel::InputEvent::of(kel::InputType::FocusLost));
+                           l.handle(kel::InputEvent::of(kel::InputType::FocusRegained));
+                       }}),
+    [](const auto& info) {
+        std::string n = info.param.what;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST_F(LoopStill, ATouchThatChangesThePictureIsDrawnWithoutWaitingForAStep) {
+    kel::TouchListener l;
+    l.began = [this](const kel::Touch&) {
+        game.layer->setOpacity(100);
+        return true;
+    };
+    kel::EventDispatcher::instance().addTouchListener(game.layer, l);
+    loop.handle(kel::InputEvent::touch(kel::InputType::TouchBegan, 1, {10, 10}));
+    auto r = loop.frame(platform.now);  // no time has passed: no step
+    EXPECT_EQ(r.steps, 0);
+    EXPECT_TRUE(r.rendered) << "the touch's change waited";
+}
+
+TEST_F(LoopStill, AStillBlockingLoopNapsWithoutLosingAStep) {
+    platform.waitsPassTime = true;
+    game.layer->scheduleOnce(&StepCounter::nudge, 2.0f);
+    const double start = platform.now;
+    const int stepsBefore = game.layer->steps;
+    loop.run(3.0);
+    const double seconds = platform.now - start;
+    EXPECT_NEAR(platform.longestWait, kel::GameLoop::kNapSteps * k60, 1e-9) << "the still loop never napped";
+    EXPECT_LT(platform.pumps, 3.0 * 60 / 2) << "the still loop woke as often as a drawing one";
+    EXPECT_NEAR(game.layer->steps - stepsBefore, seconds * 60, 1.0) << "napping lost or added steps";
+    EXPECT_EQ(platform.counting.frames, 2) << "the timer's change at 2 s was not drawn once";
+}
+
+TEST_F(LoopStill, TheBlockingLoopWaitsForEventsInsteadOfSpinning) {
+    platform.pumpStep = k60 / 2;  // the host's events come twice a frame
+    platform.pumpsLeft = 40;
+    loop.run();
+    EXPECT_EQ(platform.counting.frames, 1) << "run() drew a still picture again";
+    EXPECT_GE(platform.waits, 39) << "run() spun between still frames instead of waiting for events";
+    EXPECT_NEAR(game.layer->steps, 21, 1) << "run() lost steps while nothing was drawn";
 }
 
 // Touches arrive in surface pixels and reach the engine as design points;

@@ -1,5 +1,6 @@
 // Sound on SDL2_mixer (dummy audio driver): effects by id, looping sounds
-// that bursts never take over, m4a through FFmpeg, and silence without a device.
+// that bursts never take over, the pack's .m4a voices as the asset build
+// stores them, and silence without a device.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +8,6 @@
 
 #include "engine/assets.h"
 #include "engine/log.h"
-#include "platform/sdl/ffmpeg_decode.h"
 #include "platform/sdl/mixer_audio.h"
 
 namespace {
@@ -128,7 +128,7 @@ TEST_F(MixerAudioTest, MissingAndBrokenSoundsPlaySilenceAndAreReportedOnce) {
 
 TEST_F(MixerAudioTest, NamesOutsideTheAssetFolderAreNeverOpened) {
     // The tones are there, one folder up: a name that climbs to them must
-    // not reach the mixer or FFmpeg, even when the caller claims it exists.
+    // not reach the mixer, even when the caller claims it exists.
     std::filesystem::create_directories(kSounds + "/inner");
     kel::setAssetRoot(kSounds + "/inner");
     std::vector<std::string> lines;
@@ -144,22 +144,17 @@ TEST_F(MixerAudioTest, NamesOutsideTheAssetFolderAreNeverOpened) {
     EXPECT_EQ(lines.size(), 3u) << "each refused name is logged once";
 }
 
-TEST(FfmpegDecode, ConvertsToTheMixersFormat) {
-    struct Case {
-        kel::sdl::PcmFormat format;
-        size_t bytesPerSecond;
-    } cases[] = {{{44100, AUDIO_S16SYS, 2}, 44100 * 4}, {{22050, AUDIO_S16SYS, 1}, 22050 * 2},
-                 {{48000, AUDIO_F32SYS, 2}, 48000 * 8}};
-    for (const Case& c : cases) {
-        std::string error;
-        auto pcm = kel::sdl::decodeAudioFile(kSounds + "/tone.m4a", c.format, error);
-        ASSERT_TRUE(pcm) << error;
-        EXPECT_NEAR(static_cast<double>(pcm->size()), c.bytesPerSecond, c.bytesPerSecond * 0.08) << c.format.rate;
-    }
-    std::string error;
-    EXPECT_FALSE(kel::sdl::decodeAudioFile(kSounds + "/no-such.m4a", {}, error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(kel::sdl::decodeAudioFile(kSounds + "/tone.m4a", {}, error, 1000)) << "over the size limit";
+// An .m4a that holds AAC (dropped into the pack without the asset build's
+// step) is no crash and no noise: it is named once and plays silence.
+TEST_F(MixerAudioTest, AnAacFileThatSkippedTheAssetStepIsNamedOnceAndSilent) {
+    std::vector<std::string> lines;
+    kel::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    EXPECT_EQ(audio.chunkFor("aac.m4a"), nullptr);
+    audio.playEffect(1, "aac.m4a", false, 1, 0, 1, true);
+    kel::setLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("aac.m4a"), std::string::npos) << lines[0];
+    EXPECT_EQ(audio.channelOf(1), -1) << "an undecodable sound took a channel";
 }
 
 TEST(NoAudioDevice, TheGameRunsSilent) {

@@ -2,6 +2,12 @@
 // driver report.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/gl_probe.h"
 #include "platform/sdl/renderer_choice.h"
 
 namespace {
@@ -49,6 +55,40 @@ TEST(RendererChoice, PicksSoftwareOnlyWithoutARealGpuUnlessTold) {
         EXPECT_EQ(d.software, c.software) << "GL \"" << c.gl << "\", preference " << static_cast<int>(c.preference);
         EXPECT_NE(d.reason.find(c.reasonNames), std::string::npos) << "the logged reason: " << d.reason;
     }
+}
+
+// A machine with none of these device nodes has no GPU a GL driver could
+// use: the window then draws in software without asking the GL driver.
+TEST(RendererChoice, TellsAMachineWithoutAGpuDeviceByItsDeviceNodes) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> nodes;  // files under the device folder
+        bool gpu;
+    } cases[] = {
+        {"no device nodes", {}, false},
+        {"only an empty dri folder", {"dri/"}, false},
+        {"a DRM render node", {"dri/renderD128"}, true},
+        {"a DRM card node", {"dri/card0"}, true},
+        {"something else under dri", {"dri/by-path/"}, false},
+        {"NVIDIA's control node", {"nvidiactl"}, true},
+        {"WSL's GPU node", {"dxg"}, true},
+        {"unrelated nodes", {"null", "tty0", "snd/"}, false},
+    };
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / "kelmora_dev_nodes";
+    for (const Case& c : cases) {
+        fs::remove_all(root);
+        fs::create_directories(root);
+        for (const std::string& node : c.nodes) {
+            if (node.back() == '/') fs::create_directories(root / node);
+            else {
+                fs::create_directories((root / node).parent_path());
+                std::ofstream(root / node) << "";
+            }
+        }
+        EXPECT_EQ(kel::sdl::hasGpuDevice(root.string()), c.gpu) << c.what;
+    }
+    fs::remove_all(root);
 }
 
 TEST(RendererChoice, ReadsTheSettingWords) {

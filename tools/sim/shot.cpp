@@ -29,7 +29,7 @@ struct ShotTarget {
             error = std::string("no software renderer: ") + SDL_GetError();
             return false;
         }
-        scene = std::make_unique<kel::sdl::SceneRenderer>(renderer);
+        scene = std::make_unique<kel::sdl::SceneRenderer>(renderer, surface);
         return true;
     }
     ~ShotTarget() {

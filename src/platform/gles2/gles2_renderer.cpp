@@ -212,6 +212,7 @@ void Gles2Renderer::drawFrame(int drawableWidth, int drawableHeight, Viewport vi
     Impl& r = *impl_;
     r.stats = {};
     r.batch.setStats(&r.stats);
+    r.batch.forgetState();
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &r.screenFramebuffer);
     r.resetState();
     glViewport(0, 0, drawableWidth, drawableHeight);

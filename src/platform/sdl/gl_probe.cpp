@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
 #if defined(__linux__)
 #include <fcntl.h>
@@ -47,9 +48,25 @@ int printGlRenderer() {
     return name.empty() ? 1 : 0;
 }
 
+bool hasGpuDevice(const std::string& devRoot) {
+#if defined(__linux__)
+    std::error_code error;
+    for (const char* node : {"nvidiactl", "dxg"})
+        if (std::filesystem::exists(devRoot + "/" + node, error)) return true;
+    for (const auto& entry : std::filesystem::directory_iterator(devRoot + "/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+#else
+    (void)devRoot;
+    return true;
+#endif
+}
+
 void startGlRendererProbe() {
 #if defined(__linux__)
-    if (g_probe) return;
+    if (g_probe || !hasGpuDevice()) return;
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) return;
     posix_spawn_file_actions_t actions;

@@ -17,6 +17,12 @@ std::string currentGlRenderer();
 // is already started.
 int printGlRenderer();
 
+// Whether the machine has a device node a hardware GL driver works through
+// (a DRM card or render node under DEVROOT/dri, NVIDIA's nvidiactl, WSL's
+// dxg). Without one every GL driver rasterises on the CPU, and the game
+// neither asks the copy nor waits for it. True where it cannot be told.
+bool hasGpuDevice(const std::string& devRoot = "/dev");
+
 // In the game, first thing: starts the copy, so that it works while the
 // game starts. Only the main of a program that answers --gl-renderer may
 // call it (any other, a test binary say, would just start again).

@@ -1,21 +1,16 @@
 #include "platform/sdl/mixer_audio.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/assets.h"
 #include "engine/log.h"
-#include "platform/sdl/ffmpeg_decode.h"
 
 namespace kel::sdl {
 namespace {
 int mixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
-
-bool endsWith(const std::string& s, const char* tail) {
-    std::string t = tail;
-    if (s.size() < t.size()) return false;
-    return std::equal(t.rbegin(), t.rend(), s.rbegin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); });
-}
 }  // namespace
 
 MixerAudio::~MixerAudio() {
@@ -102,22 +97,11 @@ Mix_Chunk* MixerAudio::chunkFor(const std::string& file) {
         return nullptr;
     }
     const std::string& path = *checked;
-    // SDL2_mixer reads wav, mp3 and ogg itself; AAC (m4a) goes through FFmpeg.
-    if (!endsWith(file, ".m4a") && !endsWith(file, ".aac") && !endsWith(file, ".mp4"))
-        sound->chunk = Mix_LoadWAV(path.c_str());
-    if (!sound->chunk && open_) {
-        PcmFormat format;
-        int channels = 2;
-        Mix_QuerySpec(&format.rate, &format.format, &channels);
-        format.channels = channels;
-        std::string why;
-        if (auto pcm = decodeAudioFile(path, format, why)) {
-            sound->pcm = std::move(*pcm);
-            sound->chunk = Mix_QuickLoad_RAW(sound->pcm.data(), static_cast<Uint32>(sound->pcm.size()));
-        } else {
-            reportAssetProblemOnce("sound", file, "cannot be decoded (" + why + "); playing silence");
-        }
-    }
+    // The mixer tells wav, mp3 and ogg by their bytes, whatever the name: the
+    // pack's .m4a voices are stored as MP3 (tools/assets/mixer-form.sh).
+    sound->chunk = Mix_LoadWAV(path.c_str());
+    if (!sound->chunk && open_)
+        reportAssetProblemOnce("sound", file, std::string("cannot be decoded (") + Mix_GetError() + "); playing silence");
     Mix_Chunk* chunk = sound->chunk;
     sounds_[file] = std::move(sound);
     return chunk;

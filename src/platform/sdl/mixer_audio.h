@@ -45,7 +45,6 @@ public:
 private:
     struct Sound {
         Mix_Chunk* chunk = nullptr;
-        std::vector<uint8_t> pcm;  // owns the samples of a chunk decoded here
     };
     void applyVolume(int channel);
 

@@ -60,7 +60,28 @@ RendererDecision decideRenderer(RendererPreference preference, bool accelerated,
     return {false, name + ": accelerated" + (gl.empty() ? "" : " (GL: " + gl + ")")};
 }
 
+namespace {
+SDL_Renderer* createSoftwareRenderer(SDL_Window* window, const std::string& reason) {
+    // Draw straight into the window's own framebuffer; without this SDL
+    // would present the software picture through a GL texture again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* software = SDL_CreateRenderer(window, softwareDriverIndex(), kWanted);
+    if (!software) software = SDL_CreateRenderer(window, softwareDriverIndex(), 0);
+    if (!software) software = SDL_CreateRenderer(window, -1, 0);  // anything that draws
+    if (!software) {
+        kel::platformLog("video", std::string("cannot make a software renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    kel::platformLog("video", "renderer: " + reason);
+    return software;
+}
+}  // namespace
+
 SDL_Renderer* createWindowRenderer(SDL_Window* window, RendererPreference preference) {
+    // No device a GPU driver could use: GL would rasterise on the CPU, which
+    // the software renderer does better, and nothing needs asking.
+    if (preference == RendererPreference::Automatic && !hasGpuDevice())
+        return createSoftwareRenderer(window, "software: no GPU device here (/dev/dri, /dev/nvidiactl, /dev/dxg)");
     SDL_Renderer* accelerated = nullptr;
     std::string name, gl;
     // Asked first in another process, so that a CPU rasteriser never loads
@@ -88,18 +109,7 @@ SDL_Renderer* createWindowRenderer(SDL_Window* window, RendererPreference prefer
         return accelerated;
     }
     if (accelerated) SDL_DestroyRenderer(accelerated);
-    // Draw straight into the window's own framebuffer; without this SDL
-    // would present the software picture through a GL texture again.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Renderer* software = SDL_CreateRenderer(window, softwareDriverIndex(), kWanted);
-    if (!software) software = SDL_CreateRenderer(window, softwareDriverIndex(), 0);
-    if (!software) software = SDL_CreateRenderer(window, -1, 0);  // anything that draws
-    if (!software) {
-        kel::platformLog("video", std::string("cannot make a software renderer: ") + SDL_GetError());
-        return nullptr;
-    }
-    kel::platformLog("video", "renderer: " + decision.reason);
-    return software;
+    return createSoftwareRenderer(window, decision.reason);
 }
 
 }  // namespace kel::sdl

@@ -15,6 +15,7 @@ void SdlFrameRenderer::deviceReset() {
     view_ = nullptr;  // destroyed with the device
     viewW_ = viewH_ = 0;
     scene_ = std::make_unique<SceneRenderer>(renderer_);
+    contentLost_ = true;
 }
 
 SDL_Texture* SdlFrameRenderer::viewTexture(int w, int h) {

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <utility>
 
 #include "platform/platform.h"
 #include "platform/sdl_render/scene_renderer.h"
@@ -24,6 +25,10 @@ public:
     void drawFrame(const ViewLayout& layout) override;
     // Every texture is gone with a lost device: start afresh.
     void deviceReset();
+    // The window's content is gone (uncovered, restored, render targets
+    // reset): the loop draws the next frame even if nothing changed.
+    void contentLost() { contentLost_ = true; }
+    bool takeContentLost() override { return std::exchange(contentLost_, false); }
     SceneRenderer& scene() { return *scene_; }
 
 private:
@@ -33,6 +38,7 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     SDL_Texture* view_ = nullptr;
     int viewW_ = 0, viewH_ = 0;
+    bool contentLost_ = false;
 };
 
 }  // namespace kel::sdl

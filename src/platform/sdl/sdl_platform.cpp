@@ -6,6 +6,19 @@
 #include "platform/sdl/sdl_view.h"
 
 namespace kel::sdl {
+namespace {
+// Events after which the window may no longer show the last frame drawn.
+bool windowContentLost(const SDL_Event& e) {
+    if (e.type != SDL_WINDOWEVENT) return false;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: return true;
+        default: return false;
+    }
+}
+}  // namespace
 
 SdlPlatform::SdlPlatform(RendererPreference renderer) {
     endAtOnceWhenTheDisplayIsLost();
@@ -55,6 +68,7 @@ bool SdlPlatform::pumpEvents(GameLoop& loop) {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) return false;
         if (e.type == SDL_RENDER_DEVICE_RESET && renderer_) renderer_->deviceReset();
+        if (renderer_ && (e.type == SDL_RENDER_TARGETS_RESET || windowContentLost(e))) renderer_->contentLost();
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             pixels = surfaceSize();
             if (view) SDL_GetWindowSize(view->window(), &points.width, &points.height);

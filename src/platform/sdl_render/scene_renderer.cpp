@@ -8,6 +8,7 @@
 #include "engine/image.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "platform/sdl_render/direct_blit.h"
 #include "platform/sdl_render/quad_geometry.h"
 #include "platform/sdl_render/scaled_copies.h"
 
@@ -24,6 +25,7 @@ using render::radialRemainder;
 struct TextureSlot {
     SDL_Texture* texture = nullptr;
     uint64_t owner = 0;
+    bool opaque = false;  // every pixel's alpha is 255
     ScaledCopies scaled;  // software renderer only
     void release() {
         scaled.clear();
@@ -51,7 +53,8 @@ double clippedBoxArea(const SDL_Vertex c[4], int w, int h) {
 }
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), serial_(g_nextSerial++) {
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
+    : renderer_(renderer), surface_(surface), serial_(g_nextSerial++) {
     SDL_RendererInfo info;
     // SDL's software blitters have their fast (MMX) source-over path only
     // between surfaces of one channel order, and every window framebuffer
@@ -96,6 +99,8 @@ SDL_Texture* SceneRenderer::textureFor(const Image& image) {
         return nullptr;
     }
     const int pitch = image.width * 4;
+    bool opaque = true;
+    for (size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
     void* pixels = nullptr;
     int texPitch = 0;
     if (textureFormat_ == SDL_PIXELFORMAT_RGBA32) {
@@ -112,6 +117,7 @@ SDL_Texture* SceneRenderer::textureFor(const Image& image) {
     auto slot = std::make_shared<TextureSlot>();
     slot->texture = tex;
     slot->owner = serial_;
+    slot->opaque = opaque;
     // Images come and go with scenes; forget the textures that went with them.
     if (made_.size() >= pruneAt_) {
         std::erase_if(made_, [](const std::weak_ptr<TextureSlot>& w) { return w.expired(); });
@@ -133,7 +139,7 @@ void SceneRenderer::flushBatch(const Batch& b) {
     int vertexCount = static_cast<int>(vertices_.size()) - b.firstVertex;
     int indexCount = static_cast<int>(indices_.size()) - b.firstIndex;
     if (indexCount == 0) return;
-    SDL_BlendMode mode = b.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const SDL_BlendMode mode = b.mode;
     if (b.texture) SDL_SetTextureBlendMode(b.texture, mode);
     else SDL_SetRenderDrawBlendMode(renderer_, mode);
     const SDL_Vertex* v = &vertices_[static_cast<size_t>(b.firstVertex)];
@@ -148,6 +154,7 @@ void SceneRenderer::drawQuads(const std::vector<DrawQuad>& quads, Vec2 offset) {
     const float sx = static_cast<float>(outW_) / designW_, sy = static_cast<float>(outH_) / designH_;
     vertices_.clear();
     indices_.clear();
+    SDL_Surface* direct = directTarget();
     // Runs of quads with one texture and blend mode become one call.
     Batch batch;
     bool open = false;
@@ -168,19 +175,39 @@ void SceneRenderer::drawQuads(const std::vector<DrawQuad>& quads, Vec2 offset) {
         bool textured = tex != nullptr;
         int texW = textured ? q.image->width : 1, texH = textured ? q.image->height : 1;
         if (textured && software_) tex = scaledCopyFor(*q.image, tex, corners, texW, texH);
+        if (direct && wantsDirect(q, textured ? tex : nullptr, corners)) {
+            if (open) {  // the quads before this one lie under it
+                flushBatch(batch);
+                open = false;
+            }
+            if (blitDirect(direct, q, textured ? tex : nullptr, corners)) {
+                ++stats_.quads;
+                continue;
+            }
+        }
         if (!tex) tex = whiteTexture();
-        if (open && (tex != batch.texture || q.additive != batch.additive)) {
+        // An opaque image drawn untinted covers what lies under it: a plain
+        // copy, the cheapest path of every renderer, draws the same pixels.
+        const bool plainCopy = textured && q.r == 255 && q.g == 255 && q.b == 255 && q.a == 255 && opaque(*q.image);
+        const SDL_BlendMode mode =
+            q.additive ? SDL_BLENDMODE_ADD : (plainCopy && !q.additive ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        if (open && (tex != batch.texture || mode != batch.mode)) {
             flushBatch(batch);
             open = false;
         }
         if (!open) {
-            batch = {tex, q.additive, static_cast<int>(vertices_.size()), static_cast<int>(indices_.size())};
+            batch = {tex, mode, static_cast<int>(vertices_.size()), static_cast<int>(indices_.size())};
             open = true;
         }
         appendQuad(corners, texW, texH, batch.firstVertex, vertices_, indices_);
         ++stats_.quads;
     }
     if (open) flushBatch(batch);
+}
+
+bool SceneRenderer::opaque(const Image& image) {
+    const auto* slot = static_cast<const TextureSlot*>(image.texture.get());
+    return slot && slot->opaque;
 }
 
 SDL_Texture* SceneRenderer::scaledCopyFor(const Image& image, SDL_Texture* tex, SDL_Vertex corners[4], int& texW,
@@ -195,6 +222,46 @@ SDL_Texture* SceneRenderer::scaledCopyFor(const Image& image, SDL_Texture* tex, 
     texW = w, texH = h;
     ++stats_.scaledCopies;
     return copy;
+}
+
+SDL_Surface* SceneRenderer::directTarget() const {
+    if (!software_ || SDL_GetRenderTarget(renderer_)) return nullptr;
+    SDL_Surface* s = surface_;
+    if (!s)
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) s = SDL_GetWindowSurface(window);
+    return directBlitTarget(s) ? s : nullptr;
+}
+
+bool SceneRenderer::wantsDirect(const DrawQuad& q, SDL_Texture* tex, const SDL_Vertex c[4]) {
+    // Plain copies of whole rectangles are SDL's fast path; keep them there.
+    const bool tinted = q.r != 255 || q.g != 255 || q.b != 255 || q.a != 255;
+    if (!tinted && copiedAsRectangle(c)) return false;
+    if (!tex) return true;
+    Uint32 format = 0;
+    int access = 0;
+    return SDL_QueryTexture(tex, &format, &access, nullptr, nullptr) == 0 && format == SDL_PIXELFORMAT_ARGB8888 &&
+           access == SDL_TEXTUREACCESS_STREAMING;
+}
+
+bool SceneRenderer::blitDirect(SDL_Surface* target, const DrawQuad& q, SDL_Texture* tex, const SDL_Vertex c[4]) {
+    // What SDL still has queued lies under this quad: it goes first (a
+    // flush with nothing queued costs nothing).
+    SDL_RenderFlush(renderer_);
+    static const uint32_t kWhite = 0xffffffffu;
+    TexelSource src{&kWhite, 1, 1, 1};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (tex) {
+        if (SDL_QueryTexture(tex, nullptr, nullptr, &src.width, &src.height) != 0 ||
+            SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0)
+            return false;
+        src.pixels = static_cast<const uint32_t*>(pixels);
+        src.pitch = pitch / 4;
+    }
+    const bool drawn = directBlit(target, src, c, q.additive);
+    if (tex) SDL_UnlockTexture(tex);
+    if (drawn) ++stats_.directQuads;
+    return drawn;
 }
 
 void SceneRenderer::dropIdleScaledCopies() {
@@ -214,6 +281,17 @@ void SceneRenderer::drawTree(const Node* root, Vec2 offset) {
 
 void SceneRenderer::fillBlack(uint8_t alpha) {
     if (alpha == 0) return;
+    // SDL's software fill blends through its generic code: our blit is faster.
+    if (SDL_Surface* direct = directTarget()) {
+        DrawQuad q;
+        q.r = q.g = q.b = 0;
+        q.a = alpha;
+        const float w = static_cast<float>(outW_), h = static_cast<float>(outH_);
+        const SDL_FPoint at[4] = {{0, h}, {w, h}, {w, 0}, {0, 0}};
+        SDL_Vertex corners[4];
+        for (int k = 0; k < 4; ++k) corners[k] = {at[k], {0, 0, 0, alpha}, {q.u[k], q.v[k]}};
+        if (blitDirect(direct, q, nullptr, corners)) return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, alpha);
     SDL_RenderFillRect(renderer_, nullptr);

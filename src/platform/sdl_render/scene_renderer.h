@@ -30,6 +30,7 @@ struct FrameStats {
     int quads = 0;      // quads handed to SDL (fully transparent ones are skipped)
     int drawCalls = 0;  // SDL_RenderGeometry calls
     int scaledCopies = 0;      // quads drawn from a pre-scaled copy (software renderer)
+    int directQuads = 0;       // turned or tinted quads drawn by our own blit (software renderer)
     double blendedPixels = 0;  // output pixels the scene's quads cover, overlaps counted each time
     int texturesMade = 0;      // engine images given a texture this frame
 };
@@ -44,7 +45,10 @@ struct RecordedCall {
 
 class SceneRenderer {
 public:
-    explicit SceneRenderer(SDL_Renderer* renderer);
+    // `surface`: the surface a software renderer was made on, which turned
+    // and tinted quads are then blitted into directly (a software renderer
+    // of a window finds its window's surface by itself).
+    explicit SceneRenderer(SDL_Renderer* renderer, SDL_Surface* surface = nullptr);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -62,11 +66,14 @@ public:
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // The texture of an engine image on this renderer, made on first use.
     SDL_Texture* textureFor(const Image& image);
+    // Whether the image has no transparent or translucent pixel (known once
+    // its texture is made): drawn untinted, it is copied without blending.
+    static bool opaque(const Image& image);
 
 private:
     struct Batch {
         SDL_Texture* texture = nullptr;
-        bool additive = false;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
         int firstVertex = 0;
         int firstIndex = 0;
     };
@@ -75,6 +82,13 @@ private:
     // (then the quad's image coordinates and size are the copy's).
     SDL_Texture* scaledCopyFor(const Image& image, SDL_Texture* tex, SDL_Vertex corners[4], int& texW, int& texH);
     void dropIdleScaledCopies();
+    // The surface our own blits may write now, or null (GL, a render target set).
+    SDL_Surface* directTarget() const;
+    // Whether the quad is one SDL's software renderer has no fast path for
+    // (turned or tinted) and our own blit can draw from `tex` (null: solid).
+    static bool wantsDirect(const DrawQuad& q, SDL_Texture* tex, const SDL_Vertex corners[4]);
+    // Draws it so, after whatever SDL still has queued; false if it could not.
+    bool blitDirect(SDL_Surface* target, const DrawQuad& q, SDL_Texture* tex, const SDL_Vertex corners[4]);
     void flushBatch(const Batch& b);
     SDL_Texture* sceneTexture(int slot);
     SDL_Texture* whiteTexture();
@@ -87,6 +101,7 @@ private:
     void fillBlack(uint8_t alpha);
 
     SDL_Renderer* renderer_;
+    SDL_Surface* surface_ = nullptr;
     uint64_t serial_;
     bool software_ = false;                          // SDL's software renderer
     Uint32 textureFormat_ = SDL_PIXELFORMAT_RGBA32;  // of the textures made for engine images

@@ -1,40 +1,94 @@
 #include "platform/web/web_page.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
+#include "engine/director.h"
 #include "platform/web/web_audio.h"
 
 namespace kel::web {
 namespace {
 
+// The frame pump. While the picture changes the loop runs on animation
+// frames; after a few frames in a row with nothing to draw it moves to a
+// plain timer at the frame interval, which keeps the game's steps, actions
+// and timers on time but asks the browser for no drawing at all. A frame
+// that draws again, or any input, brings the animation frames back.
+constexpr int kStillFramesBeforeIdle = 10;
+
 struct Page {
     GameLoop* loop = nullptr;
     WebPlatform* platform = nullptr;
-    bool framesRunning = false;
+    bool framesRunning = false;     // the loop runs, on either pump (off in the background)
+    bool onAnimationFrames = false;
+    long idleTimer = 0;             // the pending timer while idle
+    int stillFrames = 0;            // animation frames in a row that drew nothing
     bool firstFrameShown = false;
 };
 Page g_page;
 
-EM_BOOL onAnimationFrame(double, void*) {
-    // In the background the loop is stopped: no callbacks until the page is back.
-    if (g_page.loop->inBackground()) {
-        g_page.framesRunning = false;
-        return EM_FALSE;
-    }
+void requestAnimationFrames();
+void scheduleIdleFrame();
+
+bool runFrame() {
     const bool rendered = g_page.loop->frame(g_page.platform->nowSeconds()).rendered;
     if (rendered && !g_page.firstFrameShown) {
         // For the load-time benchmark: when the first frame of the game was drawn.
         g_page.firstFrameShown = true;
         EM_ASM(performance.mark('kelmora-first-frame'));
     }
-    return EM_TRUE;
+    return rendered;
+}
+
+EM_BOOL onAnimationFrame(double, void*) {
+    // In the background the loop is stopped: no callbacks until the page is back.
+    if (g_page.loop->inBackground()) {
+        g_page.framesRunning = false;
+        g_page.onAnimationFrames = false;
+        return EM_FALSE;
+    }
+    g_page.stillFrames = runFrame() ? 0 : g_page.stillFrames + 1;
+    if (g_page.stillFrames < kStillFramesBeforeIdle) return EM_TRUE;
+    g_page.onAnimationFrames = false;
+    scheduleIdleFrame();
+    return EM_FALSE;
+}
+
+void onIdleFrame(void*) {
+    g_page.idleTimer = 0;
+    if (g_page.loop->inBackground()) {
+        g_page.framesRunning = false;
+        return;
+    }
+    if (runFrame()) requestAnimationFrames();
+    else scheduleIdleFrame();
+}
+
+void scheduleIdleFrame() {
+    const double interval = Director::instance().animationInterval();
+    g_page.idleTimer = emscripten_set_timeout(onIdleFrame, interval * 1000.0, nullptr);
+}
+
+void requestAnimationFrames() {
+    g_page.stillFrames = 0;
+    if (g_page.idleTimer) {
+        emscripten_clear_timeout(g_page.idleTimer);
+        g_page.idleTimer = 0;
+    }
+    if (g_page.onAnimationFrames) return;
+    g_page.onAnimationFrames = true;
+    emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
 }
 
 void startFrames() {
-    if (g_page.framesRunning) return;
     g_page.framesRunning = true;
-    emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
+    requestAnimationFrames();
+}
+
+// Input may change the picture: draw on the next animation frame.
+void wake() {
+    if (g_page.framesRunning) requestAnimationFrames();
 }
 
 // CSS pixels from the canvas's top-left corner to surface (drawable) pixels.
@@ -71,10 +125,13 @@ EMSCRIPTEN_KEEPALIVE void kelmora_touch(int phase, double finger, double x, doub
     if (phase < 0 || phase > 3) return;
     g_page.loop->handle(kel::InputEvent::touch(kTypes[phase], static_cast<kel::FingerId>(finger),
                                                kel::web::surfacePoint(x, y)));
+    kel::web::wake();
 }
 
 EMSCRIPTEN_KEEPALIVE void kelmora_back_key() {
-    if (g_page.loop) g_page.loop->handle(kel::InputEvent::of(kel::InputType::BackKey));
+    if (!g_page.loop) return;
+    g_page.loop->handle(kel::InputEvent::of(kel::InputType::BackKey));
+    kel::web::wake();
 }
 
 // The page was hidden (1) or shown again (0). Hidden, the loop stops and all

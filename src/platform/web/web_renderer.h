@@ -1,6 +1,8 @@
 #pragma once
 // Draws the frame on the canvas's WebGL 1 context with the shared OpenGL ES
 // 2 renderer, into the loop's letterboxed view.
+#include <utility>
+
 #include "platform/gles2/gles2_renderer.h"
 #include "platform/platform.h"
 
@@ -18,11 +20,16 @@ public:
         lost_ = true;
         gl_.contextLost();
     }
-    void contextRestored() { lost_ = false; }
+    void contextRestored() {
+        lost_ = false;
+        redraw_ = true;
+    }
+    bool takeContentLost() override { return std::exchange(redraw_, false); }
 
 private:
     gles2::Gles2Renderer gl_;
     bool lost_ = false;
+    bool redraw_ = false;
 };
 
 }  // namespace kel::web

@@ -1,0 +1,87 @@
+// busiest_moment SCRIPT SCENE
+// Plays a runner script (seed 1) on the headless runner, finds the frame with
+// the most particles alive, and prints to standard output the same script cut
+// off at that frame (its last wait shortened to "frames N"), so that any
+// build's runner or benchmark can be taken to that very moment. The frame and
+// its particle count go to standard error.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/director.h"
+#include "engine/particles.h"
+#include "sim/game_run.h"
+#include "testing/script.h"
+#include "testing/script_player.h"
+
+namespace {
+size_t particlesIn(const kel::Node* n) {
+    if (!n) return 0;
+    size_t count = 0;
+    if (auto* p = dynamic_cast<const kel::ParticleSystem*>(n)) count += p->particles().size();
+    for (auto& c : n->children()) count += particlesIn(c.get());
+    return count;
+}
+
+const char* word(kelmora::sim::Op op) {
+    using kelmora::sim::Op;
+    switch (op) {
+        case Op::Down: return "down";
+        case Op::Move: return "move";
+        case Op::Up: return "up";
+        case Op::KeyBack: return "key back";
+        case Op::Background: return "background";
+        case Op::Foreground: return "foreground";
+        default: return nullptr;  // waits are written as frames; dumps and shots are left out
+    }
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: busiest_moment SCRIPT SCENE\n");
+        return 2;
+    }
+    std::ifstream file(argv[1]);
+    std::optional<kelmora::sim::ScriptError> bad;
+    auto script = kelmora::sim::parseScript(file, bad);
+    if (!file.is_open() || bad) {
+        std::fprintf(stderr, "busiest_moment: cannot play %s\n", argv[1]);
+        return 2;
+    }
+    kelmora::sim::Options options;
+    options.assets = KELMORA_PACK;
+    options.firstScene = argv[2];
+    std::ostringstream trace;
+    long long frame = 0, busiestFrame = 0;
+    size_t most = 0;
+    {
+        kelmora::sim::GameRun game(options, trace);
+        kelmora::sim::ScriptPlayer player(script, game.loop(), game.trace());
+        while (player.advance() == kelmora::sim::ScriptPlayer::Step::ShowFrame) {
+            game.frame();
+            ++frame;
+            const kel::Director& d = kel::Director::instance();
+            size_t alive = particlesIn(d.runningScene()) + (d.inTransition() ? particlesIn(d.transition().outgoing) : 0);
+            if (alive > most) most = alive, busiestFrame = frame;
+        }
+    }
+    // The script again, up to the busiest frame.
+    long long shown = 0;
+    for (const auto& c : script) {
+        if (shown >= busiestFrame) break;
+        if (c.op == kelmora::sim::Op::Wait || c.op == kelmora::sim::Op::Frames) {
+            const long long n = std::min(c.frames, busiestFrame - shown);
+            std::cout << "frames " << n << "\n";
+            shown += n;
+        } else if (const char* w = word(c.op)) {
+            std::cout << w;
+            if (c.op == kelmora::sim::Op::Down || c.op == kelmora::sim::Op::Move || c.op == kelmora::sim::Op::Up)
+                std::cout << " " << c.x << " " << c.y;
+            std::cout << "\n";
+        }
+    }
+    std::fprintf(stderr, "busiest frame %lld of %lld: %zu particles alive\n", busiestFrame, frame, most);
+    return 0;
+}

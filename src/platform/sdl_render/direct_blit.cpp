@@ -1,0 +1,218 @@
+#include "platform/sdl_render/direct_blit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace kel::sdl {
+namespace {
+// v / 255 for v in 0 .. 255 * 255, exact.
+inline uint32_t div255(uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }
+
+// One output pixel: the texel `s` (ARGB) tinted by (mr, mg, mb, ma) and
+// blended over `d`. Branch-free, so that rows of it vectorise.
+struct Blend {
+    uint32_t mr, mg, mb, ma;
+    bool keepAlpha;  // the target has an alpha channel of its own
+    inline uint32_t over(uint32_t s, uint32_t d) const {
+        const uint32_t a = div255((s >> 24) * ma);
+        const uint32_t r = div255(((s >> 16) & 0xff) * mr), g = div255(((s >> 8) & 0xff) * mg),
+                       b = div255((s & 0xff) * mb);
+        const uint32_t keep = 255 - a;
+        const uint32_t dr = div255(r * a + ((d >> 16) & 0xff) * keep);
+        const uint32_t dg = div255(g * a + ((d >> 8) & 0xff) * keep);
+        const uint32_t db = div255(b * a + (d & 0xff) * keep);
+        const uint32_t da = keepAlpha ? a + div255((d >> 24) * keep) : d >> 24;
+        return (da << 24) | (dr << 16) | (dg << 8) | db;
+    }
+    inline uint32_t add(uint32_t s, uint32_t d) const {
+        const uint32_t a = div255((s >> 24) * ma);
+        const uint32_t r = div255(div255(((s >> 16) & 0xff) * mr) * a);
+        const uint32_t g = div255(div255(((s >> 8) & 0xff) * mg) * a);
+        const uint32_t b = div255(div255((s & 0xff) * mb) * a);
+        const uint32_t dr = std::min<uint32_t>(255, ((d >> 16) & 0xff) + r);
+        const uint32_t dg = std::min<uint32_t>(255, ((d >> 8) & 0xff) + g);
+        const uint32_t db = std::min<uint32_t>(255, (d & 0xff) + b);
+        return (d & 0xff000000u) | (dr << 16) | (dg << 8) | db;
+    }
+};
+
+#if defined(__SSE2__)
+// Four pixels at a time in 16-bit lanes (every product of two channels fits).
+inline __m128i div255x8(__m128i v) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, _mm_set1_epi16(1)), _mm_srli_epi16(v, 8)), 8);
+}
+// Two pixels of `s` tinted (alpha too) and blended over two of `d`, all in 16-bit lanes.
+template <bool Additive>
+inline __m128i blendTwo(__m128i s, __m128i d, __m128i tint, __m128i alphaLane) {
+    s = div255x8(_mm_mullo_epi16(s, tint));
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xff), 0xff);  // each pixel's alpha, 4 times
+    if (Additive) {
+        // The alpha lane adds nothing: the target keeps its own.
+        const __m128i add = _mm_andnot_si128(alphaLane, div255x8(_mm_mullo_epi16(s, a)));
+        return _mm_adds_epu16(d, add);
+    }
+    // In the alpha lane the source counts as 255: a + d * (255 - a) / 255.
+    s = _mm_or_si128(s, _mm_and_si128(alphaLane, _mm_set1_epi16(255)));
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    return div255x8(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, keep)));
+}
+#endif
+
+// A run of texels (gathered or read straight from the image) over a run of
+// output pixels.
+template <bool Additive>
+void blendRun(const Blend& k, const uint32_t* src, uint32_t* out, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i tint = _mm_set_epi16(static_cast<short>(k.ma), static_cast<short>(k.mr), static_cast<short>(k.mg),
+                                       static_cast<short>(k.mb), static_cast<short>(k.ma), static_cast<short>(k.mr),
+                                       static_cast<short>(k.mg), static_cast<short>(k.mb));
+    const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        __m128i lo = blendTwo<Additive>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), tint, alphaLane);
+        __m128i hi = blendTwo<Additive>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), tint, alphaLane);
+        __m128i px = _mm_packus_epi16(lo, hi);
+        // A target without alpha keeps whatever its alpha byte held.
+        if (!k.keepAlpha && !Additive) {
+            const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
+            px = _mm_or_si128(_mm_andnot_si128(alphaBytes, px), _mm_and_si128(alphaBytes, d));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), px);
+    }
+#endif
+    for (; i < n; ++i) out[i] = Additive ? k.add(src[i], out[i]) : k.over(src[i], out[i]);
+}
+
+template <bool Additive>
+void blendGathered(const Blend& k, const uint32_t* texels, uint32_t* out, int n) {
+    blendRun<Additive>(k, texels, out, n);
+}
+
+// Half-plane of one edge, as the range of x a row's pixel centres may take.
+struct Edge {
+    double ax, ay, c;  // inside where ax * x + ay * y + c >= 0
+};
+}  // namespace
+
+bool directBlitTarget(const SDL_Surface* s) {
+    if (!s || !s->format || s->format->BytesPerPixel != 4) return false;
+    const Uint32 f = s->format->format;
+    return f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888;
+}
+
+bool directBlit(SDL_Surface* target, const TexelSource& src, const SDL_Vertex c[4], bool additive) {
+    if (!src.pixels || src.width <= 0 || src.height <= 0) return true;
+    const SDL_FPoint p0 = c[0].position, p1 = c[1].position, p3 = c[3].position;
+    // The affine map from output pixels to texels, from corners 0, 1 and 3.
+    const double ex = p1.x - p0.x, ey = p1.y - p0.y, fx = p3.x - p0.x, fy = p3.y - p0.y;
+    const double det = ex * fy - ey * fx;
+    if (std::fabs(det) < 1e-9) return true;  // no area
+    const SDL_FPoint p2 = c[2].position;
+    if (std::fabs(p0.x + ex + fx - p2.x) > 0.5 || std::fabs(p0.y + ey + fy - p2.y) > 0.5) return false;
+    // (s, t) in 0..1 along edges e and f for a point; then the image coordinates.
+    const double sx = fy / det, sy = -fx / det, tx = -ey / det, ty = ex / det;
+    const double u0 = c[0].tex_coord.x, du_s = c[1].tex_coord.x - u0, du_t = c[3].tex_coord.x - u0;
+    const double v0 = c[0].tex_coord.y, dv_s = c[1].tex_coord.y - v0, dv_t = c[3].tex_coord.y - v0;
+    // Texels per output pixel along x, and the texel at output (0, 0).
+    const double dsdx = sx, dtdx = tx, dsdy = sy, dtdy = ty;
+    const double uPerX = (du_s * dsdx + du_t * dtdx) * src.width, vPerX = (dv_s * dsdx + dv_t * dtdx) * src.height;
+    const double uPerY = (du_s * dsdy + du_t * dtdy) * src.width, vPerY = (dv_s * dsdy + dv_t * dtdy) * src.height;
+    const double s0 = -(p0.x * sx + p0.y * sy), t0 = -(p0.x * tx + p0.y * ty);
+    const double uAt0 = (u0 + du_s * s0 + du_t * t0) * src.width, vAt0 = (v0 + dv_s * s0 + dv_t * t0) * src.height;
+
+    // The four edges as half-planes (the inside is where s and t lie in 0..1).
+    const Edge edges[4] = {{sx, sy, s0}, {-sx, -sy, 1 - s0}, {tx, ty, t0}, {-tx, -ty, 1 - t0}};
+    float minX = c[0].position.x, maxX = minX, minY = c[0].position.y, maxY = minY;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, c[i].position.x), maxX = std::max(maxX, c[i].position.x);
+        minY = std::min(minY, c[i].position.y), maxY = std::max(maxY, c[i].position.y);
+    }
+    const SDL_Rect& clip = target->clip_rect;
+    const int yBegin = std::max(clip.y, static_cast<int>(std::floor(minY)));
+    const int yEnd = std::min(clip.y + clip.h, static_cast<int>(std::ceil(maxY)));
+    const int xClipBegin = std::max(clip.x, static_cast<int>(std::floor(minX)));
+    const int xClipEnd = std::min(clip.x + clip.w, static_cast<int>(std::ceil(maxX)));
+    if (yBegin >= yEnd || xClipBegin >= xClipEnd) return true;
+
+    const uint32_t mr = c[0].color.r, mg = c[0].color.g, mb = c[0].color.b, ma = c[0].color.a;
+    const int pitch = target->pitch / 4;
+    auto* rows = static_cast<uint32_t*>(target->pixels);
+    const bool keepAlpha = target->format->format == SDL_PIXELFORMAT_ARGB8888;
+
+    // A quad thinner than a texel in 16384 (a particle shrunk to nothing)
+    // covers no pixel centre worth the fixed-point steps: nothing to draw.
+    constexpr double kMaxTexelsPerPixel = 16384.0;
+    if (!(std::fabs(uPerX) < kMaxTexelsPerPixel && std::fabs(vPerX) < kMaxTexelsPerPixel &&
+          std::fabs(uPerY) < kMaxTexelsPerPixel && std::fabs(vPerY) < kMaxTexelsPerPixel))
+        return true;
+    // Texel coordinates step in 16.16 fixed point along a row.
+    constexpr double kOne = 65536.0;
+    const auto fixedStep = [&](double perX) { return static_cast<int32_t>(std::lround(perX * kOne)); };
+    const int32_t duFixed = fixedStep(uPerX), dvFixed = fixedStep(vPerX);
+    const int32_t maxU = src.width - 1, maxV = src.height - 1;
+    const Blend blend{mr, mg, mb, ma, keepAlpha};
+    // One row's texels, gathered before they are blended as a run.
+    thread_local std::vector<uint32_t> texels;
+    if (texels.size() < static_cast<size_t>(xClipEnd - xClipBegin)) texels.resize(static_cast<size_t>(xClipEnd - xClipBegin));
+    for (int y = yBegin; y < yEnd; ++y) {
+        const double cy = y + 0.5;
+        // The row's span: every edge bounds x from one side.
+        double lo = xClipBegin + 0.5, hi = xClipEnd - 0.5;
+        bool empty = false;
+        for (const Edge& e : edges) {
+            const double rest = e.ay * cy + e.c;
+            if (e.ax > 1e-12) lo = std::max(lo, -rest / e.ax);
+            else if (e.ax < -1e-12) hi = std::min(hi, -rest / e.ax);
+            else if (rest < 0) empty = true;
+        }
+        if (empty || lo > hi) continue;
+        const int xBegin = static_cast<int>(std::ceil(lo - 0.5)), xEnd = static_cast<int>(std::floor(hi - 0.5)) + 1;
+        if (xBegin >= xEnd) continue;
+        uint32_t* out = rows + static_cast<ptrdiff_t>(y) * pitch;
+        // Biased by 2^14 whole texels so that truncation floors.
+        constexpr double kBias = 16384.0;
+        int64_t u = static_cast<int64_t>(std::floor((uAt0 + uPerX * (xBegin + 0.5) + uPerY * cy + kBias) * kOne));
+        int64_t v = static_cast<int64_t>(std::floor((vAt0 + vPerX * (xBegin + 0.5) + vPerY * cy + kBias) * kOne));
+        constexpr int64_t kBiasFixed = static_cast<int64_t>(kBias) << 16;
+        if (duFixed == 65536 && dvFixed == 0) {
+            // Upright at the image's size: one texel row, one texel per pixel.
+            const int32_t tv = std::clamp(static_cast<int32_t>((v - kBiasFixed) >> 16), 0, maxV);
+            int32_t tu = static_cast<int32_t>((u - kBiasFixed) >> 16);
+            int x0 = xBegin, x1 = xEnd;
+            if (tu < 0) x0 -= tu, tu = 0;  // outside the image: nothing to read
+            x1 = std::min(x1, x0 + (maxU + 1 - tu));
+            if (x0 < x1) {
+                const uint32_t* row = src.pixels + static_cast<ptrdiff_t>(tv) * src.pitch + tu;
+                if (additive) blendRun<true>(blend, row, out + x0, x1 - x0);
+                else blendRun<false>(blend, row, out + x0, x1 - x0);
+            }
+            continue;
+        }
+        if (dvFixed == 0) {
+            // Upright, scaled: one texel row.
+            const int32_t tv = std::clamp(static_cast<int32_t>((v - kBiasFixed) >> 16), 0, maxV);
+            const uint32_t* row = src.pixels + static_cast<ptrdiff_t>(tv) * src.pitch;
+            for (int x = xBegin; x < xEnd; ++x, u += duFixed)
+                texels[x - xBegin] = row[std::clamp(static_cast<int32_t>((u - kBiasFixed) >> 16), 0, maxU)];
+        } else {
+            for (int x = xBegin; x < xEnd; ++x, u += duFixed, v += dvFixed) {
+                const int32_t tu = std::clamp(static_cast<int32_t>((u - kBiasFixed) >> 16), 0, maxU);
+                const int32_t tv = std::clamp(static_cast<int32_t>((v - kBiasFixed) >> 16), 0, maxV);
+                texels[x - xBegin] = src.pixels[static_cast<ptrdiff_t>(tv) * src.pitch + tu];
+            }
+        }
+        if (additive) blendGathered<true>(blend, texels.data(), out + xBegin, xEnd - xBegin);
+        else blendGathered<false>(blend, texels.data(), out + xBegin, xEnd - xBegin);
+    }
+    return true;
+}
+
+}  // namespace kel::sdl

@@ -1,0 +1,30 @@
+#pragma once
+// Our own drawing of a textured, tinted quad straight into a 32-bit
+// software surface, for the quads SDL's software renderer has no fast path
+// for: turned ones (SDL fills them pixel by pixel through its generic
+// triangle code) and tinted ones (colour or alpha modulation sends SDL's
+// blits through its generic C blitter). The quad may be any parallelogram
+// (an affine image of its picture, as every quad of the scene is); pixels
+// whose centres fall inside it take the nearest texel, as SDL's triangle
+// filler does, modulated by the tint and blended source-over or additively.
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace kel::sdl {
+
+struct TexelSource {
+    const uint32_t* pixels = nullptr;  // ARGB8888
+    int width = 0, height = 0;
+    int pitch = 0;                     // in pixels
+};
+
+// Whether the surface is one direct blits can write (xRGB or ARGB, 32 bits).
+bool directBlitTarget(const SDL_Surface* surface);
+
+// Draws the quad (corners in output pixels in order round its edge, image
+// coordinates 0..1 of `source`) into `target`, clipped to its clip rectangle.
+// False if the corners do not make a parallelogram: nothing is drawn then.
+bool directBlit(SDL_Surface* target, const TexelSource& source, const SDL_Vertex corners[4], bool additive);
+
+}  // namespace kel::sdl
