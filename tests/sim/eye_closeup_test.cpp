@@ -349,7 +349,14 @@ TEST(EyeCloseUp, CreamPlaysTheTubeAndClearsEveryOverlay) {
     double t0 = s.time();
     s.down(s.panelTouch("creamTubeIcon"));
     Pt to = s.dragOnto("targetMarker");
-    s.move(to).wait(2.0);
+    s.move(to);
+    // The tube's nozzle, up and right of its centre, lays the cream on the lid:
+    // at the contact it stands on the cream's line, at the cream's left end.
+    const Json tube = s.node("creamTubeInUse"), cream = s.node("creamSprite");
+    const Pt nozzle{tube["x"].get<double>() + 40, tube["y"].get<double>() + 80};
+    EXPECT_NEAR(nozzle.y, cream["y"].get<double>(), 10) << "the nozzle is off the cream's line";
+    EXPECT_NEAR(nozzle.x, cream["box"][0].get<double>(), 40) << "the nozzle is not at the cream's left end";
+    s.wait(2.0);
     EXPECT_EQ(s.node("creamSprite")["opacity"], 255);
     EXPECT_NEAR(firstTime(s.now(), "sfx_play", t0, "file", "tube.mp3"), t0, kSlack);
     s.wait(0.8);

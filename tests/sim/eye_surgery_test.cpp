@@ -314,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    wipeWithTissue(s);
                                    restSyringe(s);
                                },
-                               "syringeInUse", 322, 665},
+                               "syringeInUse", 410, 665},
                       RestCase{"pencil",
                                [](Session& s) {
                                    waitForPanel(s);
@@ -325,6 +325,25 @@ INSTANTIATE_TEST_SUITE_P(
                                "pencilInUse", 440, 510},
                       RestCase{"lamp", [](Session& s) { toTheTowel(s); layTowel(s); }, "lampSprite", 678, 838}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The resting syringe's needle, up and right of its centre, points past the
+// closed lids' outer corner instead of into them; the barrel above the lids
+// still leaves the pointer on the plunger for the press.
+TEST(EyeSurgery, RestingSyringeNeedleLiesOffTheClosedLids) {
+    Session s("Eye_SurgeryView");
+    waitForPanel(s);
+    wipeWithTissue(s);
+    restSyringe(s);
+    const Json syringe = s.node("syringeInUse"), lids = s.node("eyeCloseSprite");
+    const Pt tip{syringe["x"].get<double>() + 150, syringe["y"].get<double>() - 30};
+    const Json& box = lids["box"];
+    const bool onLids = tip.x >= box[0].get<double>() && tip.x <= box[0].get<double>() + box[2].get<double>() &&
+                        tip.y >= box[1].get<double>() && tip.y <= box[1].get<double>() + box[3].get<double>();
+    EXPECT_FALSE(onLids) << "the needle tip (" << tip.x << ", " << tip.y << ") rests on the closed lids";
+    const Json& hint = s.node("hintSprite");
+    EXPECT_TRUE(hint["visible"].get<bool>());
+    expectAt(hint, 256, 697, "hint on the resting syringe's plunger");
+}
 
 struct RepickCase {
     const char* name;
@@ -371,7 +390,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      wipeWithTissue(s);
                                      restSyringe(s);
                                  },
-                                 "syringeIcon", "syringeInUse", {120, -20}, 322, 665},
+                                 "syringeIcon", "syringeInUse", {120, -20}, 410, 665},
                       RepickCase{"pencil",
                                  [](Session& s) {
                                      waitForPanel(s);

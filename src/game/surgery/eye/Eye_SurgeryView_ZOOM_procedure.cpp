@@ -101,7 +101,7 @@ void Eye_SurgeryView_ZOOM::applyCream() {
     pauseInput(1.2f);
     hintSprite->setVisible(false);
     creamSprite->runAction(kel::fadeIn(2.0));
-    creamTubeInUse->setPosition(design(98, 430));
+    creamTubeInUse->setPosition(design(98, 495));
     sweep(creamTubeInUse, scissorsIcon, false);
     // The treated eye clears: every overlay fades out once the cream is in.
     for (kel::Sprite* overlay : {medicineSprite, closeUpLineSprite, creamSprite, injurySprite})
