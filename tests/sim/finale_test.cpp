@@ -52,6 +52,10 @@ struct Ending {
     const char* after;
     // The scene shows the whole patient, whose eyes open.
     bool wholePatient;
+    // A close-up's feature in its happy moment, and the node of the scene it
+    // replaces; null where the patient is seen whole.
+    const char* joy = nullptr;
+    const char* replaced = nullptr;
 };
 
 const std::vector<std::string> kRingEnding = {"sound Tap.mp3", "sound spa_glitter.mp3", "particle yanhua.plist",
@@ -79,7 +83,7 @@ std::vector<Ending> endings() {
              eyetest::clearLashes(s);
              return simtest::Session(s);
          },
-         kRingEnding, "Finale_Eye_Before.png", "Finale_Eye_After.png", false},
+         kRingEnding, "Finale_Eye_Before.png", "Finale_Eye_After.png", false, "Finale_Eye_Open.png", "eyeLashSprite"},
         {"lips close-up",
          [](double& from) {
              simtest::Session s = lipstest::startAt(lipstest::kZoom);
@@ -161,6 +165,54 @@ TEST_P(Finale, FollowsTheUnchangedEndingWithConfettiCardFanfareAndThanks) {
         EXPECT_FALSE(t.get("eyeCloseSprite")["visible"].get<bool>()) << "the patient's eyes are still closed";
         EXPECT_EQ(t.get("patientLayer")["actions"], 0) << "the patient's bounce has ended";
     }
+}
+
+TEST_P(Finale, TurnsTheCloseUpsFeatureHappyWithABounce) {
+    // Frame by frame from the last step until well after the finale has
+    // settled: the lips' panel opens 1.2 s late, then the card at 0.5 s.
+    const Ending& e = GetParam();
+    double from = 0;
+    simtest::Session s = e.play(from);
+    for (int i = 0; i < 200; ++i) s.frames(1).snapshot();
+    Trace t = s.run();
+    ASSERT_EQ(t.exitCode, 0) << t.errors;
+
+    auto find = [](const Json& dump, const std::string& name) -> const Json* {
+        for (const Json& n : dump["nodes"])
+            if (n["name"] == name) return &n;
+        return nullptr;
+    };
+    std::vector<Json> dumps = t.of("dump", from);
+    ASSERT_FALSE(dumps.empty());
+    if (!e.joy) {
+        for (const Json& d : dumps) EXPECT_EQ(find(d, "finaleJoy"), nullptr) << "at t " << d["t"];
+        return;
+    }
+    size_t first = dumps.size();
+    for (size_t i = 0; i < dumps.size() && first == dumps.size(); ++i)
+        if (find(dumps[i], "finaleJoy")) first = i;
+    ASSERT_LT(first, dumps.size()) << "the close-up's feature never turns happy";
+    const Json& appears = *find(dumps[first], "finaleJoy");
+    EXPECT_LT(appears["opacity"].get<int>(), 255) << "it fades in";
+    EXPECT_EQ(appears["parent"], "patientLayer");
+
+    const Json& rest = *find(dumps.back(), "finaleJoy");
+    EXPECT_EQ(rest["image"], e.joy);
+    EXPECT_TRUE(rest["visible"].get<bool>());
+    EXPECT_EQ(rest["opacity"], 255);
+    EXPECT_EQ(rest["actions"], 0) << "its bounce has ended";
+    double widest = 0;
+    for (size_t i = first; i < dumps.size(); ++i) widest = std::max(widest, (*find(dumps[i], "finaleJoy"))["sx"].get<double>());
+    EXPECT_GT(widest, rest["sx"].get<double>() * 1.05) << "it bounces";
+
+    // What it replaces is hidden once it covers it, and lies under it.
+    const Json* old = find(dumps.back(), e.replaced);
+    ASSERT_NE(old, nullptr) << e.replaced;
+    EXPECT_FALSE((*old)["visible"].get<bool>()) << e.replaced << " still shows";
+    EXPECT_TRUE((*find(dumps[first], e.replaced))["visible"].get<bool>()) << "hidden before it is covered";
+    Box j = worldBox(rest);
+    simtest::Point c = simtest::worldCentre(*old);
+    EXPECT_TRUE(c.x > j.x && c.x < j.x + j.w && c.y > j.y && c.y < j.y + j.h) << "it is not over " << e.replaced;
 }
 
 TEST_P(Finale, LeavesThePanelWorking) {

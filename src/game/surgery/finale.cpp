@@ -7,7 +7,7 @@
 
 namespace kelmora {
 
-const FinaleLook kEyeFinale{"Finale_Eye_Before.png", "Finale_Eye_After.png"};
+const FinaleLook kEyeFinale{"Finale_Eye_Before.png", "Finale_Eye_After.png", "Finale_Eye_Open.png", {405, 602}};
 const FinaleLook kFaceFinale{"Finale_Face_Before.png", "Finale_Face_After.png"};
 const FinaleLook kLipsFinale{"Finale_Lips_Before.png", "Finale_Lips_After.png"};
 
@@ -36,6 +36,16 @@ void popIn(kel::Sprite* sprite) {
     sprite->runAction(kel::easeBackOut(kel::scaleTo(0.35, designScaleX(), designScaleY())));
 }
 
+// A small happy pulse about the design scale: grow, settle, grow a little, settle.
+kel::ActionPtr pulse() {
+    float sx = designScaleX(), sy = designScaleY();
+    return kel::sequence(kel::scaleTo(0.15, sx * 1.08f, sy * 1.08f), kel::scaleTo(0.15, sx, sy),
+                         kel::scaleTo(0.12, sx * 1.04f, sy * 1.04f), kel::scaleTo(0.12, sx, sy));
+}
+
+// Above everything the close-ups draw on their patient layer.
+constexpr int kJoyZ = 50;
+
 }  // namespace
 
 void playFinale(kel::Node& layer, const FinaleLook& look, FinaleCast cast) {
@@ -58,7 +68,18 @@ void playFinale(kel::Node& layer, const FinaleLook& look, FinaleCast cast) {
         popIn(after);
         after->runAction(kel::sequence(kel::delay(0.4), bounce(14)));
 
-        if (cast.closedEyes) cast.closedEyes->setVisible(false);
+        if (look.joy && cast.feature) {
+            kel::Sprite* joy = addDesignSprite(cast.feature, "finaleJoy", look.joy, look.joyAt, kJoyZ);
+            joy->setOpacity(0);
+            // What it replaces goes once it is fully over it, so nothing blinks.
+            kel::Sprite* replaced = cast.closedEyes;
+            joy->runAction(kel::sequence(kel::fadeIn(0.25), kel::call([replaced] {
+                                             if (replaced) replaced->setVisible(false);
+                                         }),
+                                         pulse()));
+        } else if (cast.closedEyes) {
+            cast.closedEyes->setVisible(false);
+        }
         if (cast.patient) cast.patient->runAction(bounce(10));
     };
     stage->runAction(kel::sequence(

@@ -16,6 +16,12 @@ namespace kelmora {
 struct FinaleLook {
     const char* before;  // as they came in: the problem the surgery treats
     const char* after;   // as they leave: treated, eyes open, smiling
+    // Where a close-up shows one feature, the treated feature as it looks
+    // in its happy moment (the eye wide open, the lips smiling), faded in
+    // over the scene's own at `joyAt` (a design point of the patient layer)
+    // with a little bounce. Null where the patient is seen whole.
+    const char* joy = nullptr;
+    kel::Vec2 joyAt{};
 };
 
 extern const FinaleLook kEyeFinale;
@@ -31,10 +37,13 @@ struct FinaleTimes {
 
 // What of the scene takes part. Where the patient is seen whole (the face
 // surgery), `patient` is given a small bounce and `closedEyes` is hidden, so
-// the patient opens the eyes; the close-ups pass neither.
+// the patient opens the eyes. A close-up passes its patient layer as
+// `feature`, which the look's joy image is added to, and hides under
+// `closedEyes` what the joy image replaces.
 struct FinaleCast {
     kel::Node* patient = nullptr;
     kel::Sprite* closedEyes = nullptr;
+    kel::Node* feature = nullptr;
     // Seconds until the scene's panel opens, when it opens after the last
     // step rather than with it (the lips close-up); the finale follows it.
     float panelOpensIn = 0;
