@@ -91,7 +91,7 @@ std::vector<Ending> endings() {
              lipstest::playCloseUp(s);  // ends with the fourth stitch's press
              return s;
          },
-         {"sound Tap.mp3"}, "Finale_Lips_Before.png", "Finale_Lips_After.png", false},
+         {"sound Tap.mp3"}, "Finale_Lips_Before.png", "Finale_Lips_After.png", false, "Finale_Lips_Smile.png", "lipsSprite"},
     };
 }
 
@@ -194,7 +194,8 @@ TEST_P(Finale, TurnsTheCloseUpsFeatureHappyWithABounce) {
     ASSERT_LT(first, dumps.size()) << "the close-up's feature never turns happy";
     const Json& appears = *find(dumps[first], "finaleJoy");
     EXPECT_LT(appears["opacity"].get<int>(), 255) << "it fades in";
-    EXPECT_EQ(appears["parent"], "patientLayer");
+    ASSERT_NE(find(dumps[first], e.replaced), nullptr) << e.replaced;
+    EXPECT_EQ(appears["parent"], (*find(dumps[first], e.replaced))["parent"]) << "drawn with what it replaces";
 
     const Json& rest = *find(dumps.back(), "finaleJoy");
     EXPECT_EQ(rest["image"], e.joy);

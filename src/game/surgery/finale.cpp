@@ -9,7 +9,7 @@ namespace kelmora {
 
 const FinaleLook kEyeFinale{"Finale_Eye_Before.png", "Finale_Eye_After.png", "Finale_Eye_Open.png", {405, 602}};
 const FinaleLook kFaceFinale{"Finale_Face_Before.png", "Finale_Face_After.png"};
-const FinaleLook kLipsFinale{"Finale_Lips_Before.png", "Finale_Lips_After.png"};
+const FinaleLook kLipsFinale{"Finale_Lips_Before.png", "Finale_Lips_After.png", "Finale_Lips_Smile.png", {369, 509}};
 
 namespace {
 
@@ -72,13 +72,13 @@ void playFinale(kel::Node& layer, const FinaleLook& look, FinaleCast cast) {
             kel::Sprite* joy = addDesignSprite(cast.feature, "finaleJoy", look.joy, look.joyAt, kJoyZ);
             joy->setOpacity(0);
             // What it replaces goes once it is fully over it, so nothing blinks.
-            kel::Sprite* replaced = cast.closedEyes;
+            kel::Sprite* replaced = cast.replaced;
             joy->runAction(kel::sequence(kel::fadeIn(0.25), kel::call([replaced] {
                                              if (replaced) replaced->setVisible(false);
                                          }),
                                          pulse()));
-        } else if (cast.closedEyes) {
-            cast.closedEyes->setVisible(false);
+        } else if (cast.replaced) {
+            cast.replaced->setVisible(false);
         }
         if (cast.patient) cast.patient->runAction(bounce(10));
     };

@@ -36,13 +36,14 @@ struct FinaleTimes {
 };
 
 // What of the scene takes part. Where the patient is seen whole (the face
-// surgery), `patient` is given a small bounce and `closedEyes` is hidden, so
-// the patient opens the eyes. A close-up passes its patient layer as
-// `feature`, which the look's joy image is added to, and hides under
-// `closedEyes` what the joy image replaces.
+// surgery), `patient` is given a small bounce and `replaced` (the closed
+// eyes) is hidden, so the patient opens the eyes. A close-up passes the
+// layer its feature is drawn on as `feature`, which the look's joy image is
+// added to, and the feature's sprite as `replaced`, hidden once the joy
+// image covers it.
 struct FinaleCast {
     kel::Node* patient = nullptr;
-    kel::Sprite* closedEyes = nullptr;
+    kel::Sprite* replaced = nullptr;
     kel::Node* feature = nullptr;
     // Seconds until the scene's panel opens, when it opens after the last
     // step rather than with it (the lips close-up); the finale follows it.

@@ -160,7 +160,7 @@ void Eye_SurgeryView_ZOOM::beforePutAway() {
     stop_sound();
 }
 
-void Eye_SurgeryView_ZOOM::finale() { playFinale(*this, kEyeFinale, {.closedEyes = eyeLashSprite, .feature = patientLayer}); }
+void Eye_SurgeryView_ZOOM::finale() { playFinale(*this, kEyeFinale, {.replaced = eyeLashSprite, .feature = patientLayer}); }
 
 void Eye_SurgeryView_ZOOM::emptyPlate() { plateIcon->setTexture("Eye_surgery_Zoom_Plate-Penal.png"); }
 

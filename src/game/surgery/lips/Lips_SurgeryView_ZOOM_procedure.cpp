@@ -170,7 +170,7 @@ void Lips_SurgeryView_ZOOM::stopRubbing() {
 }
 
 // The panel opens 1.2 s after the last stitch; the finale follows it.
-void Lips_SurgeryView_ZOOM::finale() { playFinale(*this, kLipsFinale, {.panelOpensIn = 1.2f}); }
+void Lips_SurgeryView_ZOOM::finale() { playFinale(*this, kLipsFinale, {.replaced = lipsSprite, .feature = lipsLayer, .panelOpensIn = 1.2f}); }
 
 // --- a release: the rubbing stops ------------------------------------------
 
