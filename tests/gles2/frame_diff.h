@@ -23,6 +23,11 @@ struct FrameDiff {
 constexpr int kFarStep = 48;
 // Small enough that one missing or wrongly blended sprite (or particle burst) shows.
 constexpr int kBlock = 32;
+// How far a GLES2 frame may be from the software renderer's and still count
+// as the same picture (the browser tests use the same bounds).
+constexpr double kMaxMeanAbs = 3.0;
+constexpr double kMaxFarShare = 0.03;
+constexpr double kMaxWorstBlock = 30.0;
 
 // Both pictures must be the same size. `blockSide`: the squares' side in
 // pixels (a picture drawn at N pixels a design point uses N * kBlock, so a

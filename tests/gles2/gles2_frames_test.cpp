@@ -30,9 +30,6 @@ using simtest::Point;
 using simtest::Session;
 using Play = std::function<void(Session&)>;
 
-constexpr double kMaxMeanAbs = 3.0;
-constexpr double kMaxFarShare = 0.03;
-constexpr double kMaxWorstBlock = 30.0;
 
 struct Screen {
     const char* name;
@@ -132,11 +129,11 @@ TEST_P(Gles2Frames, MatchTheSoftwareRenderersShot) {
     std::printf("%-36s mean |diff| %.3f   pixels off by >%d: %.3f%%   worst %dx%d square %.2f   worst pixel %d\n",
                 screen.name, d.meanAbs, gles2test::kFarStep, d.farShare * 100, gles2test::kBlock, gles2test::kBlock,
                 d.worstBlock, d.worst);
-    EXPECT_LE(d.meanAbs, kMaxMeanAbs) << screen.name << ": the GLES2 frame differs from the software one on average ("
+    EXPECT_LE(d.meanAbs, gles2test::kMaxMeanAbs) << screen.name << ": the GLES2 frame differs from the software one on average ("
                                       << glFile << " against " << softwareFile << ")";
-    EXPECT_LE(d.farShare, kMaxFarShare) << screen.name << ": too many pixels of the GLES2 frame are far off ("
+    EXPECT_LE(d.farShare, gles2test::kMaxFarShare) << screen.name << ": too many pixels of the GLES2 frame are far off ("
                                         << glFile << " against " << softwareFile << ")";
-    EXPECT_LE(d.worstBlock, kMaxWorstBlock) << screen.name << ": one part of the GLES2 frame is far off ("
+    EXPECT_LE(d.worstBlock, gles2test::kMaxWorstBlock) << screen.name << ": one part of the GLES2 frame is far off ("
                                             << glFile << " against " << softwareFile << ")";
 }
 

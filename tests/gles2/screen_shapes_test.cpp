@@ -23,10 +23,6 @@ using simtest::Point;
 using simtest::Session;
 using Play = std::function<void(Session&)>;
 
-// The measure and bounds of the renderers' own comparison (gles2_frames_test).
-constexpr double kMaxMeanAbs = 3.0;
-constexpr double kMaxFarShare = 0.03;
-constexpr double kMaxWorstBlock = 30.0;
 
 struct Shape {
     const char* name;
@@ -163,10 +159,10 @@ TEST_P(ScreenShapes, ShowOnlyGameArtAndTheRenderersAgree) {
                        << ")";
     EXPECT_EQ(glBars, 0) << moment.name << " on " << shape.name << ": " << glBars << " GLES2 pixels show no art ("
                          << glFile << ")";
-    EXPECT_LE(d.meanAbs, kMaxMeanAbs) << moment.name << " on " << shape.name << ": the GLES2 frame differs ("
+    EXPECT_LE(d.meanAbs, gles2test::kMaxMeanAbs) << moment.name << " on " << shape.name << ": the GLES2 frame differs ("
                                       << glFile << " against " << softwareFile << ")";
-    EXPECT_LE(d.farShare, kMaxFarShare) << moment.name << " on " << shape.name << ": " << glFile;
-    EXPECT_LE(d.worstBlock, kMaxWorstBlock) << moment.name << " on " << shape.name << ": " << glFile;
+    EXPECT_LE(d.farShare, gles2test::kMaxFarShare) << moment.name << " on " << shape.name << ": " << glFile;
+    EXPECT_LE(d.worstBlock, gles2test::kMaxWorstBlock) << moment.name << " on " << shape.name << ": " << glFile;
     if (moment.hasTray) {
         ASSERT_GE(gap, 0) << moment.name << " on " << shape.name << ": no tray found in " << softwareFile;
         // On a surface as tall as the design frame or taller, the shelf's lip
