@@ -23,7 +23,7 @@ cases=(
     "src/game/screens/Main_Screen.cpp|game/screens/Level_Screen.h"
     "src/game/screens/Level_Screen.cpp|game/surgery/surgery_scenes.h"
     "src/game/surgery/eye/Eye_SurgeryView.cpp|game/surgery/eye/Eye_SurgeryView_ZOOM.h"
-    "src/game/surgery/lips/Lips_SurgeryView_procedure.cpp|game/surgery/lips/Lips_SurgeryView_ZOOM.h"
+    "src/game/surgery/lips/Lips_SurgeryView.cpp|game/surgery/lips/Lips_SurgeryView_ZOOM.h"
     "src/game/core/game_state.cpp|game/panels/Setting_Playarea.h"
     "src/game/core/navigation.cpp|game/app/screen_registry.h"
     "src/engine/node.cpp|platform/platform.h"

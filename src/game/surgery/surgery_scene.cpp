@@ -108,6 +108,13 @@ void SurgerySceneBase::runInjection(kel::Sprite* syringe, std::function<void()> 
         kel::moveTo(1.0, {1200 * designScaleX(), y * designScaleY()}), kel::call(std::move(then))));
 }
 
+void SurgerySceneBase::spotBurst(kel::Vec2 at) {
+    auto burst = kel::ParticleSystem::create("Tool_Completion.plist");
+    burst->setScale(designScaleX(), designScaleY());
+    burst->setPosition(at);
+    addChild(std::move(burst), 1000);
+}
+
 kel::Vec2 SurgerySceneBase::screenPoint(const kel::Touch& touch) const {
     return kel::Director::instance().convertToGL(touch.locationInView());
 }

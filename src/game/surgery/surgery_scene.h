@@ -61,6 +61,8 @@ public:
 protected:
     // Where a put-away tool waits: far off screen, in points.
     static constexpr kel::Vec2 kPutAway{12000, 12000};
+    // An untreated spot's opacity; each stage of treatment takes one off.
+    static constexpr int kUntreatedSpotOpacity = 255;
     static kel::Vec2 designPoint(kel::Vec2 p) { return {p.x * designScaleX(), p.y * designScaleY()}; }
     static kel::Vec2 designPoint(float x, float y) { return designPoint(kel::Vec2{x, y}); }
 
@@ -82,6 +84,8 @@ protected:
     // a 0.2 s rest, then off to the right over 1 s; `then` runs at the end,
     // 2.4 s after the press.
     void runInjection(kel::Sprite* syringe, std::function<void()> then);
+    // The small burst over a spot just treated.
+    void spotBurst(kel::Vec2 at);
     // Touch points: the layer point P and the tool-panel point Q.
     kel::Vec2 layerPoint(const kel::Touch& touch) const;
     kel::Vec2 panelPoint(const kel::Touch& touch) const;
@@ -228,6 +232,12 @@ private:
         hintGuide_.touched();
         const auto& t = D::table();
         kel::Vec2 l = layerPoint(touch);
+        for (const ToolStep<D>& step : t.tools) {
+            const RestStep<D>& r = step.rest;
+            if (step.kind == StepKind::RestThenPress && self().*r.placed &&
+                (self().*step.held)->boundingBox().containsPoint(l))
+                (self().*r.press)();
+        }
         for (const Press<D>& p : t.presses)
             if (self().*p.armed && (self().*p.sprite)->boundingBox().containsPoint(l)) (self().*p.press)();
 
@@ -239,6 +249,7 @@ private:
             if (step.beforePickUp) (self().*step.beforePickUp)();
             takeTool(icon, self().*step.held, q + step.pickUpOffset.scaled(), static_cast<int>(i) + 1);
             if (step.iconLeavesTray) icon->setVisible(false);
+            if (step.kind == StepKind::Spots) pointAtSpotsLeft(step.spots);
             if (step.afterPickUp) (self().*step.afterPickUp)();
             break;
         }
@@ -256,24 +267,119 @@ private:
         held->setPosition(s + step->heldOffset.scaled());
         probe->setPosition(s + step->probeOffset.scaled());
         heldToolGlow_.follow(*probe);
-        bool contact = step->judgesItsTargets || target(*step)->boundingBox().intersectsRect(probe->boundingBox());
+        bool contact =
+            step->kind == StepKind::Spots || target(*step)->boundingBox().intersectsRect(probe->boundingBox());
         if (!contact) {
+            if (step->kind == StepKind::Rub && step->rub.quietOffTarget) quietRubbing(step->rub);
             if (step->onMiss) (self().*step->onMiss)();
-        } else if (step->restsUntilPressed) {
-            rest(*step);
-        } else if (step->onContact) {
-            (self().*step->onContact)();
+            return;
+        }
+        switch (step->kind) {
+            case StepKind::Contact:
+                if (step->onContact) (self().*step->onContact)();
+                break;
+            case StepKind::RestThenPress:
+                rest(*step);
+                break;
+            case StepKind::Rub:
+                rub(*step);
+                break;
+            case StepKind::Spots:
+                treatSpot(*step);
+                break;
         }
     }
 
     // The tool lies on the patient and waits for its press.
     void rest(const ToolStep<D>& step) {
+        const RestStep<D>& r = step.rest;
         pauseInput(1.2f);
-        self().*step.restsUntilPressed = true;
-        kel::Vec2 hintAt = step.restHintAt ? step.restHintAt->scaled() : target(step)->position();
+        self().*r.placed = true;
+        kel::Vec2 hintAt = r.pointAt ? r.pointAt->scaled() : target(step)->position();
         self().hintSprite->setPosition(hintAt);
-        (self().*step.held)->setPosition(step.restAt.scaled());
+        (self().*step.held)->setPosition(r.at.scaled());
         toolSession.apply();
+    }
+
+    // One rub: the pointer hides under the tool, the loop starts with the
+    // first rub, and the target shows the count. The contact after the
+    // last rub completes the step.
+    void rub(const ToolStep<D>& step) {
+        const RubStep<D>& r = step.rub;
+        RubProgress& progress = self().*r.progress;
+        kel::Sprite* rubbed = target(step);
+        if (progress.rubs < r.rubsNeeded) {
+            self().hintSprite->setVisible(false);
+            if (!progress.looping) {
+                playToolLoop(self().*r.loopSlot, r.loopSound);
+                progress.looping = true;
+            }
+            rubbed->setOpacity(++progress.rubs * r.opacityPerRub);
+            return;
+        }
+        pauseInput(1.2f);
+        rubbed->setOpacity(255);
+        (self().*step.icon)->setVisible(true);
+        partice();
+        kel::Sprite* held = self().*step.held;
+        held->setPosition(1200 * designScaleX(), held->position().y);
+        Tool_Desable();
+        Tool_Effect(self().*r.next);
+        if (r.onDone) (self().*r.onDone)();
+        toolSession.completeStep();
+        quietRubbing(r);
+    }
+
+    // The rubbing loop stops; the next rub starts it afresh.
+    void quietRubbing(const RubStep<D>& r) {
+        (self().*r.progress).looping = false;
+        kel::Audio::instance().stopEffect(self().*r.loopSlot);
+    }
+
+    // The pointers over the spots the held tool still has to treat.
+    void pointAtSpotsLeft(const SpotStep<D>& s) {
+        const SpotSprites& spots = self().*s.spots;
+        const SpotSprites& pointers = self().*s.pointers;
+        const SpotProgress& progress = self().*s.progress;
+        for (size_t i = 0; i < kSpotCount; ++i) {
+            pointers[i]->setPosition(spots[i]->position());
+            if (progress.stages[i] == s.becomes - 1) pointers[i]->setVisible(true);
+        }
+    }
+
+    // A move treats the first spot under the probe that waits for this
+    // tool; once every spot is treated the step is over.
+    void treatSpot(const ToolStep<D>& step) {
+        const SpotStep<D>& s = step.spots;
+        SpotProgress& progress = self().*s.progress;
+        const SpotSprites& spots = self().*s.spots;
+        kel::Rect probe = self().toolProbe->boundingBox();
+        for (size_t i = 0; i < kSpotCount; ++i) {
+            kel::Sprite* spot = spots[i];
+            if (progress.stages[i] != s.becomes - 1 || !spot->boundingBox().intersectsRect(probe)) continue;
+            (self().*s.pointers)[i]->setVisible(false);
+            progress.stages[i] = s.becomes;
+            spot->setOpacity(kUntreatedSpotOpacity - s.becomes);
+            if (s.artwork) spot->setTexture(s.artwork);
+            if (s.fadesOut) spot->runAction(kel::sequence(kel::delay(0.2), kel::fadeOut(1.0)));
+            kel::Audio::instance().playEffect(s.sound);
+            spotBurst(spot->position());
+            Tool_Desable();
+            break;
+        }
+        if (!progress.allReached(s.becomes)) return;
+        kel::Sprite* next = s.next ? self().*s.next : nullptr;
+        pauseInput();
+        kel::Sprite* held = self().*step.held;
+        held->runAction(kel::moveTo(1.0, {1200 * designScaleX(), held->position().y * designScaleY()}));
+        (self().*step.icon)->setVisible(true);
+        Tool_Desable();
+        if (next) Tool_Effect(next);
+        if (s.turnsTrayPage) move_tool();
+        if (!next) view_complete_SettingOPEN();  // the surgery is over
+        partice();
+        toolSession.completeStep();
+        if (!next) toolSession.finish();
     }
 
     // A touch that ended, or was cancelled (the app went to the background
@@ -281,6 +387,11 @@ private:
     void release(const kel::Touch& touch) {
         hintGuide_.touched();
         self().beforePutAway();
+        for (const ToolStep<D>& each : D::table().tools) {
+            if (each.kind == StepKind::Rub) quietRubbing(each.rub);
+            if (each.kind == StepKind::Spots)
+                for (kel::Sprite* pointer : self().*each.spots.pointers) pointer->setVisible(false);
+        }
         const ToolStep<D>* step = heldStep();
         toolSession.release();
         if (step) {

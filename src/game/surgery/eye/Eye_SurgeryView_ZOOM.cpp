@@ -15,13 +15,20 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
         .panelGlobal = &Setting_surgery_ZOOM,
         .backgroundArtwork = "Eye_surgery_Zoom_I-Pad-Size.png",
         .tools = {
-            // Rubbed on the medicine until it is in; off the eye the rubbing sound stops.
+            // Rubbed on the medicine until it is in; off the eye the rubbing
+            // sound stops. It shares the loop slot of the other tools, so
+            // putting any tool away silences whichever loop plays.
             {.icon = &Z::cottonIcon,
              .held = &Z::cottonInUse,
              .target = &Z::medicineSprite,
+             .kind = StepKind::Rub,
+             .rub = {.progress = &Z::medicineRubs,
+                     .loopSound = "towel_playing.mp3",
+                     .loopSlot = &Z::loopSoundId,
+                     .quietOffTarget = true,
+                     .next = &Z::laserIcon,
+                     .onDone = &Z::hideHintAtLaserTarget},
              .iconLeavesTray = true,
-             .onContact = &Z::rubCotton,
-             .onMiss = &Z::liftCotton,
              .onPutAway = &Z::showHint},
             // The laser and scissors offsets are points, the others design units.
             {.icon = &Z::laserIcon,
@@ -64,9 +71,6 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
     };
     return t;
 }
-
-// Before anything else: the first contact of the cotton may start its sound.
-void Eye_SurgeryView_ZOOM::initSceneContent() { rubSoundReady = true; }
 
 void Eye_SurgeryView_ZOOM::create_Character() {
     float sx = designScaleX(), sy = designScaleY();
