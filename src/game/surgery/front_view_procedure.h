@@ -86,6 +86,7 @@ protected:
     static std::vector<ToolStep<D>> frontViewTools(const FrontViewSteps& v);
 
 private:
+    void pressed(bool holdsInput);
     static kel::Vec2 design(float x, float y) { return {x * designScaleX(), y * designScaleY()}; }
     static const FrontViewSteps& steps() { return D::frontView(); }
 };
@@ -165,16 +166,23 @@ void FrontViewProcedure<D>::pressSyringe() {
     this->toolSession.stepDone();
 }
 
+// A press on the patient: the tap, input off (held until the step lets it
+// go, or for 1.2 s) and the pointer hidden.
 template <class D>
-void FrontViewProcedure<D>::pressPencil() {
-    const FrontViewSteps& v = steps();
+void FrontViewProcedure<D>::pressed(bool holdsInput) {
     kel::Audio::instance().playEffect("tap_sound.mp3");
-    // Held off: the pencil's own path switches input back on when it ends.
-    if (v.pencilHoldsInput)
+    if (holdsInput)
         kel::EventDispatcher::instance().lockInput(this);
     else
         this->pauseInput(1.2f);
     hintSprite->setVisible(false);
+}
+
+template <class D>
+void FrontViewProcedure<D>::pressPencil() {
+    const FrontViewSteps& v = steps();
+    // Held off, the pencil's own path switches input back on when it ends.
+    pressed(v.pencilHoldsInput);
     this->scheduleOnce(&SurgerySceneBase::partice, 1.2f);
     pencilLineSprite->runAction(kel::fadeIn(1.0));
     if (v.pencilHums) this->playToolLoop(loopSoundId, "laser gun.mp3");
@@ -193,13 +201,8 @@ void FrontViewProcedure<D>::pressPencil() {
 template <class D>
 void FrontViewProcedure<D>::pressLamp() {
     const FrontViewSteps& v = steps();
-    kel::Audio::instance().playEffect("tap_sound.mp3");
-    // Held off: the fade into the close-up switches input back on at its end.
-    if (v.lampHoldsInput)
-        kel::EventDispatcher::instance().lockInput(this);
-    else
-        this->pauseInput(1.2f);
-    hintSprite->setVisible(false);
+    // Held off, the fade into the close-up switches input back on at its end.
+    pressed(v.lampHoldsInput);
     lampSprite->stopAllActions();
     if (v.lampSwingTo) lampSprite->runAction(kel::moveTo(0.5, v.lampSwingTo->scaled()));
     if (v.lampLightsAfter > 0)
