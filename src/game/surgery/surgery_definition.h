@@ -113,6 +113,9 @@ struct ToolStep {
     // while held, and the scene's own part before and after.
     Offset pickUpOffset{};
     bool iconLeavesTray = false;
+    // The loop the tool plays while held (null: none), started just after
+    // the pick-up's tap in the table's loopingSoundId.
+    const char* heldLoop = nullptr;
     void (D::*beforePickUp)() = {};
     void (D::*afterPickUp)() = {};
     // Runs before each move (a target that moves with the step).

@@ -250,6 +250,7 @@ private:
             takeTool(icon, self().*step.held, q + step.pickUpOffset.scaled(), static_cast<int>(i) + 1);
             if (step.iconLeavesTray) icon->setVisible(false);
             if (step.kind == StepKind::Spots) pointAtSpotsLeft(step.spots);
+            if (step.heldLoop && t.loopingSoundId) playToolLoop(self().*t.loopingSoundId, step.heldLoop);
             if (step.afterPickUp) (self().*step.afterPickUp)();
             break;
         }

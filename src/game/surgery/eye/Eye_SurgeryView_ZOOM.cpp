@@ -37,7 +37,8 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
              .probeOffset = points(-130, 150),
              .pickUpOffset = points(130, -270),
              .iconLeavesTray = true,
-             .afterPickUp = &Z::startLaser,
+             .heldLoop = "laser gun.mp3",  // it hums for as long as it is held
+             .afterPickUp = &Z::showHint,
              .onContact = &Z::laserEye},
             {.icon = &Z::creamTubeIcon,
              .held = &Z::creamTubeInUse,

@@ -48,7 +48,6 @@ public:
     // The definition's hooks.
     void finale();
     void showHint();
-    void startLaser();
     void startSnipping();
     void aimPlateAtLashes();
     void emptyPlate();

@@ -15,12 +15,6 @@ kel::Vec2 design(float x, float y) { return {x * designScaleX(), y * designScale
 
 void Eye_SurgeryView_ZOOM::showHint() { hintSprite->setVisible(true); }
 
-// The laser hums for as long as it is held.
-void Eye_SurgeryView_ZOOM::startLaser() {
-    hintSprite->setVisible(true);
-    playToolLoop(loopSoundId, "laser gun.mp3");
-}
-
 // The snipping starts with the pick-up, just before the tap.
 void Eye_SurgeryView_ZOOM::startSnipping() { playToolLoop(loopSoundId, "sissor.wav"); }
 

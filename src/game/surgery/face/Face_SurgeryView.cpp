@@ -40,7 +40,7 @@ const SurgeryTable<Face_SurgeryView>& Face_SurgeryView::table() {
                        .next = &F::creamIcon},
              .pickUpOffset = points(130, -270),
              .iconLeavesTray = true,
-             .afterPickUp = &F::startLaser,
+             .heldLoop = "laser gun.mp3",
              .treatAt = Offset{333, 753}},  // the first spot
             {.icon = &F::creamIcon,
              .held = &F::creamInUse,

@@ -46,7 +46,6 @@ public:
     // The definition's hooks.
     void finale();
     void showHint();
-    void startLaser();
     void pressParkedSyringe();
 };
 

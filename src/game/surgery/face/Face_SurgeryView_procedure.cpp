@@ -5,11 +5,9 @@
 
 namespace kelmora {
 
-// --- picking a tool up: the pointer shows the way, the laser hums -----------
+// --- picking a tool up: the pointer shows the way ---------------------------
 
 void Face_SurgeryView::showHint() { hintSprite->setVisible(true); }
-
-void Face_SurgeryView::startLaser() { playToolLoop(laserSoundId, "laser gun.mp3"); }
 
 // --- the press of the syringe resting on the cheek --------------------------
 
