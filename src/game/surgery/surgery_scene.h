@@ -5,10 +5,11 @@
 // back key, the tool panel slide, the celebration burst, the tool session).
 // SurgeryScene<D> adds the set-up sequence and plays the touches: it reads
 // the scene's definition (D::table()): its tools in tray order, how each
-// follows the finger, what it must meet and the scene's named hooks for
-// what then happens. A scene class D supplies the definition,
-// create_Character, create_tool and its hooks; it has no touch handler of
-// its own.
+// follows the finger, what it must meet, the kind of step it plays (the
+// rest-then-press, rub and spot kinds are played here, step_kinds.h) and
+// the scene's named hooks for what is its own. A scene class D supplies the
+// definition, create_Character, create_tool and its hooks; it has no touch
+// handler of its own.
 #include <functional>
 #include <memory>
 #include <optional>
