@@ -30,6 +30,9 @@ struct FrontViewSteps {
     bool pencilFlippedY = false;
     // A pick-up also dims the whole tray.
     bool pickUpDimsTray = false;
+    // At the end of the wipe the syringe is offered before the wiping sound
+    // stops (otherwise after).
+    bool wipeOffersFirst = false;
     // How long input stays off after the syringe's press.
     float syringeInputPause = 1.2f;
     // The pencil's marking: its path off the patient, whether it hums on the
@@ -229,10 +232,13 @@ void FrontViewProcedure<D>::wipe() {
     // Four strokes over the patient, then off to the right; the wiping sound ends with them.
     this->playToolLoop(loopSoundId, "towel_playing.mp3");
     kel::Vec2 rub = design(30, 0);
+    auto silence = kel::call([this] { this->stop_sound(); });
+    auto offer = kel::call([this] { this->Tool_Effect(syringeIcon); });
+    bool offersFirst = steps().wipeOffersFirst;
     tissueInUse->runAction(kel::sequence(kel::moveBy(0.5, rub), kel::moveBy(0.5, rub * -1.0f), kel::moveBy(0.5, rub),
                                          kel::moveBy(0.5, rub * -1.0f), kel::moveBy(0.5, design(1200, 0)),
-                                         kel::call([this] { this->stop_sound(); }),
-                                         kel::call([this] { this->Tool_Effect(syringeIcon); })));
+                                         offersFirst ? std::move(offer) : std::move(silence),
+                                         offersFirst ? std::move(silence) : std::move(offer)));
     this->Tool_Desable();
     this->scheduleOnce(&SurgerySceneBase::partice, 2.5f);
     this->toolSession.completeStep();

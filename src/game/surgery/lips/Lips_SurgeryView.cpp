@@ -30,6 +30,7 @@ const FrontViewSteps& Lips_SurgeryView::frontView() {
         .pencilPointAt = {375, 450},  // on the lip line it draws, at the pencil's lead
         .pencilFlippedY = true,
         .pickUpDimsTray = true,
+        .wipeOffersFirst = true,
         // The pencil strokes along the lips twice, then leaves.
         .pencilPath = {{PathLeg::By, 0.5, 30, 0}, {PathLeg::By, 0.5, -30, 0}, {PathLeg::By, 0.5, 30, 0},
                        {PathLeg::To, 1.0, 1200, 540}},
