@@ -156,7 +156,7 @@ void FrontViewProcedure<D>::showHintAtTarget() {
     showHint();
 }
 
-// --- presses: the resting syringe and pencil, the lamp ------------------------
+// --- presses: the resting syringe and pencil, the lamp -----------------------
 
 template <class D>
 void FrontViewProcedure<D>::pressSyringe() {
@@ -222,7 +222,7 @@ void FrontViewProcedure<D>::light_on() {
     this->scheduleOnce(&SurgeryScene<D>::GoTo_Zoom, 1.0f);
 }
 
-// --- contacts: the tissue wipes, the towel lies down ------------------------
+// --- contacts: the tissue wipes, the towel lies down -------------------------
 
 template <class D>
 void FrontViewProcedure<D>::wipe() {

@@ -25,7 +25,7 @@ void Eye_SurgeryView_ZOOM::aimPlateAtLashes() {
     plateIcon->setTexture("Eye_surgery_Zoom_Plate-Penal1.png");
 }
 
-// --- contacts: the sweeps, the lashes --------------------------------
+// --- contacts: the sweeps, the lashes ----------------------------------------
 
 // Once the medicine is rubbed in, the pointer waits, hidden, at the laser's
 // target until the laser is picked up.
@@ -114,7 +114,7 @@ void Eye_SurgeryView_ZOOM::clearLashes() {
     toolSession.finish();
 }
 
-// --- the end ------------------------------------------------------------------
+// --- the end -----------------------------------------------------------------
 
 void Eye_SurgeryView_ZOOM::finale() { playFinale(*this, kEyeFinale, {.replaced = eyeLashSprite, .feature = patientLayer}); }
 

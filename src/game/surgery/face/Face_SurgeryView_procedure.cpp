@@ -5,11 +5,11 @@
 
 namespace kelmora {
 
-// --- picking a tool up: the pointer shows the way ---------------------------
+// --- picking a tool up: the pointer shows the way ----------------------------
 
 void Face_SurgeryView::showHint() { hintSprite->setVisible(true); }
 
-// --- the press of the syringe resting on the cheek --------------------------
+// --- the press of the syringe resting on the cheek ---------------------------
 
 void Face_SurgeryView::pressParkedSyringe() {
     kel::Audio::instance().playEffect("tap_sound.mp3");
@@ -26,7 +26,7 @@ void Face_SurgeryView::pressParkedSyringe() {
 // The patient, seen whole, bounces and opens the eyes.
 void Face_SurgeryView::finale() { playFinale(*this, kFaceFinale, {patientLayer, eyeCloseSprite}); }
 
-// --- a release: the pointer hides and the laser falls silent ----------------
+// --- a release: the pointer hides and the laser falls silent -----------------
 
 void Face_SurgeryView::beforePutAway() {
     hintSprite->setVisible(false);
