@@ -113,7 +113,7 @@ void particles() {
     for (auto& r : references) referenceCount += r.size();
     // A hundred frames per sample (single updates are a few microseconds),
     // the engine's and the reference's samples taken in turn.
-    auto [engineMs, referenceMs] = bench::alternatingMediansMs(
+    const bench::Alternation t = bench::alternate(
         [&] {
             for (int f = 0; f < 100; ++f)
                 for (auto* p : systems) p->update(dt);
@@ -123,11 +123,9 @@ void particles() {
                 for (auto& r : references) r.update(dt);
         },
         31);
-    double engine = engineMs * 10, reference = referenceMs * 10;
-    double ratio = engine / reference;
     std::printf("particles    engine %.2f us, first-version math %.2f us a frame (%zu / %zu particles, %zu effects)"
-                "; ratio %.2f, bar 0.40  %s\n",
-                engine, reference, engineCount, referenceCount, systems.size(), ratio, verdict(ratio <= 0.4));
+                "; ratio %.2f (median of pairs), bar 0.40  %s\n",
+                t.aMs * 10, t.bMs * 10, engineCount, referenceCount, systems.size(), t.ratio, verdict(t.ratio <= 0.4));
     kel::Director::instance().reset();
 }
 

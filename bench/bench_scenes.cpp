@@ -83,23 +83,6 @@ double medianMs(const std::function<void()>& fn, int runs) {
     return ms[static_cast<size_t>(runs / 2)];
 }
 
-std::pair<double, double> alternatingMediansMs(const std::function<void()>& a, const std::function<void()>& b,
-                                               int runs) {
-    auto timed = [](const std::function<void()>& fn) {
-        auto t0 = std::chrono::steady_clock::now();
-        fn();
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    };
-    a(), b();
-    std::vector<double> ta, tb;
-    for (int i = 0; i < runs; ++i) ta.push_back(timed(a)), tb.push_back(timed(b));
-    auto median = [runs](std::vector<double>& v) {
-        std::nth_element(v.begin(), v.begin() + runs / 2, v.end());
-        return v[static_cast<size_t>(runs / 2)];
-    };
-    return {median(ta), median(tb)};
-}
-
 Alternation alternate(const std::function<void()>& a, const std::function<void()>& b, int runs) {
     auto timed = [](const std::function<void()>& fn) {
         auto t0 = std::chrono::steady_clock::now();

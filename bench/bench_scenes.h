@@ -7,7 +7,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <utility>
 #include <string>
 #include <vector>
 
@@ -47,15 +46,12 @@ constexpr int kWindowW = 576, kWindowH = 768;
 
 // Median wall time of one call, in milliseconds, over `runs` calls after a warm-up.
 double medianMs(const std::function<void()>& fn, int runs);
-// The same for two calls timed in turn, so that both see the same machine
-// (a busy neighbour, a clock change) and their ratio holds.
-std::pair<double, double> alternatingMediansMs(const std::function<void()>& a, const std::function<void()>& b,
-                                               int runs);
 
-// Two calls timed in turn, `runs` pairs: the median time of each and the
-// median of the pairs' ratios a / b. A ratio of calls made back to back holds
-// better on a shared machine than the ratio of the two medians, since a
-// neighbour that slows one sample mostly slows its partner too.
+// Two calls timed in turn, `runs` pairs, so that both see the same machine
+// (a busy neighbour, a clock change): the median time of each and the median
+// of the pairs' ratios a / b, which holds better on a shared machine than
+// the ratio of the two medians, since what slows one sample mostly slows
+// its partner too.
 struct Alternation {
     double aMs = 0, bMs = 0, ratio = 0;
 };
