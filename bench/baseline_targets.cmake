@@ -1,8 +1,10 @@
-# Adds this checkout's moment_frame_bench to another checkout's build, so a
-# baseline (today's main, say) is timed by the very same program:
+# Adds moment_frame_bench.cpp, found beside this file, to another checkout's
+# build, so a baseline (today's main, say) is timed by the very same program:
 #   cmake -S BASELINE -B BASELINE/build-bench -DCMAKE_PROJECT_INCLUDE=<this file>
+# scripts/bench.sh copies both files into the baseline's build folder first.
 # The project's own lists are read first; the target is added once they are
 # done, when the libraries it links exist.
+include_guard(GLOBAL)  # once, however many projects the lists declare
 set(KELMORA_MOMENT_BENCH_SOURCE "${CMAKE_CURRENT_LIST_DIR}/moment_frame_bench.cpp")
 cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL kelmora_add_moment_bench)
 

@@ -3,7 +3,7 @@
 # block it prints holds every bar figure, each beside its baseline.
 #   scripts/bench.sh [--base DIR]
 # --base DIR: a baseline checkout (today's main, say, in its own worktree);
-# its benchmarks are built in DIR/build-bench (with this checkout's
+# its benchmarks are built in DIR/build-bench (with a copy of this checkout's
 # moment_frame_bench added, bench/baseline_targets.cmake), every bar is
 # printed with today's figure beneath it, and the software renderer's frames
 # of both builds are timed in turns and printed side by side.
@@ -20,8 +20,12 @@ bash scripts/install-deps.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKELMORA_BUILD_TESTS=OFF
 cmake --build build-bench -j"${KELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target engine_bench render_bench screens_bench bars_bench moment_frame_bench
 if [ -n "$base" ]; then
+  # The moment bench goes into the baseline's build from a copy kept in that
+  # build folder, so the baseline's cache never points into this checkout.
+  mkdir -p "$base/build-bench/beside"
+  cp -p bench/baseline_targets.cmake bench/moment_frame_bench.cpp "$base/build-bench/beside/"
   cmake -S "$base" -B "$base/build-bench" -DCMAKE_BUILD_TYPE=Release -DKELMORA_BUILD_TESTS=OFF \
-    -DCMAKE_PROJECT_INCLUDE="$PWD/bench/baseline_targets.cmake" >/dev/null
+    -DCMAKE_PROJECT_INCLUDE="$base/build-bench/beside/baseline_targets.cmake" >/dev/null
   cmake --build "$base/build-bench" -j"${KELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}" \
     --target screens_bench bars_bench moment_frame_bench >/dev/null
   source scripts/lib/bench-beside.sh
