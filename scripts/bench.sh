@@ -53,9 +53,9 @@ else
   "$base/build-bench/bench/moment_frame_bench" --counts build/playthroughs/face.script Face_SurgeryView >"$counts"
   build/bench/busiest_moment build/playthroughs/face.script Face_SurgeryView "$counts" >"$shared"
   moment_beside build-bench/bench/moment_frame_bench "$base/build-bench/bench/moment_frame_bench" "$shared" \
-    Face_SurgeryView "busiest face playthrough frame" 0.60 7
+    Face_SurgeryView "busiest face playthrough frame" 0.60 9
   moment_beside build-bench/bench/moment_frame_bench "$base/build-bench/bench/moment_frame_bench" "$moment" \
-    Face_SurgeryView "face playthrough frame with the most particles here" - 7
+    Face_SurgeryView "face playthrough frame with the most particles here" - 9
   rm -f "$counts" "$shared"
   gl_calls_beside build/kelmora-sim-gles2 "$base/build/kelmora-sim-gles2" "$moment" build/pack
   rm -f "$moment"
