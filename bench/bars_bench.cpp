@@ -135,9 +135,9 @@ void particles() {
 // and moves the very same particles, which is checked before and after the
 // timing. The bar, 1.15 x, leaves the engine its structure (a virtual
 // update per effect through the node tree, the bookkeeping of effects that
-// finish) and little more: measured here the engine runs at 1.07 to 1.10 of
-// the floor, a second pass over the particles puts it at 1.18 and a
-// type-erased call per particle at 1.25.
+// finish) and little more: measured here the engine runs at 1.07 to 1.14 of
+// the floor (the higher figures on a loaded machine), a second pass over
+// the particles puts it at 1.18 and a type-erased call per particle at 1.25.
 void particleFloor() {
     kel::Layer* layer = bench::startBusiest("Face_SurgeryView");
     std::vector<kel::ParticleSystem*> systems;

@@ -37,7 +37,7 @@
 #if __has_include("testing/script.h")
 #include "testing/script.h"
 #include "testing/script_player.h"
-#else  // where the script player lived before it moved beside the dump
+#else  // a build that keeps the script player beside the runner
 #include "sim/script.h"
 #include "sim/script_player.h"
 #endif
