@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/director.h"
@@ -62,7 +63,8 @@ int main(int argc, char** argv) {
     std::optional<kelmora::sim::ScriptError> bad;
     auto script = kelmora::sim::parseScript(file, bad);
     if (!file.is_open() || bad) {
-        std::fprintf(stderr, "busiest_moment: cannot play %s\n", argv[1]);
+        std::fprintf(stderr, "busiest_moment: cannot play %s: %s\n", argv[1],
+                     bad ? ("line " + std::to_string(bad->line) + ": " + bad->message).c_str() : "cannot open it");
         return 2;
     }
     kelmora::sim::Options options;

@@ -78,8 +78,13 @@ int main(int argc, char** argv) {
     std::optional<kelmora::sim::ScriptError> bad;
     auto script = kelmora::sim::parseScript(file, bad);
     const int samples = counts ? 1 : std::atoi(argv[3]), frames = counts ? 1 : std::atoi(argv[4]);
-    if (!file.is_open() || bad || samples < 1 || frames < 1) {
-        std::fprintf(stderr, "moment_frame_bench: cannot play %s %d times %d frames\n", scriptFile, samples, frames);
+    if (!file.is_open() || bad) {
+        std::fprintf(stderr, "moment_frame_bench: cannot play %s: %s\n", scriptFile,
+                     bad ? ("line " + std::to_string(bad->line) + ": " + bad->message).c_str() : "cannot open it");
+        return 2;
+    }
+    if (samples < 1 || frames < 1) {
+        std::fprintf(stderr, "moment_frame_bench: SAMPLES and FRAMES must be whole numbers from 1\n");
         return 2;
     }
     kelmora::sim::Options options;
