@@ -37,7 +37,7 @@ bench_beside() {
     printf "beside today  title frame %.3f ms, today %.3f ms (CPU, median of turns); ratio %.2f, bar 0.375 (0.6 ms of 1.60)  %s\n", n, b, r, r <= 0.375 ? "ok" : "OVER THE BAR" }'
   awk -v n="$face_new" -v b="$face_base" 'BEGIN {
     r = n / b
-    printf "beside today  busiest face frame %.3f ms, today %.3f ms; ratio %.2f, bar 0.60  %s\n", n, b, r, r <= 0.6 ? "ok" : "OVER THE BAR" }'
+    printf "beside today  face screen with every effect alive %.3f ms, today %.3f ms; ratio %.2f, bar 0.60  %s\n", n, b, r, r <= 0.6 ? "ok" : "OVER THE BAR" }'
 }
 
 # OpenGL ES 2 calls per draw on the busiest face frame, counted by a
