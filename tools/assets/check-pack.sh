@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
-# Fails the build when a manifest entry did not come out of the pipeline as a
-# non-empty file; names every such entry. Touches STAMP on success.
+# Fails the build when a pack file did not come out of the pipeline as a
+# non-empty file; names every such file. Touches STAMP on success.
+#   check-pack.sh PACK_FILES PACK_DIR STAMP   (PACK_FILES: one name a line)
 set -euo pipefail
-manifest=$1 pack=$2 stamp=$3
+list=$1 pack=$2 stamp=$3
 missing=0
 while IFS= read -r name || [ -n "$name" ]; do
   name=${name%$'\r'}
   case $name in ''|'#'*) continue ;; esac
   if [ ! -s "$pack/$name" ]; then
-    echo "asset pack: manifest entry not produced: \"$name\"" >&2
+    echo "asset pack: not produced: \"$name\"" >&2
     missing=$((missing + 1))
   fi
-done < "$manifest"
+done < "$list"
 if [ "$missing" -gt 0 ]; then
-  echo "asset pack: $missing manifest entries missing from $pack" >&2
+  echo "asset pack: $missing files missing from $pack" >&2
   exit 1
 fi
 mkdir -p "$(dirname "$stamp")"
