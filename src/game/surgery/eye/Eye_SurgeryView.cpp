@@ -17,7 +17,7 @@ const SurgeryTable<Eye_SurgeryView>& Eye_SurgeryView::table() {
         // the artwork's geometry keeps two of them from firing in one touch.
         .presses = {{&E::lampArmed, &E::lampSprite, &E::pressLamp}},
         .loopingSoundId = &E::loopSoundId,
-        .zoomScreen = Screen::EyeCloseUp,
+        .zoomScreen = Screen{"Eye_SurgeryView_ZOOM"},
         .logsViewPoint = true,
     };
     return t;

@@ -15,7 +15,7 @@ const SurgeryTable<Lips_SurgeryView>& Lips_SurgeryView::table() {
         // Each press dims every icon, so no pick-up succeeds in the same touch.
         .presses = {{&L::lampArmed, &L::lampSprite, &L::pressLamp}},
         .loopingSoundId = &L::loopSoundId,
-        .zoomScreen = Screen::LipsCloseUp,
+        .zoomScreen = Screen{"Lips_SurgeryView_ZOOM"},
     };
     return t;
 }
