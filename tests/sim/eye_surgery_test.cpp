@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "sim/eye_script.h"
+#include "sim/surgery_steps.h"
 
-namespace eyetest {
+namespace simtest {
 namespace {
 
 void expectAt(const Json& node, double x, double y, const std::string& what) {
@@ -33,37 +33,37 @@ TEST(EyeSurgeryPlaythrough, FromTheSelectionScreenThroughTheCloseUpToTheOpenPane
     Session s("Level_Screen");
     s.wait(1.2);
     // The selection screen adds 44 to the touch before its hit test.
-    Pt eye = s.onScreen("eyeSurgeryIcon");
-    s.tap({eye.x, eye.y - 44});
+    Point icon = onScreen(s, "eyeSurgeryIcon");
+    s.tap({icon.x, icon.y - 44});
     double tapped = s.time();
     s.wait(2.2);
-    ASSERT_EQ(s.now().scenes().back(), "Eye_SurgeryView") << "the eye icon did not enter the eye surgery";
-    const Json* entry = s.now().first("scene", "to", "Eye_SurgeryView");
+    ASSERT_EQ(s.look().scenes().back(), "Eye_SurgeryView") << "the eye icon did not enter the eye surgery";
+    const Json* entry = s.look().first("scene", "to", "Eye_SurgeryView");
     EXPECT_EQ((*entry)["transition"], "radial_cw");
     EXPECT_DOUBLE_EQ((*entry)["duration"].get<double>(), 1.0);
     EXPECT_NEAR((*entry)["t"].get<double>(), tapped + 1.0, kSlack) << "the eye scene should start 1 s after the tap";
 
     s.wait(1.0);  // the panel slides in from the scene's own start
-    playEyeSceneUpToLamp(s);
+    eye::playUpToLamp(s);
     ASSERT_EQ(s.node("lampSprite")["opacity"], 255) << "the towel did not offer the lamp";
-    s.tap(s.pressTouch("lampSprite")).wait(4.0);
-    ASSERT_EQ(s.now().scenes().back(), "Eye_SurgeryView_ZOOM") << "the lamp did not lead into the close-up";
+    eye::lampOn(s);
+    ASSERT_EQ(s.look().scenes().back(), "Eye_SurgeryView_ZOOM") << "the lamp did not lead into the close-up";
 
-    playCloseUpUpToPlate(s);
+    eyeZoom::playUpToPlate(s);
     ASSERT_TRUE(offered(s.node("plateIcon"))) << "the scissors did not offer the plate";
-    clearLashes(s);
+    eyeZoom::clearLashes(s);
     s.wait(2.0);
     EXPECT_EQ(s.node("eyeLashSprite")["image"], "Eye_surgery_Zoom_Eye-Lash-3.png");
     EXPECT_GT(s.node("buttonMenus[5]")["x"].get<double>(), 300) << "the settings panel did not open";
-    EXPECT_TRUE(s.now().inputEnabledAtEnd()) << "input is still off at the end of the surgery";
+    EXPECT_TRUE(s.look().inputEnabledAtEnd()) << "input is still off at the end of the surgery";
 
     // Every step ended in a celebration: the selection burst, four in the
     // eye scene (the syringe and pencil rests are not steps) and five in the close-up.
-    EXPECT_EQ(s.now().count("sfx_play", "file", "spa_glitter.mp3"), 10u);
+    EXPECT_EQ(s.look().count("sfx_play", "file", "spa_glitter.mp3"), 10u);
 
     // The open panel works: home leads back to the selection screen.
-    s.tap(s.pressTouch("homeButton")).wait(1.5);
-    EXPECT_EQ(s.now().scenes(), (std::vector<std::string>{"Level_Screen", "Eye_SurgeryView", "Eye_SurgeryView_ZOOM",
+    press(s, "homeButton").wait(1.5);
+    EXPECT_EQ(s.look().scenes(), (std::vector<std::string>{"Level_Screen", "Eye_SurgeryView", "Eye_SurgeryView_ZOOM",
                                                           "Level_Screen"}));
 }
 
@@ -71,7 +71,7 @@ TEST(EyeSurgeryPlaythrough, FromTheSelectionScreenThroughTheCloseUpToTheOpenPane
 
 TEST(EyeSurgery, StartsWithOnlyTheTissueOfferedAndTheHintOnTheEye) {
     Session s("Eye_SurgeryView");
-    waitForPanel(s);
+    eye::waitForPanel(s);
     EXPECT_TRUE(offered(s.node("tissueBoxIcon")));
     for (const char* dimmed : {"syringeIcon", "pencilIcon", "towelIcon", "lampSprite"})
         EXPECT_EQ(s.node(dimmed)["opacity"], 150) << dimmed << " should start dimmed";
@@ -87,8 +87,8 @@ TEST(EyeSurgery, StartsWithOnlyTheTissueOfferedAndTheHintOnTheEye) {
 
 TEST(EyeSurgery, ToolIconsCannotBeReachedDuringTheFirstSecond) {
     Session later("Eye_SurgeryView");
-    waitForPanel(later);
-    Pt tissue = later.panelTouch("tissueBoxIcon");
+    eye::waitForPanel(later);
+    Point tissue = iconTouch(later, "tissueBoxIcon");
     Session s("Eye_SurgeryView");
     s.wait(0.5).tap(tissue);
     EXPECT_EQ(tapsSince(s.finish(), 0), 0u) << "the tissue icon was picked up before the panel slid in";
@@ -107,15 +107,15 @@ class EyeSurgeryDimmed : public ::testing::TestWithParam<DimmedCase> {};
 TEST_P(EyeSurgeryDimmed, TouchPicksNothingUpAndItsReleaseOnlyHidesTheHint) {
     const DimmedCase& c = GetParam();
     Session s("Eye_SurgeryView");
-    waitForPanel(s);
+    eye::waitForPanel(s);
     double t0 = s.time();
-    Pt at = c.onPanel ? s.panelTouch(c.name) : s.pressTouch(c.name);
+    Point at = c.onPanel ? iconTouch(s, c.name) : onScreen(s, c.name);
     // Whatever could have been picked up, drag to where every tool would touch the eye.
     s.down(at);
     // (The syringe's, pencil's and towel's probe offsets: nothing is held to read them from.)
-    for (Pt offset : {Pt{270, -50}, Pt{40, 130}, Pt{20, 50}}) s.move(s.dragOnto("targetMarker", offset));
+    for (Point offset : {Point{270, -50}, Point{40, 130}, Point{20, 50}}) s.move(fingerOnto(s, "targetMarker", offset));
     s.up(at);
-    const Trace& t = s.now();
+    const Trace& t = s.look();
     EXPECT_EQ(tapsSince(t, t0), 0u) << c.name << " at opacity 150 reacted to a touch";
     EXPECT_EQ(firstTime(t, "input", t0), -1) << "a drag after touching " << c.name << " locked input";
     EXPECT_FALSE(s.node("hintSprite")["visible"].get<bool>()) << "the release should hide the hint";
@@ -136,16 +136,16 @@ void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<ToolCase> toolCases() {
     return {
-        {"tissue", waitForPanel, "tissueBoxIcon", "tissueInUse"},
-        {"syringe", [](Session& s) { waitForPanel(s); wipeWithTissue(s); }, "syringeIcon", "syringeInUse"},
-        {"pencil", [](Session& s) { waitForPanel(s); wipeWithTissue(s); injectWithSyringe(s); }, "pencilIcon",
+        {"tissue", eye::waitForPanel, "tissueBoxIcon", "tissueInUse"},
+        {"syringe", [](Session& s) { eye::waitForPanel(s); eye::wipe(s); }, "syringeIcon", "syringeInUse"},
+        {"pencil", [](Session& s) { eye::waitForPanel(s); eye::wipe(s); eye::inject(s); }, "pencilIcon",
          "pencilInUse"},
         {"towel",
          [](Session& s) {
-             waitForPanel(s);
-             wipeWithTissue(s);
-             injectWithSyringe(s);
-             markWithPencil(s);
+             eye::waitForPanel(s);
+             eye::wipe(s);
+             eye::inject(s);
+             eye::mark(s);
          },
          "towelIcon", "towelInUse"},
     };
@@ -158,8 +158,8 @@ TEST_P(EyeSurgeryTool, ReleasedAwayFromTheEyeIsParkedAndOfferedAgain) {
     Session s("Eye_SurgeryView");
     c.reachOffer(s);
     ASSERT_TRUE(offered(s.node(c.icon))) << c.icon << " is not offered";
-    s.down(s.panelTouch(c.icon));
-    Pt away = s.dragAwayFrom("targetMarker");
+    pickUp(s, c.icon);
+    Point away = fingerAwayFrom(s, "targetMarker");
     s.move(away).up(away);
     expectAt(s.node(c.held), 12000, 12000, std::string(c.held) + " after the release");
     EXPECT_TRUE(offered(s.node(c.icon))) << c.icon << " should pulse at full opacity again";
@@ -167,9 +167,9 @@ TEST_P(EyeSurgeryTool, ReleasedAwayFromTheEyeIsParkedAndOfferedAgain) {
     // And it can be picked up again and used.
     s.frames(1);
     double t0 = s.time();
-    dragToolOnto(s, c.icon, "targetMarker");
-    EXPECT_EQ(tapsSince(s.now(), t0), 1u);
-    EXPECT_NEAR(firstTime(s.now(), "input", t0, "enabled", false), t0, kSlack) << "the second try made no contact";
+    bringOnto(s, c.icon, "targetMarker", Lift::There);
+    EXPECT_EQ(tapsSince(s.look(), t0), 1u);
+    EXPECT_NEAR(firstTime(s.look(), "input", t0, "enabled", false), t0, kSlack) << "the second try made no contact";
 }
 
 INSTANTIATE_TEST_SUITE_P(EyeSurgery, EyeSurgeryTool, ::testing::ValuesIn(toolCases()),
@@ -190,46 +190,46 @@ struct TimelineCase {
 };
 void PrintTo(const TimelineCase& c, std::ostream* os) { *os << c.name; }
 
-void pressSyringe(Session& s) { s.tap(s.pressTouch("syringeInUse")); }
-void pressPencil(Session& s) { s.tap(s.pressTouch("pencilInUse")); }
+void pressSyringe(Session& s) { press(s, "syringeInUse"); }
+void pressPencil(Session& s) { press(s, "pencilInUse"); }
 void toTheTowel(Session& s) {
-    waitForPanel(s);
-    wipeWithTissue(s);
-    injectWithSyringe(s);
-    markWithPencil(s);
+    eye::waitForPanel(s);
+    eye::wipe(s);
+    eye::inject(s);
+    eye::mark(s);
 }
 
 std::vector<TimelineCase> timelineCases() {
     auto drag = [](const char* icon) {
         return [=](Session& s) {
-            s.down(s.panelTouch(icon));
-            Pt to = s.dragOnto("targetMarker");
+            pickUp(s, icon);
+            Point to = fingerOnto(s, "targetMarker");
             s.move(to);
         };
     };
     return {
-        {"tissue_contact", waitForPanel, drag("tissueBoxIcon"), 1.2, 2.5, "syringeIcon", 2.5,
+        {"tissue_contact", eye::waitForPanel, drag("tissueBoxIcon"), 1.2, 2.5, "syringeIcon", 2.5,
          "towel_playing.mp3", 2.5},
-        {"syringe_placed", [](Session& s) { waitForPanel(s); wipeWithTissue(s); }, drag("syringeIcon"),
+        {"syringe_placed", [](Session& s) { eye::waitForPanel(s); eye::wipe(s); }, drag("syringeIcon"),
          1.2, -1, nullptr, 0, nullptr, 0},
-        {"syringe_press", [](Session& s) { waitForPanel(s); wipeWithTissue(s); restSyringe(s); }, pressSyringe, 2.2,
+        {"syringe_press", [](Session& s) { eye::waitForPanel(s); eye::wipe(s); eye::restSyringe(s); }, pressSyringe, 2.2,
          1.2, "pencilIcon", 2.4, nullptr, 0},
-        {"pencil_placed", [](Session& s) { waitForPanel(s); wipeWithTissue(s); injectWithSyringe(s); },
+        {"pencil_placed", [](Session& s) { eye::waitForPanel(s); eye::wipe(s); eye::inject(s); },
          drag("pencilIcon"), 1.2, -1, nullptr, 0, nullptr, 0},
         // The pencil's lock has no timer: its own sequence lifts it at 2.0 s.
         {"pencil_press",
          [](Session& s) {
-             waitForPanel(s);
-             wipeWithTissue(s);
-             injectWithSyringe(s);
-             restPencil(s);
+             eye::waitForPanel(s);
+             eye::wipe(s);
+             eye::inject(s);
+             eye::restPencil(s);
          },
          pressPencil, 2.0, 1.2, "towelIcon", 2.0, "laser gun.mp3", 1.2},
         {"towel_contact", toTheTowel, drag("towelIcon"), 1.2, -1, "lampSprite", 0, nullptr, 0},
-        {"lamp_press", [](Session& s) { toTheTowel(s); layTowel(s); },
+        {"lamp_press", [](Session& s) { toTheTowel(s); eye::layTowel(s); },
          // The lamp's lock goes with the scene: the fade into the close-up
          // (from 1.0 s, 0.5 s long) brings input back as it ends.
-         [](Session& s) { s.tap(s.pressTouch("lampSprite")); }, 1.5, 0.2, nullptr, 0, nullptr, 0},
+         [](Session& s) { press(s, "lampSprite"); }, 1.5, 0.2, nullptr, 0, nullptr, 0},
     };
 }
 
@@ -242,7 +242,7 @@ TEST_P(EyeSurgeryTimeline, InputBurstNextToolAndSoundComeOnTime) {
     double t0 = s.time();
     c.complete(s);
     for (int i = 0; i < 30; ++i) s.wait(0.1).snapshot();
-    const Trace& t = s.now();
+    const Trace& t = s.look();
 
     ASSERT_NEAR(firstTime(t, "input", t0, "enabled", false), t0, kSlack) << "the action did not lock input";
     EXPECT_NEAR(firstTime(t, "input", t0, "enabled", true), t0 + c.inputOn, kSlack) << "input came back late or early";
@@ -297,33 +297,33 @@ TEST_P(EyeSurgeryRest, IsPressedOnItselfAndNowhereElse) {
     expectAt(s.node(c.sprite), c.x, c.y, c.sprite);
     double t0 = s.time();
     // Well away from the sprite: the other side of the face.
-    Pt at = s.pressTouch(c.sprite);
+    Point at = onScreen(s, c.sprite);
     s.tap({at.x > 384 ? at.x - 300 : at.x + 300, at.y}).wait(0.1);
-    EXPECT_EQ(tapsSince(s.now(), t0), 0u) << "a touch away from " << c.sprite << " pressed it";
+    EXPECT_EQ(tapsSince(s.look(), t0), 0u) << "a touch away from " << c.sprite << " pressed it";
     double t1 = s.time();
-    s.tap(s.pressTouch(c.sprite));
-    EXPECT_EQ(tapsSince(s.now(), t1), 1u) << c.sprite << " did not react to its press";
-    EXPECT_NEAR(firstTime(s.now(), "input", t1, "enabled", false), t1, kSlack);
+    press(s, c.sprite);
+    EXPECT_EQ(tapsSince(s.look(), t1), 1u) << c.sprite << " did not react to its press";
+    EXPECT_NEAR(firstTime(s.look(), "input", t1, "enabled", false), t1, kSlack);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EyeSurgery, EyeSurgeryRest,
     ::testing::Values(RestCase{"syringe",
                                [](Session& s) {
-                                   waitForPanel(s);
-                                   wipeWithTissue(s);
-                                   restSyringe(s);
+                                   eye::waitForPanel(s);
+                                   eye::wipe(s);
+                                   eye::restSyringe(s);
                                },
                                "syringeInUse", 410, 665},
                       RestCase{"pencil",
                                [](Session& s) {
-                                   waitForPanel(s);
-                                   wipeWithTissue(s);
-                                   injectWithSyringe(s);
-                                   restPencil(s);
+                                   eye::waitForPanel(s);
+                                   eye::wipe(s);
+                                   eye::inject(s);
+                                   eye::restPencil(s);
                                },
                                "pencilInUse", 440, 510},
-                      RestCase{"lamp", [](Session& s) { toTheTowel(s); layTowel(s); }, "lampSprite", 678, 838}),
+                      RestCase{"lamp", [](Session& s) { toTheTowel(s); eye::layTowel(s); }, "lampSprite", 678, 838}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The resting syringe's needle, up and right of its centre, points past the
@@ -331,11 +331,11 @@ INSTANTIATE_TEST_SUITE_P(
 // still leaves the pointer on the plunger for the press.
 TEST(EyeSurgery, RestingSyringeNeedleLiesOffTheClosedLids) {
     Session s("Eye_SurgeryView");
-    waitForPanel(s);
-    wipeWithTissue(s);
-    restSyringe(s);
+    eye::waitForPanel(s);
+    eye::wipe(s);
+    eye::restSyringe(s);
     const Json syringe = s.node("syringeInUse"), lids = s.node("eyeCloseSprite");
-    const Pt tip{syringe["x"].get<double>() + 150, syringe["y"].get<double>() - 30};
+    const Point tip{syringe["x"].get<double>() + 150, syringe["y"].get<double>() - 30};
     const Json& box = lids["box"];
     const bool onLids = tip.x >= box[0].get<double>() && tip.x <= box[0].get<double>() + box[2].get<double>() &&
                         tip.y >= box[1].get<double>() && tip.y <= box[1].get<double>() + box[3].get<double>();
@@ -350,7 +350,7 @@ struct RepickCase {
     std::function<void(Session&)> reach;
     const char* icon;
     const char* held;
-    Pt spriteOffset;
+    Point spriteOffset;
     double restX, restY;
 };
 void PrintTo(const RepickCase& c, std::ostream* os) { *os << c.name; }
@@ -365,20 +365,20 @@ TEST_P(EyeSurgeryRepick, IconPickedUpAgainTakesTheRestingToolAwayAndItCanRestAga
     c.reach(s);
     EXPECT_EQ(s.node(c.icon)["opacity"], 255) << c.icon << " should stay at full opacity while its tool rests";
     double t0 = s.time();
-    s.down(s.panelTouch(c.icon));
-    Pt away = s.dragAwayFrom("targetMarker");
+    pickUp(s, c.icon);
+    Point away = fingerAwayFrom(s, "targetMarker");
     s.move(away);
-    EXPECT_EQ(tapsSince(s.now(), t0), 1u) << c.icon << " could not be picked up again";
+    EXPECT_EQ(tapsSince(s.look(), t0), 1u) << c.icon << " could not be picked up again";
     expectAt(s.node(c.held), away.x + c.spriteOffset.x, away.y + c.spriteOffset.y,
              std::string(c.held) + " should follow the finger");
     s.up(away);
     expectAt(s.node(c.held), 12000, 12000, std::string(c.held) + " after the release");
     EXPECT_TRUE(offered(s.node(c.icon)));
 
-    dragToolOnto(s, c.icon, "targetMarker");
+    bringOnto(s, c.icon, "targetMarker", Lift::There);
     s.wait(1.3);
     expectAt(s.node(c.held), c.restX, c.restY, std::string(c.held) + " resting again");
-    s.tap(s.pressTouch(c.held)).wait(2.6);
+    press(s, c.held).wait(2.6);
     EXPECT_EQ(s.node(c.icon)["opacity"], 150) << "the press after a second rest did not complete the step";
 }
 
@@ -386,27 +386,27 @@ INSTANTIATE_TEST_SUITE_P(
     EyeSurgery, EyeSurgeryRepick,
     ::testing::Values(RepickCase{"syringe",
                                  [](Session& s) {
-                                     waitForPanel(s);
-                                     wipeWithTissue(s);
-                                     restSyringe(s);
+                                     eye::waitForPanel(s);
+                                     eye::wipe(s);
+                                     eye::restSyringe(s);
                                  },
                                  "syringeIcon", "syringeInUse", {120, -20}, 410, 665},
                       RepickCase{"pencil",
                                  [](Session& s) {
-                                     waitForPanel(s);
-                                     wipeWithTissue(s);
-                                     injectWithSyringe(s);
-                                     restPencil(s);
+                                     eye::waitForPanel(s);
+                                     eye::wipe(s);
+                                     eye::inject(s);
+                                     eye::restPencil(s);
                                  },
                                  "pencilIcon", "pencilInUse", {20, 50}, 440, 510}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EyeSurgery, SyringePressPlaysItsFourFramesAndSendsItOff) {
     Session s("Eye_SurgeryView");
-    waitForPanel(s);
-    wipeWithTissue(s);
-    restSyringe(s);
-    s.tap(s.pressTouch("syringeInUse")).wait(1.3);
+    eye::waitForPanel(s);
+    eye::wipe(s);
+    eye::restSyringe(s);
+    press(s, "syringeInUse").wait(1.3);
     EXPECT_EQ(s.node("syringeInUse")["image"], "Eye_surgery_Syring-4_Use.png") << "the last frame should stay shown";
     EXPECT_FALSE(s.node("hintSprite")["visible"].get<bool>());
     s.wait(1.2);
@@ -415,11 +415,11 @@ TEST(EyeSurgery, SyringePressPlaysItsFourFramesAndSendsItOff) {
 
 TEST(EyeSurgery, PencilPressDrawsTheLineAndLeaves) {
     Session s("Eye_SurgeryView");
-    waitForPanel(s);
-    wipeWithTissue(s);
-    injectWithSyringe(s);
-    restPencil(s);
-    s.tap(s.pressTouch("pencilInUse")).wait(1.1);
+    eye::waitForPanel(s);
+    eye::wipe(s);
+    eye::inject(s);
+    eye::restPencil(s);
+    press(s, "pencilInUse").wait(1.1);
     EXPECT_EQ(s.node("pencilLineSprite")["opacity"], 255) << "the eye line should be faded in after 1 s";
     s.wait(1.0);
     expectAt(s.node("pencilInUse"), 1200, 540, "pencil after its moves");
@@ -428,7 +428,7 @@ TEST(EyeSurgery, PencilPressDrawsTheLineAndLeaves) {
 TEST(EyeSurgery, TowelLiesOnThePatientAndOffersTheLamp) {
     Session s("Eye_SurgeryView");
     toTheTowel(s);
-    layTowel(s);
+    eye::layTowel(s);
     EXPECT_TRUE(s.node("faceTowelSprite")["visible"].get<bool>());
     EXPECT_TRUE(offered(s.node("lampSprite"))) << "the lamp should pulse at full opacity";
     EXPECT_EQ(s.node("towelIcon")["opacity"], 150);
@@ -441,18 +441,18 @@ TEST(EyeSurgery, TowelLiesOnThePatientAndOffersTheLamp) {
 TEST(EyeSurgery, LampPressLightsTheLampAndFadesIntoTheCloseUp) {
     Session s("Eye_SurgeryView");
     toTheTowel(s);
-    layTowel(s);
+    eye::layTowel(s);
     double t0 = s.time();
-    s.tap(s.pressTouch("lampSprite")).wait(0.1);
+    press(s, "lampSprite").wait(0.1);
     EXPECT_EQ(s.node("lampSprite")["image"], "Eye_surgery_Light-On.png");
     s.wait(2.0);
-    const Json* zoom = s.now().first("scene", "to", "Eye_SurgeryView_ZOOM");
+    const Json* zoom = s.look().first("scene", "to", "Eye_SurgeryView_ZOOM");
     ASSERT_NE(zoom, nullptr) << "no scene change into the close-up";
     EXPECT_NEAR((*zoom)["t"].get<double>(), t0 + 1.0, kSlack);
     EXPECT_EQ((*zoom)["transition"], "fade");
     EXPECT_DOUBLE_EQ((*zoom)["duration"].get<double>(), 0.5);
-    EXPECT_TRUE(s.now().inputEnabledAtEnd()) << "the close-up started with input off";
+    EXPECT_TRUE(s.look().inputEnabledAtEnd()) << "the close-up started with input off";
 }
 
 }  // namespace
-}  // namespace eyetest
+}  // namespace simtest

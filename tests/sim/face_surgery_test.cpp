@@ -1,11 +1,9 @@
 // The face surgery, played through the runner.
 #include <gtest/gtest.h>
 
-#include "sim/face_steps.h"
+#include "sim/surgery_steps.h"
 
 using namespace simtest;
-
-using namespace facetest;
 
 TEST(FaceSurgery, StartsWithOnlyTheSyringeOfferedAndTheSecondPageOffScreen) {
     Session s({"Face_SurgeryView"});
@@ -31,7 +29,7 @@ TEST(FaceSurgery, FullPlaythroughFromLaunch) {
     Json face = s.node("faceSurgeryIcon");
     Point faceTap = worldCentre(face);
     s.tap({faceTap.x, faceTap.y - 44}).wait(1 + 1 + 2.2);  // burst, 1 s, page turn 1 s, panel slide
-    playFace(s);
+    face::play(s);
     Trace end = s.look();
     ASSERT_EQ(end.exitCode, 0) << end.errors;
     EXPECT_EQ(end.scenes(), (std::vector<std::string>{"Main_Screen", "Level_Screen", "Face_SurgeryView"}));
@@ -57,7 +55,7 @@ TEST(FaceSurgery, FullPlaythroughFromLaunch) {
 TEST(FaceSurgery, ParkedSyringeWaitsForItsPressAndTheReleaseInsideThePauseIsDropped) {
     Session s({"Face_SurgeryView"});
     s.wait(2.2);
-    s.down(iconTap(s.node("syringeIcon")));
+    pickUp(s, "syringeIcon");
     Point onTarget = fingerOnto(s, "targetMarker");
     s.move(onTarget);
     s.move({onTarget.x + 200, onTarget.y}).up({onTarget.x + 200, onTarget.y});  // inside the 1.2 s pause
@@ -78,7 +76,7 @@ TEST(FaceSurgery, ParkedSyringeWaitsForItsPressAndTheReleaseInsideThePauseIsDrop
 TEST(FaceSurgery, PressingTheParkedSyringeInjectsAndOffersTheLaserAfter2_4s) {
     Session s({"Face_SurgeryView"});
     s.wait(2.2);
-    s.down(iconTap(s.node("syringeIcon")));
+    pickUp(s, "syringeIcon");
     s.move(fingerOnto(s, "targetMarker")).wait(1.3);
     s.tap(worldCentre(s.node("syringeInUse")));
     Session at2_3 = s;
@@ -98,9 +96,9 @@ TEST(FaceSurgery, PressingTheParkedSyringeInjectsAndOffersTheLaserAfter2_4s) {
 }
 
 TEST(FaceSurgery, ReleasingTheLaserMidStepKeepsProgressAndReOffersIt) {
-    Session s = afterSyringe();
+    Session s = face::afterSyringe();
     Trace before = s.look();
-    s.down(iconTap(s.node("laserIcon")));
+    pickUp(s, "laserIcon");
     s.move(fingerOnto(s, "laserSpots[1]"));
     s.up({10, 10}).wait(0.2);
     Trace t = s.look();
@@ -116,7 +114,7 @@ TEST(FaceSurgery, ReleasingTheLaserMidStepKeepsProgressAndReOffersIt) {
     EXPECT_TRUE(t.has("sfx_stop", "id", (*laser)["id"])) << "the release stops the looping laser";
 
     // Picking it again shows markers only over the spots still untreated.
-    s.down(iconTap(s.node("laserIcon"))).wait(0.1);
+    pickUp(s, "laserIcon").wait(0.1);
     Trace again = s.look();
     EXPECT_FALSE(again.get("spotHints[1]")["visible"].get<bool>());
     EXPECT_TRUE(again.get("spotHints[2]")["visible"].get<bool>());
@@ -124,16 +122,16 @@ TEST(FaceSurgery, ReleasingTheLaserMidStepKeepsProgressAndReOffersIt) {
 }
 
 TEST(FaceSurgery, CreamActsOnlyOnLaseredSpotsAndCountsAFadingSpotAsDone) {
-    Session s = afterSyringe();
+    Session s = face::afterSyringe();
     // Laser spot 1 only, then put the laser back.
-    s.down(iconTap(s.node("laserIcon")));
+    pickUp(s, "laserIcon");
     s.move(fingerOnto(s, "laserSpots[1]")).up({10, 10});
     s.wait(0.2);
     Trace t = s.look();
     EXPECT_EQ(t.get("creamIcon")["opacity"], 150) << "the cream is not offered before the laser step is done";
     // Finish the laser, then the cream on all three.
-    treatAll(s, "laserIcon", "laserSpots");
-    s.down(iconTap(s.node("creamIcon")));
+    face::treatAll(s, "laserIcon", "laserSpots");
+    pickUp(s, "creamIcon");
     for (int i = 1; i <= 3; ++i) s.move(fingerOnto(s, "laserSpots[" + std::to_string(i) + "]"));
     Trace done = s.look();
     EXPECT_EQ(done.get("pimpleRemoverIcon")["opacity"], 255) << "completion at 253, before the fade has finished";
@@ -141,9 +139,9 @@ TEST(FaceSurgery, CreamActsOnlyOnLaseredSpotsAndCountsAFadingSpotAsDone) {
 }
 
 TEST(FaceSurgery, SecondPageSlidesIn1sAfterTheCreamCompletes) {
-    Session s = afterSyringe();
-    treatAll(s, "laserIcon", "laserSpots");
-    s.down(iconTap(s.node("creamIcon")));
+    Session s = face::afterSyringe();
+    face::treatAll(s, "laserIcon", "laserSpots");
+    pickUp(s, "creamIcon");
     for (int i = 1; i <= 2; ++i) s.move(fingerOnto(s, "laserSpots[" + std::to_string(i) + "]"));
     s.move(fingerOnto(s, "laserSpots[3]"));  // completes here
     Session at0_9 = s;
@@ -158,7 +156,7 @@ TEST(FaceSurgery, SecondPageSlidesIn1sAfterTheCreamCompletes) {
 TEST(FaceSurgery, TapOnAnIconWithoutMovingLeavesTheToolOffScreenAndReOffersIt) {
     Session s({"Face_SurgeryView"});
     s.wait(2.2);
-    Point icon = iconTap(s.node("syringeIcon"));
+    Point icon = iconTouch(s, "syringeIcon");
     s.down(icon);
     Trace held = s.look();
     EXPECT_GT(held.get("syringeInUse")["world"][0].get<double>(), 768) << "placed at the panel point, off screen";
@@ -172,7 +170,7 @@ TEST(FaceSurgery, TapOnAnIconWithoutMovingLeavesTheToolOffScreenAndReOffersIt) {
 TEST(FaceSurgery, DimmedIconPicksNothingUp) {
     Session s({"Face_SurgeryView"});
     s.wait(2.2);
-    s.down(iconTap(s.node("laserIcon"))).move({300, 600}).wait(0.1);
+    pickUp(s, "laserIcon").move({300, 600}).wait(0.1);
     Trace t = s.look();
     EXPECT_FALSE(t.has("sfx_play", "file", "laser gun.mp3"));
     EXPECT_TRUE(t.get("laserIcon")["visible"].get<bool>());
@@ -184,7 +182,7 @@ TEST(FaceSurgery, BackKeyIsIgnoredInTheFirstSecondAndDuringAPause) {
 
     Session paused({"Face_SurgeryView"});
     paused.wait(2.2);
-    paused.down(iconTap(paused.node("syringeIcon")));
+    pickUp(paused, "syringeIcon");
     paused.move(fingerOnto(paused, "targetMarker"));
     paused.add("key back").wait(0.5);
     EXPECT_EQ(paused.run().scenes(), (std::vector<std::string>{"Face_SurgeryView"}));
@@ -203,7 +201,7 @@ TEST(FaceSurgery, OneMovementTreatsAtMostTheLowerNumberedSpot) {
     // probe art is 240 points square lets one movement reach spots 2 and 3.
     PackCopy pack("face-big-probe");
     pack.link("CloseNormal.png", std::string(KELMORA_TEST_FIXTURES) + "/probe_240x240.png");
-    Session s = afterSyringe(pack.dir());
+    Session s = face::afterSyringe(pack.dir());
     Trace layout = s.look();
     auto box = [&](const std::string& n) { return layout.get(n)["box"]; };
     Json probe = box("toolProbe"), A = box("laserSpots[2]"), B = box("laserSpots[3]");
@@ -217,7 +215,7 @@ TEST(FaceSurgery, OneMovementTreatsAtMostTheLowerNumberedSpot) {
     ASSERT_LE(x0, x1);
     ASSERT_LE(y0, y1);
     Point probeCorner{(x0 + x1) / 2, (y0 + y1) / 2};
-    s.down(iconTap(s.node("laserIcon")));
+    pickUp(s, "laserIcon");
     Point laser = simtest::heldProbeOffset(s);
     Point touch{probeCorner.x + pw / 2 - laser.x, probeCorner.y + ph / 2 - laser.y};
     s.move(touch);
@@ -232,8 +230,8 @@ TEST(FaceSurgery, OneMovementTreatsAtMostTheLowerNumberedSpot) {
 TEST(FaceSurgery, LeavingWhileHoldingTheLaserStopsItsLoop) {
     // The back key while the finger still holds the laser: the release is
     // dropped by the fade, so the scene itself must stop the loop as it goes.
-    Session s = afterSyringe();
-    s.down(iconTap(s.node("laserIcon"))).move({300, 600}).add("key back").wait(0.5).up({300, 600}).wait(0.5);
+    Session s = face::afterSyringe();
+    pickUp(s, "laserIcon").move({300, 600}).add("key back").wait(0.5).up({300, 600}).wait(0.5);
     Trace t = s.run();
     const Json* laser = t.first("sfx_play", "file", "laser gun.mp3");
     ASSERT_NE(laser, nullptr);
@@ -245,8 +243,8 @@ TEST(FaceSurgery, LeavingWhileHoldingTheLaserStopsItsLoop) {
 // finger or a lost release) picks the laser up again. Its new loop must
 // replace the first, which nothing could stop otherwise.
 TEST(FaceSurgery, SecondDownOnTheLaserReplacesItsLoopAndLeavingStopsIt) {
-    Session s = afterSyringe();
-    Point icon = iconTap(s.node("laserIcon"));
+    Session s = face::afterSyringe();
+    Point icon = iconTouch(s, "laserIcon");
     s.down(icon).wait(0.2).down(icon).wait(0.2);
     s.add("key back").wait(0.5);
     Trace t = s.run();

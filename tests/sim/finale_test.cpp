@@ -11,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/eye_script.h"
-#include "sim/face_steps.h"
-#include "sim/lips_sim_steps.h"
+#include "sim/surgery_steps.h"
 
 using simtest::Json;
 using simtest::Trace;
@@ -71,24 +69,24 @@ std::vector<Ending> endings() {
          [](double& from) {
              simtest::Session s(simtest::RunOptions("Face_SurgeryView"));
              from = 0;
-             facetest::playFace(s);  // ends after the last pimple is cleaned with the bud
+             simtest::face::play(s);  // ends after the last pimple is cleaned with the bud
              return s;
          },
          kRingEnding, "Finale_Face_Before.png", "Finale_Face_After.png", true},
         {"eye close-up",
          [](double& from) {
-             eyetest::Session s("Eye_SurgeryView_ZOOM");
-             eyetest::playCloseUpUpToPlate(s);
+             simtest::Session s(simtest::eyeZoom::kScene);
+             simtest::eyeZoom::playUpToPlate(s);
              from = endTime(s);
-             eyetest::clearLashes(s);
-             return simtest::Session(s);
+             simtest::eyeZoom::clearLashes(s);
+             return s;
          },
          kRingEnding, "Finale_Eye_Before.png", "Finale_Eye_After.png", false, "Finale_Eye_Open.png", "eyeLashSprite"},
         {"lips close-up",
          [](double& from) {
-             simtest::Session s = lipstest::startAt(lipstest::kZoom);
+             simtest::Session s(simtest::lipsZoom::kScene);
              from = 0;
-             lipstest::playCloseUp(s);  // ends with the fourth stitch's press
+             simtest::lipsZoom::play(s);  // ends with the fourth stitch's press
              return s;
          },
          {"sound Tap.mp3"}, "Finale_Lips_Before.png", "Finale_Lips_After.png", false, "Finale_Lips_Smile.png", "lipsSprite"},
