@@ -42,10 +42,7 @@ TEST(CelebrationBurst, OfTwoPlayingBurstsOnlyTheNewestCarriesTheName) {
     // the laser's particles still live.
     Session s = face::afterSyringe();
     s.wait(0.5);  // the syringe's burst has ended
-    auto treatQuickly = [&s](const char* icon) {
-        pickUp(s, icon);
-        for (int i = 1; i <= 3; ++i) s.move(fingerOnto(s, "laserSpots[" + std::to_string(i) + "]"));
-    };
+    auto treatQuickly = [&s](const char* icon) { treatSpots(s, icon, "laserSpots", 3); };
     treatQuickly("laserIcon");
     ASSERT_EQ(burstsOnTheLayer(s.look()), 1u) << "the laser step did not end in a burst";
     s.wait(1.25);

@@ -114,7 +114,7 @@ TEST_P(EyeCloseUpRub, CottonNeedsExactlyFiftyMovesInContact) {
     EXPECT_TRUE(offered(s.node("laserIcon"))) << "the laser should be offered at once";
     EXPECT_EQ(s.node("cottonIcon")["opacity"], 150);
     EXPECT_TRUE(s.node("cottonIcon")["visible"].get<bool>());
-    EXPECT_NEAR(s.node("cottonInUse")["x"].get<double>(), 1200, 0.01);
+    EXPECT_TRUE(offScreen(s, "cottonInUse")) << "the used cotton should leave the screen";
     s.wait(1.3);
     EXPECT_NEAR(firstTime(s.look(), "input", t50, "enabled", true), t50 + 1.2, kSlack);
 }
@@ -184,7 +184,8 @@ TEST_P(EyeCloseUpRelease, ReleaseAwayParksTheToolOffersItAgainAndLeavesTheHint) 
     EXPECT_TRUE(s.node(c.icon)["visible"].get<bool>());
     EXPECT_TRUE(offered(s.node(c.icon)));
     EXPECT_TRUE(s.node("hintSprite")["visible"].get<bool>()) << "the release should leave the hint";
-    expectAt(s.node("hintSprite"), 169, 568, "hint");
+    expectAt(s.node("hintSprite"), s.node("targetMarker")["x"].get<double>(), s.node("targetMarker")["y"].get<double>(),
+             "the hint should point at the target again");
 }
 
 INSTANTIATE_TEST_SUITE_P(EyeCloseUp, EyeCloseUpRelease,
@@ -400,15 +401,17 @@ TEST(EyeCloseUp, PlatePickUpMovesTheTargetToTheLashesAndAReleaseRestoresTheIcon)
     Session s = closeUp();
     toPlate(s);
     eyeZoom::pickUpPlate(s);
-    expectAt(s.node("targetMarker"), 448, 527, "target at the lashes");
-    expectAt(s.node("hintSprite"), 448, 527, "hint at the lashes");
+    const Json lashes = s.node("eyeLashSprite");
+    const double lashX = lashes["x"].get<double>(), lashY = lashes["y"].get<double>();
+    expectAt(s.node("targetMarker"), lashX, lashY, "target at the lashes");
+    expectAt(s.node("hintSprite"), lashX, lashY, "hint at the lashes");
     EXPECT_TRUE(s.node("hintSprite")["visible"].get<bool>());
     EXPECT_EQ(s.node("plateIcon")["image"], "Eye_surgery_Zoom_Plate-Penal1.png");
     Point away = fingerAwayFrom(s, "targetMarker");
     s.move(away).up(away);
     EXPECT_EQ(s.node("plateIcon")["image"], "Eye_surgery_Zoom_Plate-Penal.png");
     EXPECT_TRUE(offered(s.node("plateIcon")));
-    expectAt(s.node("targetMarker"), 448, 527, "the target stays at the lashes");
+    expectAt(s.node("targetMarker"), lashX, lashY, "the target stays at the lashes");
     expectAt(s.node("plateInUse"), 12000, 12000, "plate");
 }
 

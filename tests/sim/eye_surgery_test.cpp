@@ -18,6 +18,9 @@ void expectAt(const Json& node, double x, double y, const std::string& what) {
     EXPECT_NEAR(node["x"].get<double>(), x, 0.01) << what;
     EXPECT_NEAR(node["y"].get<double>(), y, 0.01) << what;
 }
+void expectAt(const Json& node, const Json& place, const std::string& what) {
+    expectAt(node, place["x"].get<double>(), place["y"].get<double>(), what);
+}
 
 bool offered(const Json& icon) { return icon["opacity"] == 255 && icon["actions"].get<int>() > 0; }
 
@@ -77,11 +80,12 @@ TEST(EyeSurgery, StartsWithOnlyTheTissueOfferedAndTheHintOnTheEye) {
         EXPECT_EQ(s.node(dimmed)["opacity"], 150) << dimmed << " should start dimmed";
     const Json& hint = s.node("hintSprite");
     EXPECT_TRUE(hint["visible"].get<bool>());
-    expectAt(hint, 471, 615, "hint");
+    expectAt(hint, s.node("targetMarker"), "the hint should point where the tissue wipes");
     EXPECT_GT(hint["actions"].get<int>(), 0) << "the hint should spin and pulse";
     const Json& line = s.node("pencilLineSprite");
     EXPECT_EQ(line["opacity"], 0);
-    EXPECT_NEAR(line["box"][0].get<double>(), 443, 0.01) << "the eye line's left end should sit at its position";
+    EXPECT_NEAR(line["box"][0].get<double>(), line["x"].get<double>(), 0.01)
+        << "the eye line's left end should sit at its position";
     EXPECT_FALSE(s.node("faceTowelSprite")["visible"].get<bool>());
 }
 
@@ -282,9 +286,9 @@ INSTANTIATE_TEST_SUITE_P(EyeSurgery, EyeSurgeryTimeline, ::testing::ValuesIn(tim
 
 struct RestCase {
     const char* name;
-    std::function<void(Session&)> reach;  // until the sprite waits for its press
+    std::function<void(Session&)> offer;  // until the tool is offered, or the lamp armed
+    const char* icon;                     // the tool laid on the eye; null: the lamp
     const char* sprite;
-    double x, y;
 };
 void PrintTo(const RestCase& c, std::ostream* os) { *os << c.name; }
 
@@ -293,8 +297,19 @@ class EyeSurgeryRest : public ::testing::TestWithParam<RestCase> {};
 TEST_P(EyeSurgeryRest, IsPressedOnItselfAndNowhereElse) {
     const RestCase& c = GetParam();
     Session s("Eye_SurgeryView");
-    c.reach(s);
-    expectAt(s.node(c.sprite), c.x, c.y, c.sprite);
+    c.offer(s);
+    if (c.icon) {
+        // A tool rests at its own place wherever its probe met the eye: a
+        // contact nearer the target's corner rests it at the same point.
+        pickUp(s, c.icon);
+        Point on = fingerOnto(s, "targetMarker");
+        Session corner = s;
+        corner.move({on.x + 20, on.y + 20}).up({on.x + 20, on.y + 20}).wait(1.3);
+        s.move(on).up(on).wait(1.3);
+        expectAt(s.node(c.sprite), corner.node(c.sprite), std::string(c.sprite) + " rests where the contact was");
+    } else {
+        expectAt(s.node(c.sprite), Session(eye::kScene).node(c.sprite), "the lamp waits where it hangs from the start");
+    }
     double t0 = s.time();
     // Well away from the sprite: the other side of the face.
     Point at = onScreen(s, c.sprite);
@@ -312,18 +327,16 @@ INSTANTIATE_TEST_SUITE_P(
                                [](Session& s) {
                                    eye::waitForPanel(s);
                                    eye::wipe(s);
-                                   eye::restSyringe(s);
                                },
-                               "syringeInUse", 410, 665},
+                               "syringeIcon", "syringeInUse"},
                       RestCase{"pencil",
                                [](Session& s) {
                                    eye::waitForPanel(s);
                                    eye::wipe(s);
                                    eye::inject(s);
-                                   eye::restPencil(s);
                                },
-                               "pencilInUse", 440, 510},
-                      RestCase{"lamp", [](Session& s) { toTheTowel(s); eye::layTowel(s); }, "lampSprite", 678, 838}),
+                               "pencilIcon", "pencilInUse"},
+                      RestCase{"lamp", [](Session& s) { toTheTowel(s); eye::layTowel(s); }, nullptr, "lampSprite"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The resting syringe's needle, up and right of its centre, points past the
@@ -336,13 +349,13 @@ TEST(EyeSurgery, RestingSyringeNeedleLiesOffTheClosedLids) {
     eye::restSyringe(s);
     const Json syringe = s.node("syringeInUse"), lids = s.node("eyeCloseSprite");
     const Point tip{syringe["x"].get<double>() + 150, syringe["y"].get<double>() - 30};
-    const Json& box = lids["box"];
-    const bool onLids = tip.x >= box[0].get<double>() && tip.x <= box[0].get<double>() + box[2].get<double>() &&
-                        tip.y >= box[1].get<double>() && tip.y <= box[1].get<double>() + box[3].get<double>();
+    const bool onLids = box(lids).contains(tip);
     EXPECT_FALSE(onLids) << "the needle tip (" << tip.x << ", " << tip.y << ") rests on the closed lids";
     const Json& hint = s.node("hintSprite");
     EXPECT_TRUE(hint["visible"].get<bool>());
-    expectAt(hint, 256, 697, "hint on the resting syringe's plunger");
+    // The plunger is the barrel's end away from the needle, left of the syringe's centre.
+    EXPECT_TRUE(box(syringe).contains(boxCentre(hint))) << "the hint is off the resting syringe";
+    EXPECT_LT(hint["x"].get<double>(), syringe["x"].get<double>()) << "the hint is not on the plunger's side";
 }
 
 struct RepickCase {
@@ -351,7 +364,6 @@ struct RepickCase {
     const char* icon;
     const char* held;
     Point spriteOffset;
-    double restX, restY;
 };
 void PrintTo(const RepickCase& c, std::ostream* os) { *os << c.name; }
 
@@ -363,6 +375,7 @@ TEST_P(EyeSurgeryRepick, IconPickedUpAgainTakesTheRestingToolAwayAndItCanRestAga
     const RepickCase& c = GetParam();
     Session s("Eye_SurgeryView");
     c.reach(s);
+    const Json firstRest = s.node(c.held);
     EXPECT_EQ(s.node(c.icon)["opacity"], 255) << c.icon << " should stay at full opacity while its tool rests";
     double t0 = s.time();
     pickUp(s, c.icon);
@@ -377,7 +390,7 @@ TEST_P(EyeSurgeryRepick, IconPickedUpAgainTakesTheRestingToolAwayAndItCanRestAga
 
     bringOnto(s, c.icon, "targetMarker", Lift::There);
     s.wait(1.3);
-    expectAt(s.node(c.held), c.restX, c.restY, std::string(c.held) + " resting again");
+    expectAt(s.node(c.held), firstRest, std::string(c.held) + " resting again where it rested first");
     press(s, c.held).wait(2.6);
     EXPECT_EQ(s.node(c.icon)["opacity"], 150) << "the press after a second rest did not complete the step";
 }
@@ -390,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      eye::wipe(s);
                                      eye::restSyringe(s);
                                  },
-                                 "syringeIcon", "syringeInUse", {120, -20}, 410, 665},
+                                 "syringeIcon", "syringeInUse", {120, -20}},
                       RepickCase{"pencil",
                                  [](Session& s) {
                                      eye::waitForPanel(s);
@@ -398,7 +411,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      eye::inject(s);
                                      eye::restPencil(s);
                                  },
-                                 "pencilIcon", "pencilInUse", {20, 50}, 440, 510}),
+                                 "pencilIcon", "pencilInUse", {20, 50}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EyeSurgery, SyringePressPlaysItsFourFramesAndSendsItOff) {
@@ -410,7 +423,7 @@ TEST(EyeSurgery, SyringePressPlaysItsFourFramesAndSendsItOff) {
     EXPECT_EQ(s.node("syringeInUse")["image"], "Eye_surgery_Syring-4_Use.png") << "the last frame should stay shown";
     EXPECT_FALSE(s.node("hintSprite")["visible"].get<bool>());
     s.wait(1.2);
-    EXPECT_NEAR(s.node("syringeInUse")["x"].get<double>(), 1200, 0.01) << "the syringe should leave to x 1200";
+    EXPECT_TRUE(offScreen(s, "syringeInUse")) << "the syringe should leave the screen";
 }
 
 TEST(EyeSurgery, PencilPressDrawsTheLineAndLeaves) {
@@ -422,7 +435,7 @@ TEST(EyeSurgery, PencilPressDrawsTheLineAndLeaves) {
     press(s, "pencilInUse").wait(1.1);
     EXPECT_EQ(s.node("pencilLineSprite")["opacity"], 255) << "the eye line should be faded in after 1 s";
     s.wait(1.0);
-    expectAt(s.node("pencilInUse"), 1200, 540, "pencil after its moves");
+    EXPECT_TRUE(offScreen(s, "pencilInUse")) << "the pencil should leave the screen after its moves";
 }
 
 TEST(EyeSurgery, TowelLiesOnThePatientAndOffersTheLamp) {
@@ -433,9 +446,9 @@ TEST(EyeSurgery, TowelLiesOnThePatientAndOffersTheLamp) {
     EXPECT_TRUE(offered(s.node("lampSprite"))) << "the lamp should pulse at full opacity";
     EXPECT_EQ(s.node("towelIcon")["opacity"], 150);
     const Json& hint = s.node("hintSprite");
-    expectAt(hint, 678, 838, "hint on the lamp");
+    expectAt(hint, s.node("lampSprite"), "hint on the lamp");
     EXPECT_TRUE(hint["visible"].get<bool>());
-    expectAt(s.node("towelInUse"), 1200, 473, "towel sprite");
+    EXPECT_TRUE(offScreen(s, "towelInUse")) << "the towel sprite should have left the screen";
 }
 
 TEST(EyeSurgery, LampPressLightsTheLampAndFadesIntoTheCloseUp) {

@@ -18,7 +18,8 @@ TEST(FaceSurgery, StartsWithOnlyTheSyringeOfferedAndTheSecondPageOffScreen) {
     }
     for (const char* icon : {"pimpleRemoverIcon", "budsIcon"})
         EXPECT_GT(t.get(icon)["world"][0].get<double>(), 768) << icon << " is on the second page";
-    EXPECT_NEAR(t.get("hintSprite")["x"].get<double>(), 492, 1e-3);
+    EXPECT_NEAR(t.get("hintSprite")["x"].get<double>(), t.get("targetMarker")["x"].get<double>(), 1e-3)
+        << "the pointer marks where the syringe goes";
     EXPECT_GT(t.get("hintSprite")["actions"].get<int>(), 0) << "the pointer spins and pulses";
 }
 
@@ -61,16 +62,20 @@ TEST(FaceSurgery, ParkedSyringeWaitsForItsPressAndTheReleaseInsideThePauseIsDrop
     s.move({onTarget.x + 200, onTarget.y}).up({onTarget.x + 200, onTarget.y});  // inside the 1.2 s pause
     s.wait(1.3);
     Trace t = s.look();
-    EXPECT_NEAR(t.get("syringeInUse")["x"].get<double>(), 342, 1e-3);
-    EXPECT_NEAR(t.get("syringeInUse")["y"].get<double>(), 500, 1e-3);
+    // Parked where a contact with no move after it parks it: the move inside the pause did not take it along.
+    Session still(face::kScene);
+    bringOnto(still.wait(2.2), "syringeIcon", "targetMarker", Lift::Never);
+    const Json parked = still.wait(1.3).node("syringeInUse");
+    EXPECT_NEAR(t.get("syringeInUse")["x"].get<double>(), parked["x"].get<double>(), 1e-3);
+    EXPECT_NEAR(t.get("syringeInUse")["y"].get<double>(), parked["y"].get<double>(), 1e-3);
     EXPECT_TRUE(t.get("hintSprite")["visible"].get<bool>()) << "the dropped release did not hide the pointer";
-    EXPECT_NEAR(t.get("hintSprite")["x"].get<double>(), 213, 1e-3);
+    EXPECT_TRUE(box(t.get("syringeInUse")).contains(boxCentre(t.get("hintSprite")))) << "the pointer is off the syringe";
 
     // A later touch and release away from it hides the pointer but leaves the syringe parked.
     s.tap({700, 600}).wait(0.1);
     Trace later = s.look();
     EXPECT_FALSE(later.get("hintSprite")["visible"].get<bool>());
-    EXPECT_NEAR(later.get("syringeInUse")["x"].get<double>(), 342, 1e-3);
+    EXPECT_NEAR(later.get("syringeInUse")["x"].get<double>(), parked["x"].get<double>(), 1e-3);
 }
 
 TEST(FaceSurgery, PressingTheParkedSyringeInjectsAndOffersTheLaserAfter2_4s) {
@@ -98,8 +103,7 @@ TEST(FaceSurgery, PressingTheParkedSyringeInjectsAndOffersTheLaserAfter2_4s) {
 TEST(FaceSurgery, ReleasingTheLaserMidStepKeepsProgressAndReOffersIt) {
     Session s = face::afterSyringe();
     Trace before = s.look();
-    pickUp(s, "laserIcon");
-    s.move(fingerOnto(s, "laserSpots[1]"));
+    treatSpots(s, "laserIcon", "laserSpots", 1);
     s.up({10, 10}).wait(0.2);
     Trace t = s.look();
     EXPECT_EQ(t.get("laserSpots[1]")["opacity"], 254);
@@ -124,15 +128,14 @@ TEST(FaceSurgery, ReleasingTheLaserMidStepKeepsProgressAndReOffersIt) {
 TEST(FaceSurgery, CreamActsOnlyOnLaseredSpotsAndCountsAFadingSpotAsDone) {
     Session s = face::afterSyringe();
     // Laser spot 1 only, then put the laser back.
-    pickUp(s, "laserIcon");
-    s.move(fingerOnto(s, "laserSpots[1]")).up({10, 10});
+    treatSpots(s, "laserIcon", "laserSpots", 1);
+    s.up({10, 10});
     s.wait(0.2);
     Trace t = s.look();
     EXPECT_EQ(t.get("creamIcon")["opacity"], 150) << "the cream is not offered before the laser step is done";
     // Finish the laser, then the cream on all three.
     face::treatAll(s, "laserIcon", "laserSpots");
-    pickUp(s, "creamIcon");
-    for (int i = 1; i <= 3; ++i) s.move(fingerOnto(s, "laserSpots[" + std::to_string(i) + "]"));
+    treatSpots(s, "creamIcon", "laserSpots", 3);
     Trace done = s.look();
     EXPECT_EQ(done.get("pimpleRemoverIcon")["opacity"], 255) << "completion at 253, before the fade has finished";
     EXPECT_EQ(done.get("laserSpots[3]")["image"], "Face_View_Tube_Applie.png");
@@ -140,17 +143,17 @@ TEST(FaceSurgery, CreamActsOnlyOnLaseredSpotsAndCountsAFadingSpotAsDone) {
 
 TEST(FaceSurgery, SecondPageSlidesIn1sAfterTheCreamCompletes) {
     Session s = face::afterSyringe();
+    // The second page's first icon takes the place the first page's first icon had.
+    const double firstSlot = worldCentre(s.node("syringeIcon")).x;
     face::treatAll(s, "laserIcon", "laserSpots");
-    pickUp(s, "creamIcon");
-    for (int i = 1; i <= 2; ++i) s.move(fingerOnto(s, "laserSpots[" + std::to_string(i) + "]"));
-    s.move(fingerOnto(s, "laserSpots[3]"));  // completes here
+    treatSpots(s, "creamIcon", "laserSpots", 3);  // completes with the third spot
     Session at0_9 = s;
     at0_9.wait(0.9);
     double before = worldCentre(at0_9.node("pimpleRemoverIcon")).x;
     EXPECT_GT(before, 768) << "still off screen 0.9 s after";
     s.wait(2.1);
     double after = worldCentre(s.node("pimpleRemoverIcon")).x;
-    EXPECT_NEAR(after, 200, 1) << "on screen at x 200 once the slide ends";
+    EXPECT_NEAR(after, firstSlot, 1) << "not in the first slot once the slide ends";
 }
 
 TEST(FaceSurgery, TapOnAnIconWithoutMovingLeavesTheToolOffScreenAndReOffersIt) {

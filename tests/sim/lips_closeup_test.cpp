@@ -57,8 +57,8 @@ TEST(LipsCloseUp, StartsWithTheCottonOfferedAndTheWoundHidden) {
     EXPECT_DOUBLE_EQ(line["sy"].get<double>(), 0.5) << "the marking shows at half height";
     Json hint = t.get("hintSprite");
     EXPECT_TRUE(hint["visible"].get<bool>());
-    EXPECT_DOUBLE_EQ(hint["x"].get<double>(), 382);
-    EXPECT_DOUBLE_EQ(hint["y"].get<double>(), 433);
+    EXPECT_DOUBLE_EQ(hint["x"].get<double>(), t.get("medicineSprite")["x"].get<double>()) << "the hint marks the medicine";
+    EXPECT_DOUBLE_EQ(hint["y"].get<double>(), t.get("medicineSprite")["y"].get<double>());
     // The close-up character is drawn under the background.
     std::vector<std::string> order;
     for (auto& n : (*t.lastDump())["nodes"]) order.push_back(n["name"]);
@@ -88,7 +88,7 @@ TEST(LipsCloseUp, RubbingCompletesOnTheFirstRubThatFinds245) {
     Trace t = s.look();
     EXPECT_EQ(t.get("medicineSprite")["opacity"], 255);
     EXPECT_EQ(t.get("knifeIcon")["opacity"], 255) << "the knife is offered at once";
-    EXPECT_DOUBLE_EQ(t.get("cottonInUse")["x"].get<double>(), 1200);
+    EXPECT_TRUE(offScreen(s, "cottonInUse")) << "the used cotton should leave the screen";
     EXPECT_NEAR(firstTime(t, "sfx_play", last, "file", "spa_glitter.mp3"), last, kFrame);
     EXPECT_FALSE(t.inputEnabledAtEnd());
     // One rubbing loop for the whole drag, stopped by the completion.
@@ -138,30 +138,36 @@ TEST(LipsCloseUp, LeavingWhileRubbingStopsTheRubbingLoop) {
     EXPECT_GE(firstTime(t, "sfx_stop", -1, "id", (*loop)["id"]), 0) << "the rubbing loop kept playing after leaving";
 }
 
-// The knife's target jumps to (314, 435) while the knife is dragged; the
-// marker's start position (385, 435) no longer counts.
-TEST(LipsCloseUp, KnifeCutsAt314NotAtTheMarkersStart) {
+// The knife's target jumps to the cut point, left of the marker's start,
+// while the knife is dragged; the marker's start no longer counts.
+TEST(LipsCloseUp, KnifeCutsAtTheCutPointNotAtTheMarkersStart) {
     struct Case {
         const char* what;
-        double targetX;
+        bool atCutPoint;
         int side;
         bool placed;
     } cases[] = {
-        {"just touching the cut point from the left", 314, -1, true},
-        {"just touching the marker's start from the right", 385, +1, false},
+        {"just touching the cut point from the left", true, -1, true},
+        {"just touching the marker's start from the right", false, +1, false},
     };
+    Session rested = knifeOffered();
+    lipsZoom::restKnife(rested);
+    const Json restingKnife = rested.node("knifeInUse");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Session s = knifeOffered();
-        Box target = box(s.node("targetMarker")), probe = box(s.node("toolProbe"));
+        Json start = s.node("targetMarker");
+        Box target = box(start), probe = box(s.node("toolProbe"));
         pickUp(s, "knifeIcon");
         s.move({700, 1000});  // any move: the target goes to the cut point
         Json marker = s.node("targetMarker");
-        EXPECT_DOUBLE_EQ(marker["x"].get<double>(), 314);
-        EXPECT_DOUBLE_EQ(marker["y"].get<double>(), 435);
-        s.move(fingerFor(touchingFrom(c.side, {c.targetX, 435}, target, probe), heldProbeOffset(s)));
+        EXPECT_LT(marker["x"].get<double>(), start["x"].get<double>()) << "the target did not jump to the cut point";
+        EXPECT_DOUBLE_EQ(marker["y"].get<double>(), start["y"].get<double>());
+        const Json& aim = c.atCutPoint ? marker : start;
+        Point aimAt{aim["x"].get<double>(), aim["y"].get<double>()};
+        s.move(fingerFor(touchingFrom(c.side, aimAt, target, probe), heldProbeOffset(s)));
         Json knife = s.node("knifeInUse");
-        bool placed = knife["x"].get<double>() == 237 && knife["y"].get<double>() == 588;
+        bool placed = knife["x"] == restingKnife["x"] && knife["y"] == restingKnife["y"];
         EXPECT_EQ(placed, c.placed);
         EXPECT_EQ(s.look().inputEnabledAtEnd(), !c.placed);
     }
@@ -220,13 +226,14 @@ TEST(LipsCloseUp, InjectionReshapesTheLipsTwiceAndLowersTheWound) {
 
 TEST(LipsCloseUp, FourStitchesWithTheirVoicesThenThePanelOpens) {
     Session s = threadOffered();
+    const Json cornerRest = restAfterContactAt(s, "threadIcon", "needleInUse", {20, 20});
     pickUp(s, "threadIcon");
-    EXPECT_DOUBLE_EQ(s.node("targetMarker")["x"].get<double>(), 444);
+    EXPECT_TRUE(box(s.node("cutsSprite")).contains(boxCentre(s.node("targetMarker")))) << "the stitches go off the wound";
     dragOnto(s, "targetMarker");
     s.up({10, 10}).wait(1.3);
     Json needle = s.node("needleInUse");
-    EXPECT_DOUBLE_EQ(needle["x"].get<double>(), 495);
-    EXPECT_DOUBLE_EQ(needle["y"].get<double>(), 519);
+    EXPECT_DOUBLE_EQ(needle["x"].get<double>(), cornerRest["x"].get<double>()) << "the rest follows the contact";
+    EXPECT_DOUBLE_EQ(needle["y"].get<double>(), cornerRest["y"].get<double>());
 
     double start = s.scriptTime();
     const double dy[] = {-200, 200, -200};

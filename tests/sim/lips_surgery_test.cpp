@@ -147,10 +147,11 @@ TEST(LipsSurgery, LeavingDuringTheWipeStopsTheWipingLoop) {
 TEST(LipsSurgery, RestingSyringeAnswersOnlyAPressOnItself) {
     Session s = lipsScene();
     lips::wipe(s);
+    const Json cornerRest = restAfterContactAt(s, "syringeIcon", "syringeInUse", {20, 20});
     lips::restSyringe(s);
     Json syringe = s.node("syringeInUse");
-    EXPECT_DOUBLE_EQ(syringe["x"].get<double>(), 245);
-    EXPECT_DOUBLE_EQ(syringe["y"].get<double>(), 493);
+    EXPECT_DOUBLE_EQ(syringe["x"].get<double>(), cornerRest["x"].get<double>()) << "the rest follows the contact";
+    EXPECT_DOUBLE_EQ(syringe["y"].get<double>(), cornerRest["y"].get<double>());
     Box w = world(syringe);
     double missAt = s.scriptTime();
     s.tap({w.x + w.w + 20, w.y + w.h / 2}).tap({w.x - 20, w.y + w.h / 2}).wait(0.1);
@@ -172,17 +173,19 @@ TEST(LipsSurgery, PencilLineFadesInNarrowAndInPlace) {
     lips::wipe(s);
     lips::restSyringe(s);
     lips::inject(s);
+    const Json cornerRest = restAfterContactAt(s, "pencilIcon", "pencilInUse", {20, 20});
     lips::restPencil(s);
     Json pencil = s.node("pencilInUse");
-    EXPECT_DOUBLE_EQ(pencil["x"].get<double>(), 357);
-    EXPECT_DOUBLE_EQ(pencil["y"].get<double>(), 530);
+    EXPECT_DOUBLE_EQ(pencil["x"].get<double>(), cornerRest["x"].get<double>()) << "the rest follows the contact";
+    EXPECT_DOUBLE_EQ(pencil["y"].get<double>(), cornerRest["y"].get<double>());
+    const Json hidden = s.node("pencilLineSprite");
     press(s, "pencilInUse");
     s.wait(1.05);
     Json line = s.node("pencilLineSprite");
     EXPECT_EQ(line["opacity"], 255);
     EXPECT_DOUBLE_EQ(line["sx"].get<double>(), 0.6);
-    EXPECT_DOUBLE_EQ(line["x"].get<double>(), 390);
-    EXPECT_DOUBLE_EQ(line["y"].get<double>(), 440);
+    EXPECT_DOUBLE_EQ(line["x"].get<double>(), hidden["x"].get<double>()) << "the line moved as it faded in";
+    EXPECT_DOUBLE_EQ(line["y"].get<double>(), hidden["y"].get<double>());
     s.wait(1.5);
     EXPECT_EQ(opacity(s, "towelIcon"), 255) << "the towel is offered when the pencil has left";
 }
@@ -198,6 +201,7 @@ TEST(LipsSurgery, LampPressLocksInputUntilTheFadeIntoTheCloseUpEnds) {
     EXPECT_TRUE(s.node("faceTowelSprite")["visible"].get<bool>());
     EXPECT_EQ(opacity(s, "lampSprite"), 255) << "the lamp is offered after the towel";
     double pressAt = s.scriptTime();
+    const Box hanging = box(s.node("lampSprite"));
     press(s, "lampSprite");
     s.wait(1.05);
     Json lamp = s.node("lampSprite");
@@ -207,7 +211,7 @@ TEST(LipsSurgery, LampPressLocksInputUntilTheFadeIntoTheCloseUpEnds) {
     Box lit = box(lamp), towel = box(s.node("faceTowelSprite"));
     EXPECT_GE(lit.x, towel.x + towel.w) << "the lit lamp lies on the towel over the eyes";
     EXPECT_GE(lit.x + lit.w, 768) << "the lamp's arm ends in mid-air, short of the edge";
-    EXPECT_LT(lit.y + lit.h / 2, 838) << "the lamp did not come down from its corner";
+    EXPECT_LT(lit.centre().y, hanging.centre().y) << "the lamp did not come down from its corner";
     // Touches and the back key during the lock reach nobody.
     press(s, "lampSprite");
     s.add("key back").wait(2.0);

@@ -30,6 +30,11 @@ Point fingerOnto(const Session& s, const std::string& target, Point probeOffset)
     return fingerFor(boxCentre(s.node(target)), probeOffset);
 }
 
+bool offScreen(const Session& s, const std::string& node) {
+    Box drawn = world(s.node(node)), screen = world(sceneLayer(s));
+    return drawn.x >= screen.x + screen.w;
+}
+
 Point fingerAwayFrom(const Session& s, const std::string& target) {
     Point on = fingerOnto(s, target);
     return {on.x, on.y - 380};
@@ -56,6 +61,14 @@ void bringOnto(Session& s, const std::string& icon, const std::string& target, L
 }
 
 Session& press(Session& s, const std::string& node) { return s.tap(onScreen(s, node)); }
+
+Json restAfterContactAt(Session s, const std::string& icon, const std::string& held, Point nudge) {
+    pickUp(s, icon);
+    Point on = fingerOnto(s, "targetMarker");
+    s.move({on.x + nudge.x, on.y + nudge.y});
+    lift(s, Lift::Elsewhere, {});
+    return s.wait(1.3).node(held);
+}
 
 void rub(Session& s, const std::string& target, int moves) {
     Point on = fingerOnto(s, target);
