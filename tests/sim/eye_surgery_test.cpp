@@ -35,9 +35,7 @@ size_t tapsSince(const Trace& t, double from) {
 TEST(EyeSurgeryPlaythrough, FromTheSelectionScreenThroughTheCloseUpToTheOpenPanel) {
     Session s("Level_Screen");
     s.wait(1.2);
-    // The selection screen adds 44 to the touch before its hit test.
-    Point icon = onScreen(s, "eyeSurgeryIcon");
-    s.tap({icon.x, icon.y - 44});
+    s.tap(selectionTouch(s, "eyeSurgeryIcon"));
     double tapped = s.time();
     s.wait(2.2);
     ASSERT_EQ(s.look().scenes().back(), "Eye_SurgeryView") << "the eye icon did not enter the eye surgery";

@@ -27,9 +27,7 @@ TEST(FaceSurgery, FullPlaythroughFromLaunch) {
     Session s;
     s.wait(2.5);
     s.tap(boxCentre(s.node("playButton"))).wait(2.2);       // title -> selection (radial wipe 1 s)
-    Json face = s.node("faceSurgeryIcon");
-    Point faceTap = worldCentre(face);
-    s.tap({faceTap.x, faceTap.y - 44}).wait(1 + 1 + 2.2);  // burst, 1 s, page turn 1 s, panel slide
+    s.tap(selectionTouch(s, "faceSurgeryIcon")).wait(1 + 1 + 2.2);  // burst, 1 s, page turn 1 s, panel slide
     face::play(s);
     Trace end = s.look();
     ASSERT_EQ(end.exitCode, 0) << end.errors;

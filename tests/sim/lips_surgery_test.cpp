@@ -27,10 +27,8 @@ std::vector<std::pair<double, bool>> inputChanges(const Trace& t, double from) {
 TEST(LipsSurgery, LipsIconOfTheSelectionScreenSlidesTheLipsSceneInASecondLater) {
     Session s("Level_Screen");
     s.wait(1.1);
-    // The selection screen tests the point 44 above the touch.
-    Point icon = world(s.node("lipsSurgeryIcon")).centre();
     double tapAt = s.scriptTime();
-    s.tap({icon.x, icon.y - 44}).wait(2.5);
+    s.tap(selectionTouch(s, "lipsSurgeryIcon")).wait(2.5);
     Trace t = s.run();
     const Json* change = t.first("scene", "to", lips::kScene);
     ASSERT_NE(change, nullptr) << "the lips icon did not lead to the lips scene";
@@ -42,8 +40,7 @@ TEST(LipsSurgery, LipsIconOfTheSelectionScreenSlidesTheLipsSceneInASecondLater) 
 TEST(LipsSurgery, FullPlaythroughFromTheSelectionScreenToTheOpenPanel) {
     Session s("Level_Screen");
     s.wait(1.1);
-    Point icon = world(s.node("lipsSurgeryIcon")).centre();
-    s.tap({icon.x, icon.y - 44});
+    s.tap(selectionTouch(s, "lipsSurgeryIcon"));
     s.wait(1.0 + 1.0 + 2.2);  // the switch, the slide-in, the tool panel
     lips::play(s);
     lipsZoom::play(s);

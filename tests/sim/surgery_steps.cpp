@@ -24,6 +24,11 @@ Point iconTouch(const Session& s, const std::string& icon) {
     return {drawn.x, pivot + (drawn.y - kIconLift - pivot) * sy};
 }
 
+Point selectionTouch(const Session& s, const std::string& node) {
+    Point drawn = onScreen(s, node);
+    return {drawn.x, drawn.y - kIconLift};
+}
+
 Point onScreen(const Session& s, const std::string& node) { return worldCentre(s.node(node)); }
 
 Point fingerOnto(const Session& s, const std::string& target, Point probeOffset) {

@@ -20,6 +20,9 @@ namespace simtest {
 // point 44 above the touch (the layer squeezed about its centre on a tall
 // screen), taken as a screen point into the tray.
 Point iconTouch(const Session& s, const std::string& icon);
+// The touch that hits a node of the selection screen (a surgery's icon, the
+// home button): the screen tests the point 44 above the touch, as the tray does.
+Point selectionTouch(const Session& s, const std::string& node);
 // Where a node is drawn on screen: the point that presses it.
 Point onScreen(const Session& s, const std::string& node);
 // The finger point that brings a probe held at `probeOffset` from the finger
