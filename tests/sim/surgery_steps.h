@@ -25,17 +25,18 @@ Point iconTouch(const Session& s, const std::string& icon);
 Point selectionTouch(const Session& s, const std::string& node);
 // Where a node is drawn on screen: the point that presses it.
 Point onScreen(const Session& s, const std::string& node);
-// The finger point that brings a probe held at `probeOffset` from the finger
-// onto the centre of the target's box (both in the same parent space, as in
-// every surgery scene). Without an offset: the held tool's, read from the game.
-Point fingerOnto(const Session& s, const std::string& target, Point probeOffset);
 // The finger point that puts a probe held at `probeOffset` from the finger
 // with its centre at `probeAt`.
 inline Point fingerFor(Point probeAt, Point probeOffset) { return {probeAt.x - probeOffset.x, probeAt.y - probeOffset.y}; }
-// Whether a node is drawn wholly right of the screen (where used tools go).
-bool offScreen(const Session& s, const std::string& node);
+// The finger point that brings a probe held at `probeOffset` from the finger
+// onto the centre of the target's box (both in the same parent space, as in
+// every surgery scene). The harness's fingerOnto(s, target) does the same
+// for the tool held now, at the offset read from the game.
+Point fingerOnto(const Session& s, const std::string& target, Point probeOffset);
 // A finger point that keeps the held tool's probe well clear of the target.
 Point fingerAwayFrom(const Session& s, const std::string& target);
+// Whether a node is drawn wholly right of the screen (where used tools go).
+bool offScreen(const Session& s, const std::string& node);
 
 // --- the moves ------------------------------------------------------------------
 
@@ -56,16 +57,16 @@ Session& press(Session& s, const std::string& node);
 // With a tool held: `moves` moves with its probe on the target's centre,
 // alternating between two points a unit apart so that every move moves.
 void rub(Session& s, const std::string& target, int moves);
-// Where a tool that rests until pressed comes to rest when its probe meets
-// the target `nudge` away from the target's centre (the finger then lifted
-// elsewhere, and the contact's pause waited out): a tool rests at its own
-// place, wherever the contact was.
-Json restAfterContactAt(Session s, const std::string& icon, const std::string& held, Point nudge);
 // Picks a tool up and rubs the target with it `moves` times.
 void rubWith(Session& s, const std::string& icon, const std::string& target, int moves, Lift lift);
 // Picks a tool up and moves its probe onto spots[1] .. spots[count] in turn,
 // one move each; the finger stays down.
 void treatSpots(Session& s, const std::string& icon, const std::string& spots, int count);
+// The resting sprite `held` of a tool that rests until pressed, laid on by a
+// contact `nudge` away from the target's centre (the finger then lifted
+// elsewhere and the contact's pause waited out): for tests that a tool rests
+// at its own place wherever its probe met the target.
+Json restAfterContactAt(Session s, const std::string& icon, const std::string& held, Point nudge);
 
 // --- each scene's steps ---------------------------------------------------------
 
