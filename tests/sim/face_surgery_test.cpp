@@ -6,7 +6,7 @@
 using namespace simtest;
 
 TEST(FaceSurgery, StartsWithOnlyTheSyringeOfferedAndTheSecondPageOffScreen) {
-    Session s({"Face_SurgeryView"});
+    Session s("Face_SurgeryView");
     s.wait(2.2);
     Trace t = s.look();
     EXPECT_EQ(t.get("syringeIcon")["opacity"], 255);
@@ -52,7 +52,7 @@ TEST(FaceSurgery, FullPlaythroughFromLaunch) {
 }
 
 TEST(FaceSurgery, ParkedSyringeWaitsForItsPressAndTheReleaseInsideThePauseIsDropped) {
-    Session s({"Face_SurgeryView"});
+    Session s("Face_SurgeryView");
     s.wait(2.2);
     pickUp(s, "syringeIcon");
     Point onTarget = fingerOnto(s, "targetMarker");
@@ -77,7 +77,7 @@ TEST(FaceSurgery, ParkedSyringeWaitsForItsPressAndTheReleaseInsideThePauseIsDrop
 }
 
 TEST(FaceSurgery, PressingTheParkedSyringeInjectsAndOffersTheLaserAfter2_4s) {
-    Session s({"Face_SurgeryView"});
+    Session s("Face_SurgeryView");
     s.wait(2.2);
     pickUp(s, "syringeIcon");
     s.move(fingerOnto(s, "targetMarker")).wait(1.3);
@@ -155,7 +155,7 @@ TEST(FaceSurgery, SecondPageSlidesIn1sAfterTheCreamCompletes) {
 }
 
 TEST(FaceSurgery, TapOnAnIconWithoutMovingLeavesTheToolOffScreenAndReOffersIt) {
-    Session s({"Face_SurgeryView"});
+    Session s("Face_SurgeryView");
     s.wait(2.2);
     Point icon = iconTouch(s, "syringeIcon");
     s.down(icon);
@@ -169,7 +169,7 @@ TEST(FaceSurgery, TapOnAnIconWithoutMovingLeavesTheToolOffScreenAndReOffersIt) {
 }
 
 TEST(FaceSurgery, DimmedIconPicksNothingUp) {
-    Session s({"Face_SurgeryView"});
+    Session s("Face_SurgeryView");
     s.wait(2.2);
     pickUp(s, "laserIcon").move({300, 600}).wait(0.1);
     Trace t = s.look();
@@ -181,7 +181,7 @@ TEST(FaceSurgery, BackKeyIsIgnoredInTheFirstSecondAndDuringAPause) {
     Trace early = runSim("wait 0.5\nkey back\nwait 1\n", {"Face_SurgeryView"});
     EXPECT_EQ(early.scenes(), (std::vector<std::string>{"Face_SurgeryView"}));
 
-    Session paused({"Face_SurgeryView"});
+    Session paused("Face_SurgeryView");
     paused.wait(2.2);
     pickUp(paused, "syringeIcon");
     paused.move(fingerOnto(paused, "targetMarker"));

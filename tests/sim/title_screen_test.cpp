@@ -65,7 +65,7 @@ TEST(TitleScreen, LockHoldsItsFullTimeAfterAReturnFromTheSelectionScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Session s({"Level_Screen"});
+        Session s("Level_Screen");
         s.wait(1.5);
         const double back = 1.5;
         c.leave(s);
