@@ -21,7 +21,7 @@ cases=(
     "src/game/panels/Setting_Playarea.cpp|game/screens/Level_Screen.h"
     "src/game/surgery/surgery_scene.cpp|game/screens/Level_Screen.h"
     "src/game/screens/Main_Screen.cpp|game/screens/Level_Screen.h"
-    "src/game/screens/Level_Screen.cpp|game/surgery/surgery_scenes.h"
+    "src/game/screens/Level_Screen.cpp|game/surgery/face/Face_SurgeryView.h"
     "src/game/surgery/eye/Eye_SurgeryView.cpp|game/surgery/eye/Eye_SurgeryView_ZOOM.h"
     "src/game/surgery/lips/Lips_SurgeryView_procedure.cpp|game/surgery/lips/Lips_SurgeryView_ZOOM.h"
     "src/game/core/game_state.cpp|game/panels/Setting_Playarea.h"

@@ -86,7 +86,9 @@ struct Press {
 template <class D>
 struct SurgeryTable {
     const char* className;
-    Setting_Playarea** panelGlobal;
+    // The global the game names this scene's settings panel by (null: none;
+    // the scene keeps its panel itself either way).
+    Setting_Playarea** panelGlobal = nullptr;
     const char* backgroundArtwork;
     // The tools in tray order; a touch picks up the first offered one it is
     // on. The first is offered as the scene starts; Tool_Desable dims every
@@ -98,7 +100,8 @@ struct SurgeryTable {
     std::vector<Press<D>> presses = {};
     // The scene's looping tool sound, stopped by stop_sound (null: none).
     unsigned D::*loopingSoundId = nullptr;
-    // Where GoTo_Zoom leads (null: the scene has no close-up).
+    // Where GoTo_Zoom leads, by its registry entry (none: the scene has no
+    // close-up).
     std::optional<Screen> zoomScreen = std::nullopt;
     // The eye close-up silences its looping tool sound whenever it offers a tool.
     bool toolEffectStopsLoop = false;

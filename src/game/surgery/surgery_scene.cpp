@@ -19,7 +19,8 @@ void SurgerySceneBase::addSettingsPanel(Setting_Playarea** panelGlobal) {
     if (!panel) return;
     // High enough that the open row of buttons clears the patient's cap.
     panel->setPosition(0, designScaleY() * 870 + static_cast<float>(i5_height) + topEdgeLift(layerSqueeze()));
-    *panelGlobal = addChild(std::move(panel), 10);
+    settingsPanel_ = addChild(std::move(panel), 10);
+    if (panelGlobal) keepSettingsPanel(panelGlobal, settingsPanel_);
 }
 
 void SurgerySceneBase::addBackground(const char* artwork) {
@@ -157,7 +158,8 @@ void SurgerySceneBase::onExit() {
     toolLoops_.clear();
 }
 
-void SurgerySceneBase::openSettingsPanel(Setting_Playarea* panel) {
+void SurgerySceneBase::openSettingsPanel() {
+    Setting_Playarea* panel = settingsPanel_;
     if (panel && !panel->isPanelOpen) panel->panel_clicked(panel->settingButton);
 }
 

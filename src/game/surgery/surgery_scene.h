@@ -96,9 +96,10 @@ protected:
     // started: none may play on into the next screen.
     void onExit() override;
 
-    void openSettingsPanel(Setting_Playarea* panel);
-    // Sets the open direction, creates the in-play panel and keeps it in the
-    // scene's global.
+    // Opens the scene's settings panel unless it is open already.
+    void openSettingsPanel();
+    // Sets the open direction, creates the in-play panel and keeps it, and
+    // in the scene's global when the scene has one.
     void addSettingsPanel(Setting_Playarea** panelGlobal);
     void addBackground(const char* artwork);
     void addBottomPanel();
@@ -113,6 +114,7 @@ protected:
                    std::function<void(const kel::Touch&)> release);
 
 private:
+    Setting_Playarea* settingsPanel_ = nullptr;  // a child: lives as long as the scene
     std::vector<unsigned> toolLoops_;  // loops this scene started; stopped ones are pruned
 };
 
@@ -121,6 +123,12 @@ class SurgeryScene : public SurgerySceneBase {
 public:
     static std::unique_ptr<D> create() { return kel::createLayer<D>(); }
     static std::unique_ptr<kel::Scene> createScene() { return kel::createSceneWith<D>(); }
+    // The screens the scene leads to: back to the selection, and its close-up.
+    static std::vector<Screen> screensNamed() {
+        std::vector<Screen> screens{Screen::SurgerySelection};
+        if (auto zoom = D::table().zoomScreen) screens.push_back(*zoom);
+        return screens;
+    }
 
     bool init() override {
         if (!Layer::init()) return false;
@@ -174,7 +182,7 @@ public:
         if (auto zoom = D::table().zoomScreen) goTo(*zoom, kel::Transition::Fade, 0.5f);
     }
 
-    void view_complete_SettingOPEN() { openSettingsPanel(*D::table().panelGlobal); }
+    void view_complete_SettingOPEN() { openSettingsPanel(); }
 
     void update(float dt) override { hintGuide_.update(dt, kel::EventDispatcher::instance().isEnabled()); }
 

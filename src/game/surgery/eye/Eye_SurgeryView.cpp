@@ -46,7 +46,7 @@ const SurgeryTable<Eye_SurgeryView>& Eye_SurgeryView::table() {
                     {&E::pencilPlaced, &E::pencilInUse, &E::pressPencil},
                     {&E::lampArmed, &E::lampSprite, &E::pressLamp}},
         .loopingSoundId = &E::loopSoundId,
-        .zoomScreen = Screen::EyeCloseUp,
+        .zoomScreen = Screen{"Eye_SurgeryView_ZOOM"},
         .logsViewPoint = true,
     };
     return t;

@@ -42,7 +42,7 @@ const SurgeryTable<Lips_SurgeryView>& Lips_SurgeryView::table() {
                     {&L::pencilPlaced, &L::pencilInUse, &L::pressPencil},
                     {&L::lampArmed, &L::lampSprite, &L::pressLamp}},
         .loopingSoundId = &L::loopSoundId,
-        .zoomScreen = Screen::LipsCloseUp,
+        .zoomScreen = Screen{"Lips_SurgeryView_ZOOM"},
     };
     return t;
 }
