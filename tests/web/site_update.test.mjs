@@ -62,13 +62,14 @@ const shownIcon = async (page) => {
   return href.startsWith(prefix) ? Buffer.from(href.slice(prefix.length), 'base64') : href;
 };
 
-for (const caching of ['none', 'last-modified']) {
-  test(`a cold visit (server caching: ${caching}) fetches each file once and keeps the whole site`, async () => {
+// Opened as it is, and with an option in its address.
+for (const [caching, query] of [['none', ''], ['none', '?seed=1'], ['last-modified', ''], ['last-modified', '?seed=1']]) {
+  test(`a cold visit to /${query} (server caching: ${caching}) fetches each file once and keeps the whole site`, async () => {
     const site = await serveSite(siteDir, { caching });
     const ctx = await browser.newContext(kPhone);
     try {
       const page = await ctx.newPage();
-      await visit(page, site.url, { play: true });
+      await visit(page, site.url + query, { play: true });
       const expected = workerFiles(siteDir);
       await waitInPage(page, async (n) => {
         const names = (await caches.keys()).filter((c) => c.startsWith('kelmora-'));

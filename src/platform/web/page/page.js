@@ -335,10 +335,17 @@ window.Module = {
     document.getElementById('progress').hidden = true;
     window.kelmoraReady = true;
     setTimeout(restMayStart, kIdleStartScreenMs);
-    // The title's pictures are decoded while the start screen waits.
+    // The title's pictures are decoded and made into textures while the
+    // start screen waits, one a task, so a tap waits behind one at most;
+    // once the game runs it loads what it still needs itself.
     const pictures = parts[0].part.files.map(([name]) => name).concat(startFiles.map(([name]) => name))
       .filter((name) => /\.png$/i.test(name));
-    setTimeout(() => Module.ccall('kelmora_warm_images', null, ['string'], [pictures.join('\n')]), 0);
+    const warm = (i) => {
+      if (i >= pictures.length || running || starting) return;
+      Module.ccall('kelmora_warm_images', null, ['string'], [pictures[i]]);
+      setTimeout(() => warm(i + 1), 0);
+    };
+    setTimeout(() => warm(0), 0);
   },
   onAbort(what) {
     showProblem('The game stopped: ' + what);
