@@ -154,6 +154,26 @@ TEST_F(Gles2RendererTest, MakesATextureOncePerImageAndFreesItWithTheImage) {
     EXPECT_FALSE(glIsTexture(static_cast<GLuint>(name))) << "the image went but its GL texture was not deleted";
 }
 
+TEST_F(Gles2RendererTest, ATexturePreparedAheadIsTheOneTheFirstFrameDrawsWith) {
+    kel::Layer* layer = runEmptyScene();
+    auto green = solidImage("green.png", 8, 8, 0, 255, 0);
+    fullScreenSprite(layer, green);
+    Gles2Renderer renderer;
+    renderer.prepareTexture(*green);
+    ASSERT_EQ(renderer.liveImageTextures(), 1) << "preparing made no texture";
+    GLint prepared = 0;  // the upload leaves the new texture bound
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &prepared);
+    renderer.prepareTexture(*green);
+    EXPECT_EQ(renderer.liveImageTextures(), 1) << "preparing twice made two textures";
+
+    renderer.drawFrame(kW, kH, Viewport{0, 0, kW, kH});
+    EXPECT_EQ(renderer.liveImageTextures(), 1) << "the first frame made the texture again";
+    GLint drawn = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &drawn);
+    EXPECT_EQ(drawn, prepared) << "the frame drew with another texture than the prepared one";
+    EXPECT_TRUE(near(pixelAt(gl, 200, 300), {0, 255, 0, 255})) << pixelAt(gl, 200, 300);
+}
+
 TEST_F(Gles2RendererTest, AfterALostContextRemakesEverythingAndLeavesTheNewContextsObjectsAlone) {
     kel::Layer* layer = runEmptyScene();
     auto green = solidImage("green.png", 8, 8, 0, 255, 0);
