@@ -46,8 +46,10 @@ for shape in 360x800 390x844 412x915 820x1180 1024x768; do
 done
 
 log=$(mktemp)
+# A test that hangs (a page that stopped answering) fails after five minutes
+# instead of holding the whole stage; the longest passing test takes about 25 s.
 (cd tests/web && KELMORA_SIM="$root/build/kelmora-sim" KELMORA_PLAYTHROUGHS="$root/build/playthroughs" \
-   node --test --test-concurrency=2 --test-reporter=tap ./*.test.mjs) | tee "$log"
+   node --test --test-concurrency=2 --test-timeout=300000 --test-reporter=tap ./*.test.mjs) | tee "$log"
 passed=$(sed -n 's/^# pass \([0-9]*\)$/\1/p' "$log" | tail -1)
 failed=$(sed -n 's/^# fail \([0-9]*\)$/\1/p' "$log" | tail -1)
 rm -f "$log"
