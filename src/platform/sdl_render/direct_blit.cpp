@@ -74,17 +74,17 @@ void blendRun(const Blend& k, const uint32_t* src, uint32_t* out, int n) {
                                        static_cast<short>(k.mg), static_cast<short>(k.mb));
     const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
     const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xff000000u));
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        // Four fully transparent texels (a sprite's margins) change nothing.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBits), zero)) == 0xffff) continue;
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
         __m128i lo = blendTwo<Additive>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), tint, alphaLane);
         __m128i hi = blendTwo<Additive>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), tint, alphaLane);
         __m128i px = _mm_packus_epi16(lo, hi);
         // A target without alpha keeps whatever its alpha byte held.
-        if (!k.keepAlpha && !Additive) {
-            const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
-            px = _mm_or_si128(_mm_andnot_si128(alphaBytes, px), _mm_and_si128(alphaBytes, d));
-        }
+        if (!k.keepAlpha && !Additive) px = _mm_or_si128(_mm_andnot_si128(alphaBits, px), _mm_and_si128(alphaBits, d));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), px);
     }
 #endif
@@ -102,6 +102,28 @@ struct Edge {
 };
 }  // namespace
 
+TexelCoverage coverageOf(const uint32_t* pixels, int w, int h, int pitch) {
+    TexelCoverage k;
+    int uMin = w, uMax = -1, vMin = h, vMax = -1, sumMin = w + h, sumMax = -1, diffMin = w, diffMax = -h;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < w; ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            uMin = std::min(uMin, x), uMax = std::max(uMax, x), vMin = std::min(vMin, y), vMax = std::max(vMax, y);
+            sumMin = std::min(sumMin, x + y), sumMax = std::max(sumMax, x + y);
+            diffMin = std::min(diffMin, x - y), diffMax = std::max(diffMax, x - y);
+        }
+    }
+    if (uMax < 0) return k;
+    // The texel at (x, y) is the square x..x+1 by y..y+1.
+    k.empty = false;
+    k.uMin = static_cast<float>(uMin), k.uMax = static_cast<float>(uMax + 1);
+    k.vMin = static_cast<float>(vMin), k.vMax = static_cast<float>(vMax + 1);
+    k.sumMin = static_cast<float>(sumMin), k.sumMax = static_cast<float>(sumMax + 2);
+    k.diffMin = static_cast<float>(diffMin - 1), k.diffMax = static_cast<float>(diffMax + 1);
+    return k;
+}
+
 bool directBlitTarget(const SDL_Surface* s) {
     if (!s || !s->format || s->format->BytesPerPixel != 4) return false;
     const Uint32 f = s->format->format;
@@ -110,6 +132,7 @@ bool directBlitTarget(const SDL_Surface* s) {
 
 bool directBlit(SDL_Surface* target, const TexelSource& src, const SDL_Vertex c[4], bool additive) {
     if (!src.pixels || src.width <= 0 || src.height <= 0) return true;
+    if (src.coverage && src.coverage->empty) return true;  // nothing visible to draw
     const SDL_FPoint p0 = c[0].position, p1 = c[1].position, p3 = c[3].position;
     // The affine map from output pixels to texels, from corners 0, 1 and 3.
     const double ex = p1.x - p0.x, ey = p1.y - p0.y, fx = p3.x - p0.x, fy = p3.y - p0.y;
@@ -128,8 +151,23 @@ bool directBlit(SDL_Surface* target, const TexelSource& src, const SDL_Vertex c[
     const double s0 = -(p0.x * sx + p0.y * sy), t0 = -(p0.x * tx + p0.y * ty);
     const double uAt0 = (u0 + du_s * s0 + du_t * t0) * src.width, vAt0 = (v0 + dv_s * s0 + dv_t * t0) * src.height;
 
-    // The four edges as half-planes (the inside is where s and t lie in 0..1).
-    const Edge edges[4] = {{sx, sy, s0}, {-sx, -sy, 1 - s0}, {tx, ty, t0}, {-tx, -ty, 1 - t0}};
+    // The four edges as half-planes (the inside is where s and t lie in 0..1),
+    // then the image's visible part, where it is known.
+    Edge edges[12] = {{sx, sy, s0}, {-sx, -sy, 1 - s0}, {tx, ty, t0}, {-tx, -ty, 1 - t0}};
+    int edgeCount = 4;
+    if (const TexelCoverage* k = src.coverage) {
+        // Bounds on texel coordinates, widened a little so that rounding in
+        // the steps below never drops a visible texel.
+        constexpr double kSlack = 1.0 / 64;
+        auto bound = [&](double perX, double perY, double at0, double lo, double hi) {
+            edges[edgeCount++] = {perX, perY, at0 - (lo - kSlack)};
+            edges[edgeCount++] = {-perX, -perY, (hi + kSlack) - at0};
+        };
+        bound(uPerX, uPerY, uAt0, k->uMin, k->uMax);
+        bound(vPerX, vPerY, vAt0, k->vMin, k->vMax);
+        bound(uPerX + vPerX, uPerY + vPerY, uAt0 + vAt0, k->sumMin, k->sumMax);
+        bound(uPerX - vPerX, uPerY - vPerY, uAt0 - vAt0, k->diffMin, k->diffMax);
+    }
     float minX = c[0].position.x, maxX = minX, minY = c[0].position.y, maxY = minY;
     for (int i = 1; i < 4; ++i) {
         minX = std::min(minX, c[i].position.x), maxX = std::max(maxX, c[i].position.x);
@@ -162,25 +200,55 @@ bool directBlit(SDL_Surface* target, const TexelSource& src, const SDL_Vertex c[
     // One row's texels, gathered before they are blended as a run.
     thread_local std::vector<uint32_t> texels;
     if (texels.size() < static_cast<size_t>(xClipEnd - xClipBegin)) texels.resize(static_cast<size_t>(xClipEnd - xClipBegin));
-    for (int y = yBegin; y < yEnd; ++y) {
-        const double cy = y + 0.5;
-        // The row's span: every edge bounds x from one side.
-        double lo = xClipBegin + 0.5, hi = xClipEnd - 0.5;
-        bool empty = false;
-        for (const Edge& e : edges) {
-            const double rest = e.ay * cy + e.c;
-            if (e.ax > 1e-12) lo = std::max(lo, -rest / e.ax);
-            else if (e.ax < -1e-12) hi = std::min(hi, -rest / e.ax);
-            else if (rest < 0) empty = true;
+    // The texel row, span and first texel coordinate the texels hold (upright quads).
+    int32_t gatheredRow = -1;
+    int gatheredBegin = 0, gatheredEnd = 0;
+    int64_t gatheredU = 0;
+    // Every edge bounds a row's pixel centres from one side, by a line in y:
+    // x >= slope * cy + at (or <=). Edges along a row bound the rows instead.
+    struct Bound {
+        double slope, at;
+    };
+    Bound lower[12], upper[12];
+    int lowerCount = 0, upperCount = 0;
+    int rowBegin = yBegin, rowEnd = yEnd;
+    for (int k = 0; k < edgeCount; ++k) {
+        const Edge& e = edges[k];
+        if (std::fabs(e.ax) > 1e-12) {
+            (e.ax > 0 ? lower[lowerCount++] : upper[upperCount++]) = {-e.ay / e.ax, -e.c / e.ax};
+        } else if (std::fabs(e.ay) > 1e-12) {
+            // ay * cy + c >= 0 for cy = y + 0.5.
+            const double edgeY = -e.c / e.ay - 0.5;
+            if (!(std::fabs(edgeY) < 1e6)) {
+                if ((e.ay > 0) == (edgeY > 0)) return true;  // every row is outside
+            } else if (e.ay > 0) {
+                rowBegin = std::max(rowBegin, static_cast<int>(std::ceil(edgeY)));
+            } else {
+                rowEnd = std::min(rowEnd, static_cast<int>(std::floor(edgeY)) + 1);
+            }
+        } else if (e.c < 0) {
+            return true;  // no point is inside
         }
-        if (empty || lo > hi) continue;
-        const int xBegin = static_cast<int>(std::ceil(lo - 0.5)), xEnd = static_cast<int>(std::floor(hi - 0.5)) + 1;
+    }
+    for (int y = rowBegin; y < rowEnd; ++y) {
+        const double cy = y + 0.5;
+        double lo = xClipBegin + 0.5, hi = xClipEnd - 0.5;
+        for (int k = 0; k < lowerCount; ++k) lo = std::max(lo, lower[k].slope * cy + lower[k].at);
+        for (int k = 0; k < upperCount; ++k) hi = std::min(hi, upper[k].slope * cy + upper[k].at);
+        if (!(lo <= hi)) continue;
+        // lo - 0.5 >= xClipBegin >= 0: truncation floors.
+        const auto firstAtOrAfter = [](double x) {
+            const auto i = static_cast<int>(x);
+            return i < x ? i + 1 : i;
+        };
+        const int xBegin = firstAtOrAfter(lo - 0.5), xEnd = static_cast<int>(hi - 0.5) + 1;
         if (xBegin >= xEnd) continue;
         uint32_t* out = rows + static_cast<ptrdiff_t>(y) * pitch;
         // Biased by 2^14 whole texels so that truncation floors.
         constexpr double kBias = 16384.0;
-        int64_t u = static_cast<int64_t>(std::floor((uAt0 + uPerX * (xBegin + 0.5) + uPerY * cy + kBias) * kOne));
-        int64_t v = static_cast<int64_t>(std::floor((vAt0 + vPerX * (xBegin + 0.5) + vPerY * cy + kBias) * kOne));
+        // Positive once biased (the pixel is inside the quad): truncation floors.
+        int64_t u = static_cast<int64_t>((uAt0 + uPerX * (xBegin + 0.5) + uPerY * cy + kBias) * kOne);
+        int64_t v = static_cast<int64_t>((vAt0 + vPerX * (xBegin + 0.5) + vPerY * cy + kBias) * kOne);
         constexpr int64_t kBiasFixed = static_cast<int64_t>(kBias) << 16;
         if (duFixed == 65536 && dvFixed == 0) {
             // Upright at the image's size: one texel row, one texel per pixel.
@@ -197,11 +265,17 @@ bool directBlit(SDL_Surface* target, const TexelSource& src, const SDL_Vertex c[
             continue;
         }
         if (dvFixed == 0) {
-            // Upright, scaled: one texel row.
+            // Upright, scaled: one texel row, and the same texel columns on
+            // every row. Rows that show the texel row the last one showed (a
+            // sprite drawn larger than its image) reuse its texels.
             const int32_t tv = std::clamp(static_cast<int32_t>((v - kBiasFixed) >> 16), 0, maxV);
-            const uint32_t* row = src.pixels + static_cast<ptrdiff_t>(tv) * src.pitch;
-            for (int x = xBegin; x < xEnd; ++x, u += duFixed)
-                texels[x - xBegin] = row[std::clamp(static_cast<int32_t>((u - kBiasFixed) >> 16), 0, maxU)];
+            if (tv != gatheredRow || xBegin != gatheredBegin || xEnd != gatheredEnd || u != gatheredU) {
+                const uint32_t* row = src.pixels + static_cast<ptrdiff_t>(tv) * src.pitch;
+                for (int x = xBegin; x < xEnd; ++x, u += duFixed)
+                    texels[x - xBegin] = row[std::clamp(static_cast<int32_t>((u - kBiasFixed) >> 16), 0, maxU)];
+                gatheredRow = tv, gatheredBegin = xBegin, gatheredEnd = xEnd;
+                gatheredU = u - static_cast<int64_t>(duFixed) * (xEnd - xBegin);
+            }
         } else {
             for (int x = xBegin; x < xEnd; ++x, u += duFixed, v += dvFixed) {
                 const int32_t tu = std::clamp(static_cast<int32_t>((u - kBiasFixed) >> 16), 0, maxU);

@@ -13,10 +13,23 @@
 
 namespace kel::sdl {
 
+// Where an image's visible texels lie: a convex octagon in texel units
+// (bounds on u, v, u + v and u - v) holding the whole square of every texel
+// with some alpha. Output pixels whose texel falls outside it would change
+// nothing, so blits skip them: a star or a round spark is mostly margin.
+struct TexelCoverage {
+    bool empty = true;  // no texel has any alpha
+    float uMin = 0, uMax = 0, vMin = 0, vMax = 0;
+    float sumMin = 0, sumMax = 0, diffMin = 0, diffMax = 0;
+};
+// The coverage of a w x h ARGB8888 image (pitch in pixels).
+TexelCoverage coverageOf(const uint32_t* pixels, int w, int h, int pitch);
+
 struct TexelSource {
     const uint32_t* pixels = nullptr;  // ARGB8888
     int width = 0, height = 0;
     int pitch = 0;                     // in pixels
+    const TexelCoverage* coverage = nullptr;  // null: every texel may be visible
 };
 
 // Whether the surface is one direct blits can write (xRGB or ARGB, 32 bits).

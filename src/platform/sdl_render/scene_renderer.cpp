@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 
 #include "engine/director.h"
 #include "engine/image.h"
@@ -27,6 +28,7 @@ struct TextureSlot {
     uint64_t owner = 0;
     bool opaque = false;  // every pixel's alpha is 255
     ScaledCopies scaled;  // software renderer only
+    std::optional<TexelCoverage> coverage;  // software renderer only: where its visible texels lie
     void release() {
         scaled.clear();
         if (texture) SDL_DestroyTexture(texture);
@@ -103,11 +105,14 @@ SDL_Texture* SceneRenderer::textureFor(const Image& image) {
     for (size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
     void* pixels = nullptr;
     int texPitch = 0;
+    std::optional<TexelCoverage> coverage;
     if (textureFormat_ == SDL_PIXELFORMAT_RGBA32) {
         SDL_UpdateTexture(tex, nullptr, image.rgba.data(), pitch);
     } else if (SDL_LockTexture(tex, nullptr, &pixels, &texPitch) == 0) {
         SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pitch, textureFormat_,
                           pixels, texPitch);
+        if (textureFormat_ == SDL_PIXELFORMAT_ARGB8888)
+            coverage = coverageOf(static_cast<const uint32_t*>(pixels), image.width, image.height, texPitch / 4);
         SDL_UnlockTexture(tex);
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -118,6 +123,7 @@ SDL_Texture* SceneRenderer::textureFor(const Image& image) {
     slot->texture = tex;
     slot->owner = serial_;
     slot->opaque = opaque;
+    slot->coverage = coverage;
     // Images come and go with scenes; forget the textures that went with them.
     if (made_.size() >= pruneAt_) {
         std::erase_if(made_, [](const std::weak_ptr<TextureSlot>& w) { return w.expired(); });
@@ -265,6 +271,10 @@ bool SceneRenderer::blitDirect(SDL_Surface* target, const DrawQuad& q, SDL_Textu
             return false;
         src.pixels = static_cast<const uint32_t*>(pixels);
         src.pitch = pitch / 4;
+        // What is known of the image's margins holds for its own texture, not for a scaled copy.
+        if (const auto* slot = q.image ? static_cast<const TextureSlot*>(q.image->texture.get()) : nullptr;
+            slot && slot->texture == tex && slot->coverage)
+            src.coverage = &*slot->coverage;
     }
     const bool drawn = directBlit(target, src, c, q.additive);
     if (tex) SDL_UnlockTexture(tex);
@@ -376,8 +386,39 @@ void SceneRenderer::renderTreeToTexture(const Node* root, int slot) {
     SDL_SetRenderTarget(renderer_, previous);
 }
 
+SDL_Surface* SceneRenderer::drawLeavingThenArriving(const TransitionState& t) {
+    SDL_Surface* direct = directTarget();
+    if (!direct) return nullptr;
+    drawTree(t.outgoing);
+    SDL_RenderFlush(renderer_);
+    const bool kept = leaving_.take(direct);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (!kept) {
+        if (!leavingCopyFailed_) kel::log("renderer: no memory for a copy of the leaving scene; transitions cut over");
+        leavingCopyFailed_ = true;
+        return nullptr;
+    }
+    leavingCopyFailed_ = false;
+    drawTree(t.incoming);
+    SDL_RenderFlush(renderer_);
+    return direct;
+}
+
 void SceneRenderer::drawRadial(const TransitionState& t) {
     radialRemainder(t.progress, static_cast<float>(outW_), static_cast<float>(outH_), fan_);
+    if (!fan_.empty() && directTarget()) {
+        SDL_Surface* target = drawLeavingThenArriving(t);
+        if (!target) {
+            drawTree(t.progress < 0.5f ? t.outgoing : t.incoming);
+            return;
+        }
+        // The old scene stays on the part of the dial the sweep has not reached.
+        auto at = [](Vec2 p) { return SDL_FPoint{p.x, p.y}; };
+        for (size_t i = 1; i + 1 < fan_.size(); ++i)
+            copyTriangle(target, leaving_.surface(), at(fan_[0]), at(fan_[i]), at(fan_[i + 1]));
+        return;
+    }
     SDL_Texture* old = fan_.empty() ? nullptr : sceneTexture(0);
     if (!old) {  // no off-screen textures: cut over half way
         drawTree(t.progress < 0.5f ? t.outgoing : t.incoming);
@@ -406,6 +447,33 @@ void SceneRenderer::drawRadial(const TransitionState& t) {
 }
 
 void SceneRenderer::drawPageTurn(const TransitionState& t) {
+    if (directTarget()) {
+        SDL_Surface* target = drawLeavingThenArriving(t);
+        if (!target) {
+            drawTree(t.progress < 0.5f ? t.outgoing : t.incoming);
+            return;
+        }
+        // The flat part of the old page is a straight copy, in one piece;
+        // then the triangles the curl has lifted, bottom layer first.
+        const float w = static_cast<float>(outW_), h = static_cast<float>(outH_);
+        render::pageFlatPart(render::pageCurlAt(t.progress, w, h), w, h, fan_);
+        auto at = [](Vec2 p) { return SDL_FPoint{p.x, p.y}; };
+        for (size_t i = 1; i + 1 < fan_.size(); ++i)
+            copyTriangle(target, leaving_.surface(), at(fan_[0]), at(fan_[i]), at(fan_[i + 1]));
+        curl_.build(outW_, outH_);
+        curl_.update(t.progress, curlVertices_);
+        const std::vector<int>& idx = curl_.indices();
+        auto corner = [&](int i) {
+            const render::CurlVertex& c = curlVertices_[static_cast<size_t>(i)];
+            return ShadedCorner{{c.pos.x, c.pos.y}, c.u, c.v, c.shade};
+        };
+        auto flat = [&](int i) { return curlVertices_[static_cast<size_t>(i)].flat; };
+        for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+            if (flat(idx[i]) && flat(idx[i + 1]) && flat(idx[i + 2])) continue;  // in the copy already
+            drawShadedTriangle(target, leaving_.surface(), corner(idx[i]), corner(idx[i + 1]), corner(idx[i + 2]));
+        }
+        return;
+    }
     SDL_Texture* old = sceneTexture(0);
     if (!old) {
         drawTree(t.progress < 0.5f ? t.outgoing : t.incoming);

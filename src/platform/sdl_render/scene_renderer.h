@@ -16,6 +16,7 @@
 #include "engine/draw_list.h"
 #include "platform/render/frame_mapping.h"
 #include "platform/render/transition_geometry.h"
+#include "platform/sdl_render/scene_snapshot.h"
 
 namespace kel {
 class Node;
@@ -99,6 +100,11 @@ private:
     SDL_Texture* sceneTexture(int slot);
     SDL_Texture* whiteTexture();
     void renderTreeToTexture(const Node* root, int slot);
+    // On a target our own code writes: draws the leaving scene, keeps a copy
+    // of it in `leaving_`, then draws the arriving scene over a cleared
+    // output. Returns the target to draw the copy back into, or null (no
+    // direct target, or no memory for the copy) when the caller must cut over.
+    SDL_Surface* drawLeavingThenArriving(const TransitionState& t);
     void drawTransition();
     void drawFade(const TransitionState& t);
     void drawRadial(const TransitionState& t);
@@ -126,7 +132,10 @@ private:
     render::PageCurlMesh curl_;
     std::vector<render::CurlVertex> curlVertices_;
 
-    // Off-screen copies of the two scenes for the wipe and the page turn.
+    // The leaving scene for the wipe and the page turn, on software targets.
+    SceneSnapshot leaving_;
+    bool leavingCopyFailed_ = false;  // logged once until a copy succeeds again
+    // Off-screen copies of the two scenes for the wipe and the page turn (other renderers).
     SDL_Texture* sceneTextures_[2] = {nullptr, nullptr};
     int sceneTexW_ = 0, sceneTexH_ = 0;
     SDL_Texture* white_ = nullptr;  // stands in for the image of solid quads
