@@ -210,9 +210,10 @@ bool directBlit(SDL_Surface* target, const TexelSource& src, const SDL_Vertex c[
         double slope, at;
     };
     Bound lower[12], upper[12];
-    int lowerCount = 0, upperCount = 0;
+    int lowerCount = 0, upperCount = 0, quadLowerCount = 0;
     int rowBegin = yBegin, rowEnd = yEnd;
     for (int k = 0; k < edgeCount; ++k) {
+        if (k == 4) quadLowerCount = lowerCount;  // the quad's own edges come first
         const Edge& e = edges[k];
         if (std::fabs(e.ax) > 1e-12) {
             (e.ax > 0 ? lower[lowerCount++] : upper[upperCount++]) = {-e.ay / e.ax, -e.c / e.ax};
@@ -230,25 +231,32 @@ bool directBlit(SDL_Surface* target, const TexelSource& src, const SDL_Vertex c[
             return true;  // no point is inside
         }
     }
+    if (edgeCount == 4) quadLowerCount = lowerCount;
+    // lo - 0.5 >= xClipBegin >= 0: truncation floors.
+    const auto firstAtOrAfter = [](double x) {
+        const auto i = static_cast<int>(x);
+        return i < x ? i + 1 : i;
+    };
     for (int y = rowBegin; y < rowEnd; ++y) {
         const double cy = y + 0.5;
         double lo = xClipBegin + 0.5, hi = xClipEnd - 0.5;
-        for (int k = 0; k < lowerCount; ++k) lo = std::max(lo, lower[k].slope * cy + lower[k].at);
+        for (int k = 0; k < quadLowerCount; ++k) lo = std::max(lo, lower[k].slope * cy + lower[k].at);
+        // Where the quad's own row starts: texel steps count from there, so
+        // that skipping the image's margins leaves every texel choice as it was.
+        const int xQuadBegin = firstAtOrAfter(lo - 0.5);
+        for (int k = quadLowerCount; k < lowerCount; ++k) lo = std::max(lo, lower[k].slope * cy + lower[k].at);
         for (int k = 0; k < upperCount; ++k) hi = std::min(hi, upper[k].slope * cy + upper[k].at);
         if (!(lo <= hi)) continue;
-        // lo - 0.5 >= xClipBegin >= 0: truncation floors.
-        const auto firstAtOrAfter = [](double x) {
-            const auto i = static_cast<int>(x);
-            return i < x ? i + 1 : i;
-        };
         const int xBegin = firstAtOrAfter(lo - 0.5), xEnd = static_cast<int>(hi - 0.5) + 1;
         if (xBegin >= xEnd) continue;
         uint32_t* out = rows + static_cast<ptrdiff_t>(y) * pitch;
         // Biased by 2^14 whole texels so that truncation floors.
         constexpr double kBias = 16384.0;
         // Positive once biased (the pixel is inside the quad): truncation floors.
-        int64_t u = static_cast<int64_t>((uAt0 + uPerX * (xBegin + 0.5) + uPerY * cy + kBias) * kOne);
-        int64_t v = static_cast<int64_t>((vAt0 + vPerX * (xBegin + 0.5) + vPerY * cy + kBias) * kOne);
+        int64_t u = static_cast<int64_t>((uAt0 + uPerX * (xQuadBegin + 0.5) + uPerY * cy + kBias) * kOne) +
+                    static_cast<int64_t>(duFixed) * (xBegin - xQuadBegin);
+        int64_t v = static_cast<int64_t>((vAt0 + vPerX * (xQuadBegin + 0.5) + vPerY * cy + kBias) * kOne) +
+                    static_cast<int64_t>(dvFixed) * (xBegin - xQuadBegin);
         constexpr int64_t kBiasFixed = static_cast<int64_t>(kBias) << 16;
         if (duFixed == 65536 && dvFixed == 0) {
             // Upright at the image's size: one texel row, one texel per pixel.
