@@ -190,6 +190,7 @@ void SceneRenderer::drawQuads(const std::vector<DrawQuad>& quads, Vec2 offset) {
         int texW = textured ? q.image->width : 1, texH = textured ? q.image->height : 1;
         if (textured && software_) tex = scaledCopyFor(*q.image, tex, corners, texW, texH);
         if (direct && wantsDirect(q, textured ? tex : nullptr, corners)) {
+            clearNow();
             if (open) {  // the quads before this one lie under it
                 flushBatch(batch);
                 open = false;
@@ -205,6 +206,10 @@ void SceneRenderer::drawQuads(const std::vector<DrawQuad>& quads, Vec2 offset) {
         const bool plainCopy = textured && q.r == 255 && q.g == 255 && q.b == 255 && q.a == 255 && opaque(*q.image);
         const SDL_BlendMode mode =
             q.additive ? SDL_BLENDMODE_ADD : (plainCopy && !q.additive ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        if (clearOwed_) {
+            if (mode == SDL_BLENDMODE_NONE && rectangleCopyCovers(corners, outW_, outH_)) clearOwed_ = false;
+            else clearNow();
+        }
         if (open && (tex != batch.texture || mode != batch.mode)) {
             flushBatch(batch);
             open = false;
@@ -300,8 +305,16 @@ void SceneRenderer::drawTree(const Node* root, Vec2 offset) {
     drawQuads(quads_, offset);
 }
 
+void SceneRenderer::clearNow() {
+    if (!clearOwed_) return;
+    clearOwed_ = false;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
 void SceneRenderer::fillBlack(uint8_t alpha) {
     if (alpha == 0) return;
+    clearNow();
     // SDL's software fill blends through its generic code: our blit is faster.
     if (SDL_Surface* direct = directTarget()) {
         DrawQuad q;
@@ -323,11 +336,11 @@ void SceneRenderer::drawFrame() {
     stats_ = {};
     ++frame_;
     dropIdleScaledCopies();
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    clearLater();
     Director& director = Director::instance();
     if (director.inTransition() && director.transition().type != Transition::None) drawTransition();
     else drawTree(director.runningScene());
+    clearNow();  // nothing was drawn over all of it
     // The pixels just uploaded were freed between blocks still in use; give
     // those pages back now rather than keep them for the rest of the scene.
     if (stats_.texturesMade > 0) returnFreeMemory();
@@ -378,6 +391,7 @@ SDL_Texture* SceneRenderer::sceneTexture(int slot) {
 
 void SceneRenderer::renderTreeToTexture(const Node* root, int slot) {
     SDL_Texture* target = sceneTexture(slot);
+    clearNow();  // what the output owes is not the texture's
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -390,10 +404,10 @@ SDL_Surface* SceneRenderer::drawLeavingThenArriving(const TransitionState& t) {
     SDL_Surface* direct = directTarget();
     if (!direct) return nullptr;
     drawTree(t.outgoing);
+    clearNow();
     SDL_RenderFlush(renderer_);
     const bool kept = leaving_.take(direct);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    clearLater();
     if (!kept) {
         if (!leavingCopyFailed_) kel::log("renderer: no memory for a copy of the leaving scene; transitions cut over");
         leavingCopyFailed_ = true;
@@ -401,6 +415,7 @@ SDL_Surface* SceneRenderer::drawLeavingThenArriving(const TransitionState& t) {
     }
     leavingCopyFailed_ = false;
     drawTree(t.incoming);
+    clearNow();
     SDL_RenderFlush(renderer_);
     return direct;
 }

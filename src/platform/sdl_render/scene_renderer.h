@@ -111,6 +111,11 @@ private:
     void drawPageTurn(const TransitionState& t);
     void drawMoveIn(const TransitionState& t);
     void fillBlack(uint8_t alpha);
+    // The output is cleared to black lazily: a first quad that copies an
+    // opaque picture over all of it makes the clear needless (a screen's
+    // backdrop). clearLater() owes the clear; clearNow() pays what is owed.
+    void clearLater() { clearOwed_ = true; }
+    void clearNow();
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_ = nullptr;
@@ -135,6 +140,7 @@ private:
     // The leaving scene for the wipe and the page turn, on software targets.
     SceneSnapshot leaving_;
     bool leavingCopyFailed_ = false;  // logged once until a copy succeeds again
+    bool clearOwed_ = false;
     // Off-screen copies of the two scenes for the wipe and the page turn (other renderers).
     SDL_Texture* sceneTextures_[2] = {nullptr, nullptr};
     int sceneTexW_ = 0, sceneTexH_ = 0;
