@@ -1,7 +1,10 @@
 #include "platform/sdl_render/direct_blit.h"
 
+#include "platform/sdl_render/quad_geometry.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -293,6 +296,29 @@ bool directBlit(SDL_Surface* target, const TexelSource& src, const SDL_Vertex c[
         }
         if (additive) blendGathered<true>(blend, texels.data(), out + xBegin, xEnd - xBegin);
         else blendGathered<false>(blend, texels.data(), out + xBegin, xEnd - xBegin);
+    }
+    return true;
+}
+
+bool directCopy(SDL_Surface* target, const TexelSource& src, const SDL_Vertex c[4]) {
+    if (!src.pixels || !copiedAsRectangle(c)) return false;
+    const int t = topLeftCorner(c);
+    const SDL_Vertex &a = c[t], &b = c[(t + 2) % 4];
+    // The texels SDL reads and the pixels it writes, computed as it does.
+    SDL_Rect from{static_cast<int>(a.tex_coord.x * src.width), static_cast<int>(a.tex_coord.y * src.height), 0, 0};
+    from.w = static_cast<int>(b.tex_coord.x * src.width - from.x);
+    from.h = static_cast<int>(b.tex_coord.y * src.height - from.y);
+    const int w = static_cast<int>(b.position.x - a.position.x), h = static_cast<int>(b.position.y - a.position.y);
+    if (from.w != w || from.h != h || w <= 0 || h <= 0) return false;  // scaled or flipped
+    if (from.x < 0 || from.y < 0 || from.x + w > src.width || from.y + h > src.height) return false;
+    SDL_Rect to{static_cast<int>(a.position.x), static_cast<int>(a.position.y), w, h}, shown;
+    if (!SDL_IntersectRect(&to, &target->clip_rect, &shown)) return true;  // off the output
+    from.x += shown.x - to.x, from.y += shown.y - to.y;
+    for (int y = 0; y < shown.h; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                                static_cast<ptrdiff_t>(shown.y + y) * target->pitch) + shown.x;
+        const uint32_t* in = src.pixels + static_cast<ptrdiff_t>(from.y + y) * src.pitch + from.x;
+        std::memcpy(out, in, static_cast<size_t>(shown.w) * 4);
     }
     return true;
 }

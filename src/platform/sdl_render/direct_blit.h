@@ -40,4 +40,9 @@ bool directBlitTarget(const SDL_Surface* surface);
 // False if the corners do not make a parallelogram: nothing is drawn then.
 bool directBlit(SDL_Surface* target, const TexelSource& source, const SDL_Vertex corners[4], bool additive);
 
+// Copies an opaque picture drawn upright at its own size, as SDL's software
+// renderer places such a rectangle (corners truncated to whole pixels), row
+// by row. False if the quad is not such a copy: nothing is drawn then.
+bool directCopy(SDL_Surface* target, const TexelSource& source, const SDL_Vertex corners[4]);
+
 }  // namespace kel::sdl

@@ -210,6 +210,11 @@ void SceneRenderer::drawQuads(const std::vector<DrawQuad>& quads, Vec2 offset) {
             if (mode == SDL_BLENDMODE_NONE && rectangleCopyCovers(corners, outW_, outH_)) clearOwed_ = false;
             else clearNow();
         }
+        if (direct && mode == SDL_BLENDMODE_NONE && copyDirect(direct, tex, corners, open ? &batch : nullptr)) {
+            open = false;
+            ++stats_.quads;
+            continue;
+        }
         if (open && (tex != batch.texture || mode != batch.mode)) {
             flushBatch(batch);
             open = false;
@@ -284,6 +289,26 @@ bool SceneRenderer::blitDirect(SDL_Surface* target, const DrawQuad& q, SDL_Textu
     const bool drawn = directBlit(target, src, c, q.additive);
     if (tex) SDL_UnlockTexture(tex);
     if (drawn) ++stats_.directQuads;
+    return drawn;
+}
+
+bool SceneRenderer::copyDirect(SDL_Surface* target, SDL_Texture* tex, const SDL_Vertex c[4], const Batch* open) {
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    // SDL copies between two surfaces of one channel order with memcpy too;
+    // it is the window's xRGB that sends it through a pixel-by-pixel loop.
+    if (SDL_QueryTexture(tex, &format, &access, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    if (open) flushBatch(*open);  // the quads before this one lie under it
+    SDL_RenderFlush(renderer_);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+    const TexelSource src{static_cast<const uint32_t*>(pixels), w, h, pitch / 4};
+    const bool drawn = directCopy(target, src, c);
+    SDL_UnlockTexture(tex);
+    if (drawn) ++stats_.directCopies;
     return drawn;
 }
 

@@ -33,6 +33,7 @@ struct FrameStats {
     int drawCalls = 0;  // SDL_RenderGeometry calls
     int scaledCopies = 0;      // quads drawn from a pre-scaled copy (software renderer)
     int directQuads = 0;       // turned or tinted quads drawn by our own blit (software renderer)
+    int directCopies = 0;      // opaque pictures copied by our own row copy (software renderer)
     double blendedPixels = 0;  // output pixels the scene's quads cover, overlaps counted each time
     int texturesMade = 0;      // engine images given a texture this frame
 };
@@ -96,6 +97,9 @@ private:
     static bool wantsDirect(const DrawQuad& q, SDL_Texture* tex, const SDL_Vertex corners[4]);
     // Draws it so, after whatever SDL still has queued; false if it could not.
     bool blitDirect(SDL_Surface* target, const DrawQuad& q, SDL_Texture* tex, const SDL_Vertex corners[4]);
+    // Copies an opaque, untinted picture at its own size with our own row
+    // copy (after flushing `open`, the batch under it); false if it is not one.
+    bool copyDirect(SDL_Surface* target, SDL_Texture* tex, const SDL_Vertex corners[4], const Batch* open);
     void flushBatch(const Batch& b);
     SDL_Texture* sceneTexture(int slot);
     SDL_Texture* whiteTexture();
