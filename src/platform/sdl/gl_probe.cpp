@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
+
+#include "platform/sdl/gl_answer_memo.h"
 
 #if defined(__linux__)
 #include <fcntl.h>
@@ -50,14 +53,7 @@ int printGlRenderer() {
 
 bool hasGpuDevice(const std::string& devRoot) {
 #if defined(__linux__)
-    std::error_code error;
-    for (const char* node : {"nvidiactl", "dxg"})
-        if (std::filesystem::exists(devRoot + "/" + node, error)) return true;
-    for (const auto& entry : std::filesystem::directory_iterator(devRoot + "/dri", error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
-    }
-    return false;
+    return !gpuDeviceNodes(devRoot).empty();
 #else
     (void)devRoot;
     return true;
@@ -87,9 +83,10 @@ void startGlRendererProbe() {
 #endif
 }
 
-std::optional<std::string> glRendererOfAnotherProcess() {
 #if defined(__linux__)
-    if (!g_probe) return std::nullopt;
+namespace {
+// Reads the copy's line (a few seconds at most), then ends and reaps it.
+std::optional<std::string> answerOf(pid_t probe, int output) {
     std::string text;
     // A driver that hangs must not hold the game's start: a few seconds,
     // then the game decides itself. The line is all the game needs; the
@@ -98,25 +95,48 @@ std::optional<std::string> glRendererOfAnotherProcess() {
     char buffer[256];
     while (text.find('\n') == std::string::npos && text.size() < 4096) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd p{g_probeOutput, POLLIN, 0};
+        pollfd p{output, POLLIN, 0};
         if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-        ssize_t n = read(g_probeOutput, buffer, sizeof buffer);
+        ssize_t n = read(output, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;  // the copy is gone, with or without a line
         text.append(buffer, static_cast<size_t>(n));
     }
-    close(g_probeOutput);
-    kill(g_probe, SIGKILL);
-    while (waitpid(g_probe, nullptr, 0) < 0 && errno == EINTR) {
+    close(output);
+    kill(probe, SIGKILL);
+    while (waitpid(probe, nullptr, 0) < 0 && errno == EINTR) {
     }
-    g_probe = 0, g_probeOutput = -1;
     const size_t end = text.find('\n');
     if (end == std::string::npos) return std::nullopt;  // no GL there, or it failed or hung
     text.resize(end);
     if (!text.empty() && text.back() == '\r') text.pop_back();
     return text;
+}
+}  // namespace
+#endif
+
+std::optional<std::string> glRendererOfAnotherProcess() {
+#if defined(__linux__)
+    if (!g_probe) return std::nullopt;
+    auto answer = answerOf(g_probe, g_probeOutput);
+    g_probe = 0, g_probeOutput = -1;
+    return answer;
 #else
     return std::nullopt;
+#endif
+}
+
+void keepGlRendererAnswerLater(const std::string& file, const std::string& deviceNodes) {
+#if defined(__linux__)
+    if (!g_probe) return;
+    // The game goes on at once; a thread of its own waits for the copy and
+    // keeps what it says for the next start. Nothing in the game waits for it.
+    std::thread([probe = g_probe, output = g_probeOutput, file, deviceNodes] {
+        if (auto answer = answerOf(probe, output)) writeGlAnswer(file, deviceNodes, *answer);
+    }).detach();
+    g_probe = 0, g_probeOutput = -1;
+#else
+    (void)file, (void)deviceNodes;
 #endif
 }
 

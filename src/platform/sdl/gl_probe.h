@@ -32,4 +32,8 @@ void startGlRendererProbe();
 // it was not started, could not run, failed or hung.
 std::optional<std::string> glRendererOfAnotherProcess();
 
+// Leaves the copy to a thread that keeps its answer in FILE for these device
+// nodes (gl_answer_memo.h), for the next start; returns at once.
+void keepGlRendererAnswerLater(const std::string& file, const std::string& deviceNodes);
+
 }  // namespace kel::sdl

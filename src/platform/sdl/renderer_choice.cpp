@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/log.h"
+#include "platform/sdl/gl_answer_memo.h"
 #include "platform/sdl/gl_probe.h"
 
 namespace kel::sdl {
@@ -61,6 +62,18 @@ RendererDecision decideRenderer(RendererPreference preference, bool accelerated,
 }
 
 namespace {
+std::optional<std::string> glRendererAnswer() {
+    const std::string file = glAnswerFile(), devices = gpuDeviceNodes();
+    if (auto remembered = readGlAnswer(file, devices)) {
+        kel::platformLog("video", "GL driver as the last start found it: " + *remembered);
+        keepGlRendererAnswerLater(file, devices);
+        return remembered;
+    }
+    auto answer = glRendererOfAnotherProcess();
+    if (answer && !answer->empty()) writeGlAnswer(file, devices, *answer);
+    return answer;
+}
+
 SDL_Renderer* createSoftwareRenderer(SDL_Window* window, const std::string& reason) {
     // Draw straight into the window's own framebuffer; without this SDL
     // would present the software picture through a GL texture again.
@@ -86,8 +99,10 @@ SDL_Renderer* createWindowRenderer(SDL_Window* window, RendererPreference prefer
     std::string name, gl;
     // Asked first in another process, so that a CPU rasteriser never loads
     // into this one; anything else is checked here on the renderer itself.
+    // What the copy said at an earlier start on these devices is used at
+    // once, and the copy's answer now is kept for the next start.
     std::optional<std::string> elsewhere;
-    if (preference == RendererPreference::Automatic) elsewhere = glRendererOfAnotherProcess();
+    if (preference == RendererPreference::Automatic) elsewhere = glRendererAnswer();
     if (elsewhere && isSoftwareRasteriser(*elsewhere)) {
         name = "opengl";
         gl = *elsewhere;
