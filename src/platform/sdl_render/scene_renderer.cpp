@@ -207,7 +207,8 @@ void SceneRenderer::drawQuads(const std::vector<DrawQuad>& quads, Vec2 offset) {
         const SDL_BlendMode mode =
             q.additive ? SDL_BLENDMODE_ADD : (plainCopy && !q.additive ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         if (clearOwed_) {
-            if (mode == SDL_BLENDMODE_NONE && rectangleCopyCovers(corners, outW_, outH_)) clearOwed_ = false;
+            // Only where the clear is a pass over memory: a GPU clears for next to nothing.
+            if (software_ && mode == SDL_BLENDMODE_NONE && rectangleCopyCovers(corners, outW_, outH_)) clearOwed_ = false;
             else clearNow();
         }
         if (direct && mode == SDL_BLENDMODE_NONE && copyDirect(direct, tex, corners, open ? &batch : nullptr)) {
