@@ -38,18 +38,30 @@ void forEachSpan(const SDL_Rect& bounds, SDL_FPoint a, SDL_FPoint b, SDL_FPoint 
     const int xLimitBegin = std::max(bounds.x, static_cast<int>(std::floor(minX)));
     const int xLimitEnd = std::min(bounds.x + bounds.w, static_cast<int>(std::ceil(maxX)));
     if (xLimitBegin >= xLimitEnd) return;
-    for (int y = yBegin; y < yEnd; ++y) {
+    // Each edge bounds a row's pixel centres from one side by a line in y
+    // (x >= slope * cy + at, or <=); an edge along a row bounds the rows.
+    struct Bound {
+        double slope, at;
+    } lower[3], upper[3];
+    int lowerCount = 0, upperCount = 0, rowBegin = yBegin, rowEnd = yEnd;
+    for (const Edge& e : edges) {
+        if (std::fabs(e.ax) > 1e-12) {
+            (e.ax > 0 ? lower[lowerCount++] : upper[upperCount++]) = {-e.ay / e.ax, -e.c / e.ax};
+        } else if (std::fabs(e.ay) > 1e-12) {
+            const double edgeY = -e.c / e.ay - 0.5;  // ay * (y + 0.5) + c >= 0
+            if (e.ay > 0) rowBegin = std::max(rowBegin, static_cast<int>(std::ceil(std::min(edgeY, 1e6))));
+            else rowEnd = std::min(rowEnd, static_cast<int>(std::floor(std::max(edgeY, -1e6))) + 1);
+        }
+    }
+    for (int y = rowBegin; y < rowEnd; ++y) {
         const double cy = y + 0.5;
         double lo = xLimitBegin + 0.5, hi = xLimitEnd - 0.5;
-        bool empty = false;
-        for (const Edge& e : edges) {
-            const double rest = e.ay * cy + e.c;
-            if (e.ax > 1e-12) lo = std::max(lo, -rest / e.ax);
-            else if (e.ax < -1e-12) hi = std::min(hi, -rest / e.ax);
-            else if (rest < 0) empty = true;
-        }
-        if (empty || lo > hi) continue;
-        const int xBegin = static_cast<int>(std::ceil(lo - 0.5)), xEnd = static_cast<int>(std::floor(hi - 0.5)) + 1;
+        for (int k = 0; k < lowerCount; ++k) lo = std::max(lo, lower[k].slope * cy + lower[k].at);
+        for (int k = 0; k < upperCount; ++k) hi = std::min(hi, upper[k].slope * cy + upper[k].at);
+        if (!(lo <= hi)) continue;
+        // lo - 0.5 >= bounds.x >= 0: truncation floors.
+        const auto first = static_cast<int>(lo - 0.5);
+        const int xBegin = first < lo - 0.5 ? first + 1 : first, xEnd = static_cast<int>(hi - 0.5) + 1;
         if (xBegin < xEnd) row(y, xBegin, xEnd);
     }
 }
@@ -167,8 +179,10 @@ void drawShadedTriangle(SDL_Surface* target, const SDL_Surface* snapshot, const 
     const int texPitch = snapshot->pitch;
     forEachSpan(sharedArea(target, snapshot), a.at, b.at, c.at, [&](int y, int xBegin, int xEnd) {
         const double cx = xBegin + 0.5, cy = y + 0.5;
+        // Positive once biased (texel coordinates inside the page, a shade
+        // plus a half): truncation floors; a shade a hair below zero clamps.
         auto fixedAt = [&](const Plane& p, double bias) {
-            return static_cast<int64_t>(std::floor((p.atOrigin + p.perX * cx + p.perY * cy + bias) * kOne));
+            return static_cast<int64_t>((p.atOrigin + p.perX * cx + p.perY * cy + bias) * kOne);
         };
         Span span{rowOf(target, y) + xBegin, xEnd - xBegin, fixedAt(u, kBias) - kBiasFixed,
                   fixedAt(v, kBias) - kBiasFixed, fixedAt(s, 0.5), du, dv, ds};
