@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -66,10 +67,41 @@ inline __m128i blendTwo(__m128i s, __m128i d, __m128i tint, __m128i alphaLane) {
 }
 #endif
 
-// A run of texels (gathered or read straight from the image) over a run of
-// output pixels.
-template <bool Additive>
-void blendRun(const Blend& k, const uint32_t* src, uint32_t* out, int n) {
+// Where a run's texels come from, read in order: one call a pixel.
+struct ImageRow {  // straight along a row of the image, one texel a pixel
+    const uint32_t* at;
+    uint32_t operator()() { return *at++; }
+};
+struct UprightSteps {  // along one row of the image, 16.16 steps (already unbiased)
+    const uint32_t* row;
+    int64_t u;
+    int64_t du;
+    int32_t maxU;
+    uint32_t operator()() {
+        const uint32_t t = row[std::clamp(static_cast<int32_t>(u >> 16), 0, maxU)];
+        u += du;
+        return t;
+    }
+};
+struct TurnedSteps {  // through the image in both directions
+    const uint32_t* pixels;
+    ptrdiff_t pitch;
+    int64_t u, v;
+    int64_t du, dv;
+    int32_t maxU, maxV;
+    uint32_t operator()() {
+        const int32_t tu = std::clamp(static_cast<int32_t>(u >> 16), 0, maxU);
+        const int32_t tv = std::clamp(static_cast<int32_t>(v >> 16), 0, maxV);
+        u += du, v += dv;
+        return pixels[tv * pitch + tu];
+    }
+};
+
+// A run of texels over a run of output pixels. Texels stepped to are put
+// together in a register, not stored and read back: four separate stores
+// read as one load would stall.
+template <bool Additive, typename Texels>
+void blendRun(const Blend& k, Texels next, uint32_t* out, int n) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i tint = _mm_set_epi16(static_cast<short>(k.ma), static_cast<short>(k.mr), static_cast<short>(k.mg),
@@ -79,7 +111,17 @@ void blendRun(const Blend& k, const uint32_t* src, uint32_t* out, int n) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xff000000u));
     for (; i + 4 <= n; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i s;
+        if constexpr (std::is_same_v<Texels, ImageRow>) {
+            s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next.at));
+            next.at += 4;
+        } else {
+            const uint32_t t0 = next();
+            const uint32_t t1 = next();
+            const uint32_t t2 = next();
+            const uint32_t t3 = next();
+            s = _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1), static_cast<int>(t0));
+        }
         // Four fully transparent texels (a sprite's margins) change nothing.
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBits), zero)) == 0xffff) continue;
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
@@ -91,12 +133,16 @@ void blendRun(const Blend& k, const uint32_t* src, uint32_t* out, int n) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), px);
     }
 #endif
-    for (; i < n; ++i) out[i] = Additive ? k.add(src[i], out[i]) : k.over(src[i], out[i]);
+    for (; i < n; ++i) {
+        const uint32_t t = next();
+        out[i] = Additive ? k.add(t, out[i]) : k.over(t, out[i]);
+    }
 }
 
-template <bool Additive>
-void blendGathered(const Blend& k, const uint32_t* texels, uint32_t* out, int n) {
-    blendRun<Additive>(k, texels, out, n);
+template <typename Texels>
+void blendRun(const Blend& k, bool additive, Texels next, uint32_t* out, int n) {
+    if (additive) blendRun<true>(k, next, out, n);
+    else blendRun<false>(k, next, out, n);
 }
 
 // Half-plane of one edge, as the range of x a row's pixel centres may take.
@@ -200,13 +246,6 @@ bool directBlit(SDL_Surface* target, const TexelSource& src, const SDL_Vertex c[
     const int32_t duFixed = fixedStep(uPerX), dvFixed = fixedStep(vPerX);
     const int32_t maxU = src.width - 1, maxV = src.height - 1;
     const Blend blend{mr, mg, mb, ma, keepAlpha};
-    // One row's texels, gathered before they are blended as a run.
-    thread_local std::vector<uint32_t> texels;
-    if (texels.size() < static_cast<size_t>(xClipEnd - xClipBegin)) texels.resize(static_cast<size_t>(xClipEnd - xClipBegin));
-    // The texel row, span and first texel coordinate the texels hold (upright quads).
-    int32_t gatheredRow = -1;
-    int gatheredBegin = 0, gatheredEnd = 0;
-    int64_t gatheredU = 0;
     // Every edge bounds a row's pixel centres from one side, by a line in y:
     // x >= slope * cy + at (or <=). Edges along a row bound the rows instead.
     struct Bound {
@@ -269,33 +308,20 @@ bool directBlit(SDL_Surface* target, const TexelSource& src, const SDL_Vertex c[
             if (tu < 0) x0 -= tu, tu = 0;  // outside the image: nothing to read
             x1 = std::min(x1, x0 + (maxU + 1 - tu));
             if (x0 < x1) {
-                const uint32_t* row = src.pixels + static_cast<ptrdiff_t>(tv) * src.pitch + tu;
-                if (additive) blendRun<true>(blend, row, out + x0, x1 - x0);
-                else blendRun<false>(blend, row, out + x0, x1 - x0);
+                blendRun(blend, additive, ImageRow{src.pixels + static_cast<ptrdiff_t>(tv) * src.pitch + tu}, out + x0,
+                         x1 - x0);
             }
             continue;
         }
         if (dvFixed == 0) {
-            // Upright, scaled: one texel row, and the same texel columns on
-            // every row. Rows that show the texel row the last one showed (a
-            // sprite drawn larger than its image) reuse its texels.
+            // Upright, scaled: one texel row.
             const int32_t tv = std::clamp(static_cast<int32_t>((v - kBiasFixed) >> 16), 0, maxV);
-            if (tv != gatheredRow || xBegin != gatheredBegin || xEnd != gatheredEnd || u != gatheredU) {
-                const uint32_t* row = src.pixels + static_cast<ptrdiff_t>(tv) * src.pitch;
-                for (int x = xBegin; x < xEnd; ++x, u += duFixed)
-                    texels[x - xBegin] = row[std::clamp(static_cast<int32_t>((u - kBiasFixed) >> 16), 0, maxU)];
-                gatheredRow = tv, gatheredBegin = xBegin, gatheredEnd = xEnd;
-                gatheredU = u - static_cast<int64_t>(duFixed) * (xEnd - xBegin);
-            }
+            const UprightSteps texels{src.pixels + static_cast<ptrdiff_t>(tv) * src.pitch, u - kBiasFixed, duFixed, maxU};
+            blendRun(blend, additive, texels, out + xBegin, xEnd - xBegin);
         } else {
-            for (int x = xBegin; x < xEnd; ++x, u += duFixed, v += dvFixed) {
-                const int32_t tu = std::clamp(static_cast<int32_t>((u - kBiasFixed) >> 16), 0, maxU);
-                const int32_t tv = std::clamp(static_cast<int32_t>((v - kBiasFixed) >> 16), 0, maxV);
-                texels[x - xBegin] = src.pixels[static_cast<ptrdiff_t>(tv) * src.pitch + tu];
-            }
+            const TurnedSteps texels{src.pixels, src.pitch, u - kBiasFixed, v - kBiasFixed, duFixed, dvFixed, maxU, maxV};
+            blendRun(blend, additive, texels, out + xBegin, xEnd - xBegin);
         }
-        if (additive) blendGathered<true>(blend, texels.data(), out + xBegin, xEnd - xBegin);
-        else blendGathered<false>(blend, texels.data(), out + xBegin, xEnd - xBegin);
     }
     return true;
 }
