@@ -72,6 +72,10 @@ struct ImageRow {  // straight along a row of the image, one texel a pixel
     const uint32_t* at;
     uint32_t operator()() { return *at++; }
 };
+struct OneTexel {  // a 1 x 1 image: solid colour
+    uint32_t texel;
+    uint32_t operator()() const { return texel; }
+};
 struct UprightSteps {  // along one row of the image, 16.16 steps (already unbiased)
     const uint32_t* row;
     int64_t u;
@@ -115,6 +119,8 @@ void blendRun(const Blend& k, Texels next, uint32_t* out, int n) {
         if constexpr (std::is_same_v<Texels, ImageRow>) {
             s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next.at));
             next.at += 4;
+        } else if constexpr (std::is_same_v<Texels, OneTexel>) {
+            s = _mm_set1_epi32(static_cast<int>(next.texel));
         } else {
             const uint32_t t0 = next();
             const uint32_t t1 = next();
@@ -313,7 +319,10 @@ bool directBlit(SDL_Surface* target, const TexelSource& src, const SDL_Vertex c[
             }
             continue;
         }
-        if (dvFixed == 0) {
+        if (src.width == 1 && src.height == 1) {
+            // A solid colour (a fade's black, a coloured layer): no texel to step to.
+            blendRun(blend, additive, OneTexel{src.pixels[0]}, out + xBegin, xEnd - xBegin);
+        } else if (dvFixed == 0) {
             // Upright, scaled: one texel row.
             const int32_t tv = std::clamp(static_cast<int32_t>((v - kBiasFixed) >> 16), 0, maxV);
             const UprightSteps texels{src.pixels + static_cast<ptrdiff_t>(tv) * src.pitch, u - kBiasFixed, duFixed, maxU};
