@@ -2,8 +2,8 @@
 // run that the code could lose to:
 //   particles    the engine's update of the busiest face frame  vs  the same
 //                effects stepped with the first version's math (bar: 0.4 x)
-//   floor        the same update  vs  a bare loop stepping copies of its
-//                particles the same way (emitting none: printed, no bar)
+//   floor        the same update  vs  a bare loop that emits, ages and
+//                moves the very same particles (bar: 1.15 x)
 //   frame        the busiest face frame in the software renderer at the
 //                window's size  vs  a vectorised blend of as many pixels and
 //                the memory bandwidth (the ratio is printed; bar: 10 ms)
@@ -23,6 +23,7 @@
 #include "game/core/game_state.h"
 #include "game/app/screen_registry.h"
 #include "bench_scenes.h"
+#include "particle_floor.h"
 #include "particle_reference.h"
 #include "sim/sim.h"
 
@@ -112,7 +113,7 @@ void particles() {
     for (auto& r : references) referenceCount += r.size();
     // A hundred frames per sample (single updates are a few microseconds),
     // the engine's and the reference's samples taken in turn.
-    auto [engineMs, referenceMs] = bench::alternatingMediansMs(
+    const bench::Alternation t = bench::alternate(
         [&] {
             for (int f = 0; f < 100; ++f)
                 for (auto* p : systems) p->update(dt);
@@ -122,84 +123,52 @@ void particles() {
                 for (auto& r : references) r.update(dt);
         },
         31);
-    double engine = engineMs * 10, reference = referenceMs * 10;
-    double ratio = engine / reference;
     std::printf("particles    engine %.2f us, first-version math %.2f us a frame (%zu / %zu particles, %zu effects)"
-                "; ratio %.2f, bar 0.40  %s\n",
-                engine, reference, engineCount, referenceCount, systems.size(), ratio, verdict(ratio <= 0.4));
+                "; ratio %.2f (median of pairs), bar 0.40  %s\n",
+                t.aMs * 10, t.bMs * 10, engineCount, referenceCount, systems.size(), t.ratio, verdict(t.ratio <= 0.4));
     kel::Director::instance().reset();
 }
 
-// The same per-particle work as the engine's update, as a bare loop over
-// copies of the busiest face frame's particles: the floor the engine's
-// update is held to. Nothing is emitted and nothing dies here (the copies
-// live for ever), so the floor does a little less than the engine does.
-struct FloorEffect {
-    bool radial = false;
-    kel::Vec2 gravity;
-    std::vector<kel::Particle> particles;
-};
-
-void floorStep(FloorEffect& e, float dt) {
-    const kel::Vec2 g = e.gravity * dt;
-    for (kel::Particle& p : e.particles) {
-        p.timeToLive -= dt;
-        if (e.radial) {
-            p.angle += p.degreesPerSecond * dt;
-            p.dir = {p.dir.x * p.turn.x - p.dir.y * p.turn.y, p.dir.x * p.turn.y + p.dir.y * p.turn.x};
-            p.radius += p.deltaRadius * dt;
-            p.pos = {-p.dir.x * p.radius, -p.dir.y * p.radius};
-        } else {
-            p.dir += g;
-            if (p.radialAccel != 0 || p.tangentialAccel != 0) {
-                float len = std::sqrt(p.pos.x * p.pos.x + p.pos.y * p.pos.y);
-                if (len > 0) {
-                    kel::Vec2 radial{p.pos.x / len, p.pos.y / len};
-                    kel::Vec2 tangential{-radial.y, radial.x};
-                    p.dir += (radial * p.radialAccel + tangential * p.tangentialAccel) * dt;
-                }
-            }
-            p.pos += p.dir * dt;
-        }
-        p.color.r += p.deltaColor.r * dt;
-        p.color.g += p.deltaColor.g * dt;
-        p.color.b += p.deltaColor.b * dt;
-        p.color.a += p.deltaColor.a * dt;
-        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
-        p.rotation += p.deltaRotation * dt;
-    }
-}
-
+// The engine's update of the busiest face frame against the bare loop that
+// does the same work (bench/particle_floor.h): started beside the engine's
+// effects before their first frame and stepped with them, it emits, ages
+// and moves the very same particles, which is checked before and after the
+// timing. The bar, 1.15 x, leaves the engine its structure (a virtual
+// update per effect through the node tree, the bookkeeping of effects that
+// finish) and little more: measured here the engine runs at 1.07 to 1.14 of
+// the floor (the higher figures on a loaded machine), a second pass over
+// the particles puts it at 1.18 and a type-erased call per particle at 1.25.
 void particleFloor() {
-    kel::Layer* layer = bench::runBusiest("Face_SurgeryView");
+    kel::Layer* layer = bench::startBusiest("Face_SurgeryView");
     std::vector<kel::ParticleSystem*> systems;
-    std::vector<FloorEffect> floor;
+    bench::ParticleFloor floor(kel::Random::particles());
     for (auto& c : layer->children())
         if (auto* p = dynamic_cast<kel::ParticleSystem*>(c.get())) {
             systems.push_back(p);
-            FloorEffect e{p->config().emitterType != 0, p->config().gravity, p->particles()};
-            for (kel::Particle& q : e.particles) q.timeToLive = 1e9f;
-            floor.push_back(std::move(e));
+            floor.add(p->config());
         }
     const float dt = 1.0f / 60;
-    size_t engineCount = bench::particleCount(layer), floorCount = 0;
-    for (auto& e : floor) floorCount += e.particles.size();
-    auto [engineMs, floorMs] = bench::alternatingMediansMs(
+    for (int f = 0; f < 150; ++f) {
+        bench::tick(1);
+        floor.step(dt);
+    }
+    const bool sameBefore = floor.sameAs(systems);
+    // A hundred frames a sample (about 0.8 ms), engine and floor in turn.
+    const bench::Alternation t = bench::alternate(
         [&] {
             for (int f = 0; f < 100; ++f)
                 for (auto* p : systems) p->update(dt);
         },
         [&] {
-            for (int f = 0; f < 100; ++f)
-                for (auto& e : floor) floorStep(e, dt);
+            for (int f = 0; f < 100; ++f) floor.step(dt);
         },
-        31);
-    double engine = engineMs * 10, bare = floorMs * 10, ratio = engine / bare;
-    // No bar yet: the floor steps the same particles but emits none, while
-    // the engine's figure holds the emission of every replacement.
-    std::printf("particles    engine %.2f us, a bare loop stepping the same particles %.2f us a frame (%zu / %zu "
-                "particles); ratio %.2f (the floor emits nothing; no bar)\n",
-                engine, bare, engineCount, floorCount, ratio);
+        61);
+    const bool same = sameBefore && floor.sameAs(systems);
+    std::printf("particles    engine %.2f us, a bare loop doing the same work %.2f us a frame (%zu particles, %zu "
+                "effects, %s); ratio %.2f (median of pairs), bar 1.15  %s\n",
+                t.aMs * 10, t.bMs * 10, bench::particleCount(layer), systems.size(),
+                same ? "the same particles bit for bit" : "NOT THE SAME PARTICLES", t.ratio,
+                verdict(same && t.ratio <= 1.15));
     kel::Director::instance().reset();
 }
 

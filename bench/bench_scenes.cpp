@@ -24,6 +24,12 @@ std::unique_ptr<kel::ParticleSystem> endless(const char* file) {
 }
 
 kel::Layer* runBusiest(const std::string& name) {
+    kel::Layer* layer = startBusiest(name);
+    tick(150);
+    return layer;
+}
+
+kel::Layer* startBusiest(const std::string& name) {
     kelmora::isiphone5 = true;
     kelmora::i5_height = 66;
     kel::Director::instance().reset();
@@ -38,7 +44,6 @@ kel::Layer* runBusiest(const std::string& name) {
         for (int i = 0; i < 12; ++i)
             layer->addChild(endless("Tool_Completion.plist"), 1000)->setPosition(250 + 20 * i, 450 + 25 * (i % 4));
     kel::Director::instance().runWithScene(std::move(scene));
-    tick(150);
     return layer;
 }
 
@@ -78,21 +83,23 @@ double medianMs(const std::function<void()>& fn, int runs) {
     return ms[static_cast<size_t>(runs / 2)];
 }
 
-std::pair<double, double> alternatingMediansMs(const std::function<void()>& a, const std::function<void()>& b,
-                                               int runs) {
+Alternation alternate(const std::function<void()>& a, const std::function<void()>& b, int runs) {
     auto timed = [](const std::function<void()>& fn) {
         auto t0 = std::chrono::steady_clock::now();
         fn();
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     };
     a(), b();
-    std::vector<double> ta, tb;
-    for (int i = 0; i < runs; ++i) ta.push_back(timed(a)), tb.push_back(timed(b));
+    std::vector<double> ta, tb, ratios;
+    for (int i = 0; i < runs; ++i) {
+        ta.push_back(timed(a)), tb.push_back(timed(b));
+        ratios.push_back(ta.back() / tb.back());
+    }
     auto median = [runs](std::vector<double>& v) {
         std::nth_element(v.begin(), v.begin() + runs / 2, v.end());
         return v[static_cast<size_t>(runs / 2)];
     };
-    return {median(ta), median(tb)};
+    return {median(ta), median(tb), median(ratios)};
 }
 
 namespace {

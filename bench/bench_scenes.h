@@ -7,7 +7,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <utility>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,8 @@ std::unique_ptr<kel::ParticleSystem> endless(const char* file);
 // bursts and twelve spot particles in a surgery, five selection bursts on
 // the selection screen), running, panels at rest. Returns its layer.
 kel::Layer* runBusiest(const std::string& name);
+// The same screen and effects, just started: no frame has run yet.
+kel::Layer* startBusiest(const std::string& name);
 size_t particleCount(const kel::Node* n);
 
 // An SDL software renderer on a surface (the window's framebuffer is 32-bit
@@ -45,10 +46,16 @@ constexpr int kWindowW = 576, kWindowH = 768;
 
 // Median wall time of one call, in milliseconds, over `runs` calls after a warm-up.
 double medianMs(const std::function<void()>& fn, int runs);
-// The same for two calls timed in turn, so that both see the same machine
-// (a busy neighbour, a clock change) and their ratio holds.
-std::pair<double, double> alternatingMediansMs(const std::function<void()>& a, const std::function<void()>& b,
-                                               int runs);
+
+// Two calls timed in turn, `runs` pairs, so that both see the same machine
+// (a busy neighbour, a clock change): the median time of each and the median
+// of the pairs' ratios a / b, which holds better on a shared machine than
+// the ratio of the two medians, since what slows one sample mostly slows
+// its partner too.
+struct Alternation {
+    double aMs = 0, bMs = 0, ratio = 0;
+};
+Alternation alternate(const std::function<void()>& a, const std::function<void()>& b, int runs);
 
 // The least a frame of `pixels` blended pixels can cost on this machine:
 // a plain, vectorised source-over loop over as many pixels, and the time

@@ -1,13 +1,20 @@
-// busiest_moment SCRIPT SCENE
+// busiest_moment SCRIPT SCENE [COUNTS]
 // Plays a runner script (seed 1) on the headless runner, finds the frame with
 // the most particles alive, and prints to standard output the same script cut
 // off at that frame (its last wait shortened to "frames N"), so that any
 // build's runner or benchmark can be taken to that very moment. The frame and
 // its particle count go to standard error.
+// COUNTS: another build's particles alive after each frame of the same
+// script, one a line (moment_frame_bench --counts). Only frames where both
+// builds have as many particles alive are then looked at: the busiest moment
+// the two builds share, when the other build does not show all this one
+// does (a newer effect, a finale it does not have).
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/director.h"
 #include "engine/particles.h"
@@ -39,15 +46,25 @@ const char* word(kelmora::sim::Op op) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: busiest_moment SCRIPT SCENE\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: busiest_moment SCRIPT SCENE [COUNTS]\n");
         return 2;
+    }
+    std::vector<size_t> other;
+    if (argc == 4) {
+        std::ifstream counts(argv[3]);
+        for (size_t n; counts >> n;) other.push_back(n);
+        if (!counts.eof() || other.empty()) {
+            std::fprintf(stderr, "busiest_moment: %s is not a list of particle counts\n", argv[3]);
+            return 2;
+        }
     }
     std::ifstream file(argv[1]);
     std::optional<kelmora::sim::ScriptError> bad;
     auto script = kelmora::sim::parseScript(file, bad);
     if (!file.is_open() || bad) {
-        std::fprintf(stderr, "busiest_moment: cannot play %s\n", argv[1]);
+        std::fprintf(stderr, "busiest_moment: cannot play %s: %s\n", argv[1],
+                     bad ? ("line " + std::to_string(bad->line) + ": " + bad->message).c_str() : "cannot open it");
         return 2;
     }
     kelmora::sim::Options options;
@@ -64,7 +81,9 @@ int main(int argc, char** argv) {
             ++frame;
             const kel::Director& d = kel::Director::instance();
             size_t alive = particlesIn(d.runningScene()) + (d.inTransition() ? particlesIn(d.transition().outgoing) : 0);
-            if (alive > most) most = alive, busiestFrame = frame;
+            const bool shared = other.empty() || (static_cast<size_t>(frame) <= other.size() &&
+                                                  other[static_cast<size_t>(frame) - 1] == alive);
+            if (shared && alive > most) most = alive, busiestFrame = frame;
         }
     }
     // The script again, up to the busiest frame.
@@ -82,6 +101,7 @@ int main(int argc, char** argv) {
             std::cout << "\n";
         }
     }
-    std::fprintf(stderr, "busiest frame %lld of %lld: %zu particles alive\n", busiestFrame, frame, most);
+    std::fprintf(stderr, "busiest frame %lld of %lld%s: %zu particles alive\n", busiestFrame, frame,
+                 other.empty() ? "" : " the other build shares", most);
     return 0;
 }

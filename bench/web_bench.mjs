@@ -58,10 +58,12 @@ async function coldVisit(browser, dir, caching, network = null) {
       await cdp.send('Network.enable');
       await cdp.send('Network.emulateNetworkConditions', { offline: false, ...network });
     }
-    // When Play became pressable and when it was tapped, in the page's time.
+    // When Play became pressable and when it was tapped, in the page's time:
+    // the tap when the browser took it in, not when the page got round to
+    // it, so work that holds the page up counts.
     await page.addInitScript(() => {
       window.addEventListener('click', (e) => {
-        if (e.target && e.target.id === 'play') window.kelmoraTapAt = performance.now();
+        if (e.target && e.target.id === 'play') window.kelmoraTapAt = e.timeStamp;
       }, true);
       new MutationObserver((changes, observer) => {
         const play = document.getElementById('play');
@@ -101,33 +103,44 @@ async function coldVisit(browser, dir, caching, network = null) {
   }
 }
 
+// Each bar beside both builds' medians, judged on this build's worst run
+// for bytes (a bar that holds only on a lucky visit does not hold) and on
+// the medians for time; every run is listed under it.
+const verdicts = [];
+function barRow(label, base, ours, limit, worst, show) {
+  const held = worst <= limit;
+  verdicts.push(held);
+  row(label, [show(median(base)), show(median(ours)), `<= ${show(limit)}`, held ? 'held' : 'MISSED']);
+  console.log(`    runs: baseline ${base.map(show).join(', ')}; this build ${ours.map(show).join(', ')}`);
+}
+
 async function visits(browser) {
-  const results = {};
+  const mib3 = (n) => `${(n / 1048576).toFixed(3)} MiB`;
+  const ms = (t) => t.toFixed(0);
   for (const caching of ['none', 'last-modified']) {
     console.log(`cold visit, server caching: ${caching} (brotli), median of ${runs}:`);
-    row('', builds.map(([name]) => name).concat(['bar']));
-    const figures = [];
+    row('', builds.map(([name]) => name).concat(['bar', '']));
+    const runsOf = [];
     for (const [, dir] of builds) {
       const r = [];
       for (let i = 0; i < runs; ++i) r.push(await coldVisit(browser, dir, caching));
-      figures.push({
-        atPlay: median(r.map((x) => x.atPlay)), atFirstFrame: median(r.map((x) => x.atFirstFrame)),
-        whole: median(r.map((x) => x.whole)), tapToFrame: median(r.map((x) => x.tapToFrame)),
-        tapRuns: r.map((x) => x.tapToFrame.toFixed(0)).join(', '), size: siteBytes(dir), sent: sentSize(dir),
-      });
+      runsOf.push(r);
     }
-    const [base, ours] = figures;
-    row('network bytes before Play can be pressed', [mib(base.atPlay), mib(ours.atPlay), '<= 0.90 MiB']);
-    row('network bytes before the first title frame', [mib(base.atFirstFrame), mib(ours.atFirstFrame), '<= 0.90 MiB']);
-    row('network bytes, the whole cold visit', [mib(base.whole), mib(ours.whole), `<= ${mib(ours.sent)}`]);
-    row('  (the site once, each file brotli as sent)', [mib(base.sent), mib(ours.sent), '']);
-    row('  (the site\'s raw size)', [mib(base.size), mib(ours.size), '']);
-    row('tap to the first title frame (ms)', [base.tapToFrame.toFixed(0), ours.tapToFrame.toFixed(0),
-                                              `<= ${(base.tapToFrame / 2).toFixed(0)}`]);
-    console.log(`    runs (ms): baseline ${base.tapRuns}; this build ${ours.tapRuns}`);
-    results[caching] = figures;
+    const of = (b, key) => runsOf[b].map((x) => x[key]);
+    const [, oursDir] = builds[1];
+    const [baseDir] = [builds[0][1]];
+    const limit = 0.9 * 1048576;
+    barRow('network bytes before Play can be pressed', of(0, 'atPlay'), of(1, 'atPlay'), limit,
+           Math.max(...of(1, 'atPlay')), mib3);
+    barRow('network bytes before the first title frame', of(0, 'atFirstFrame'), of(1, 'atFirstFrame'), limit,
+           Math.max(...of(1, 'atFirstFrame')), mib3);
+    barRow('network bytes, the whole cold visit', of(0, 'whole'), of(1, 'whole'), sentSize(oursDir),
+           Math.max(...of(1, 'whole')), mib3);
+    row('  (the site once, each file brotli as sent)', [mib3(sentSize(baseDir)), mib3(sentSize(oursDir)), '', '']);
+    row('  (the site\'s raw size)', [mib3(siteBytes(baseDir)), mib3(siteBytes(oursDir)), '', '']);
+    barRow('tap to the first title frame (ms)', of(0, 'tapToFrame'), of(1, 'tapToFrame'),
+           median(of(0, 'tapToFrame')) / 2, median(of(1, 'tapToFrame')), ms);
   }
-  return results;
 }
 
 async function slowNetwork(browser) {
@@ -239,6 +252,7 @@ try {
   await slowNetwork(browser);
   await busiestFrame(browser);
   await heap(browser);
+  console.log(`bars: ${verdicts.filter((v) => v).length} held, ${verdicts.filter((v) => !v).length} missed`);
 } finally {
   await browser.close();
 }

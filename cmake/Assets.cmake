@@ -1,15 +1,19 @@
 # Builds the game's asset pack: every image, sound and particle description the
 # game asks for by name, as flat files in KELMORA_PACK_DIR.
 #
-# assets/manifest.txt is the list of files the pack provides. Each entry is made
-# from one source, found by the entry's extension:
-#   .png                 assets/art/<name without .png>.svg, rasterised by rsvg-convert
-#   .mp3 .wav .m4a       assets/sound/<name>.sh, a recipe run by tools/assets/make-sound.sh
-#                        (an .m4a then re-encoded as MP3 under its name: tools/assets/mixer-form.sh)
-#   .plist               assets/particles/<name> (copied) or <name>.in (texture embedded)
-# One custom command per file, so make -j spreads the work and an edit re-makes
-# only what it touches. A manifest entry without a source stops the configure
-# step; a recipe that produced nothing stops the build (tools/assets/check-pack.sh).
+# The pack is every source found under assets/, each file named after its source:
+#   assets/art/<name>.svg              <name>.png, rasterised by rsvg-convert
+#   assets/sound/<name>.sh             <name> (.mp3 .wav .m4a), a recipe run by tools/assets/make-sound.sh
+#                                      (an .m4a then re-encoded as MP3 under its name: tools/assets/mixer-form.sh)
+#   assets/particles/<name>            <name> (.plist), copied
+#   assets/particles/<name>.in         <name> (.plist), with the texture its first line names
+#                                      (assets/particles/<texture>.svg) embedded
+# So a new image is its SVG alone. The names found are written to
+# pack-files.txt in the build folder. One custom command per file, so make -j
+# spreads the work and an edit re-makes only what it touches. A source of no
+# known kind stops the configure step; a recipe that produced nothing stops the
+# build (tools/assets/check-pack.sh), and the tests check that every file the
+# game's code names is in the pack (tests/assets/check-named-files.sh).
 
 get_filename_component(KELMORA_ASSET_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 if(NOT DEFINED KELMORA_PACK_DIR)
@@ -20,7 +24,7 @@ set(KELMORA_ASSET_REVIEW_DIR "${CMAKE_BINARY_DIR}/asset-review")
 
 set(_assets "${KELMORA_ASSET_ROOT}/assets")
 set(_tools "${KELMORA_ASSET_ROOT}/tools/assets")
-set(KELMORA_ASSET_MANIFEST "${_assets}/manifest.txt")
+set(KELMORA_PACK_FILES "${CMAKE_BINARY_DIR}/pack-files.txt")
 
 find_program(KELMORA_RSVG_CONVERT rsvg-convert)
 find_program(KELMORA_FFMPEG ffmpeg)
@@ -37,8 +41,20 @@ if(NOT EXISTS "${_voice}")
                       "festvox-us-slt-hts (scripts/install-deps.sh does it).")
 endif()
 
-file(STRINGS "${KELMORA_ASSET_MANIFEST}" _manifest_lines ENCODING UTF-8)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${KELMORA_ASSET_MANIFEST}")
+# Every pack file's name, from the sources (sorted by the globs).
+file(GLOB _art_sources CONFIGURE_DEPENDS "${_assets}/art/*.svg")
+file(GLOB _sound_sources CONFIGURE_DEPENDS "${_assets}/sound/*.sh")
+file(GLOB _particle_sources CONFIGURE_DEPENDS "${_assets}/particles/*.plist" "${_assets}/particles/*.plist.in")
+set(_pack_names "")
+foreach(_src IN LISTS _art_sources _sound_sources _particle_sources)
+  get_filename_component(_file "${_src}" NAME)
+  string(REGEX REPLACE "\\.svg$" ".png" _file "${_file}")
+  string(REGEX REPLACE "\\.(sh|in)$" "" _file "${_file}")
+  list(APPEND _pack_names "${_file}")
+endforeach()
+list(REMOVE_DUPLICATES _pack_names)  # a template and a copy of one name: the template is made
+list(JOIN _pack_names "\n" _pack_list_text)
+file(GENERATE OUTPUT "${KELMORA_PACK_FILES}" CONTENT "${_pack_list_text}\n")
 
 set(_pack_outputs "")
 set(_png_outputs "")
@@ -46,11 +62,7 @@ set(_sound_outputs "")
 set(_no_source "")
 set(_sound_helpers "${_tools}/make-sound.sh" "${_tools}/sound-lib.sh")
 
-foreach(_name IN LISTS _manifest_lines)
-  string(STRIP "${_name}" _name)
-  if(_name STREQUAL "" OR _name MATCHES "^#")
-    continue()
-  endif()
+foreach(_name IN LISTS _pack_names)
   set(_out "${KELMORA_PACK_DIR}/${_name}")
   if(_name MATCHES "\\.png$")
     string(REGEX REPLACE "\\.png$" ".svg" _svg "${_name}")
@@ -88,7 +100,7 @@ foreach(_name IN LISTS _manifest_lines)
       # The template names the art that is embedded as gzip+base64 textureImageData.
       file(STRINGS "${_src}.in" _embed REGEX "^<!-- embed: .* -->$")
       string(REGEX REPLACE "^<!-- embed: (.*) -->$" "\\1" _embed "${_embed}")
-      set(_tex_svg "${_assets}/art/${_embed}")
+      set(_tex_svg "${_assets}/particles/${_embed}")
       if(_embed STREQUAL "" OR NOT EXISTS "${_tex_svg}")
         list(APPEND _no_source "${_name} (its template embeds missing art '${_embed}')")
         continue()
@@ -115,20 +127,20 @@ endforeach()
 
 if(_no_source)
   list(JOIN _no_source "\n  " _missing_text)
-  message(FATAL_ERROR "Asset pipeline: manifest entries with no source:\n  ${_missing_text}")
+  message(FATAL_ERROR "Asset pipeline: sources the pipeline cannot make:\n  ${_missing_text}")
 endif()
 
-# Every manifest entry must come out of its recipe as a non-empty file.
+# Every pack file must come out of its recipe as a non-empty file.
 set(_pack_stamp "${KELMORA_ASSET_REVIEW_DIR}/pack-complete.stamp")
 add_custom_command(OUTPUT "${_pack_stamp}"
-  COMMAND bash "${_tools}/check-pack.sh" "${KELMORA_ASSET_MANIFEST}" "${KELMORA_PACK_DIR}" "${_pack_stamp}"
-  DEPENDS ${_pack_outputs} "${KELMORA_ASSET_MANIFEST}" "${_tools}/check-pack.sh"
-  COMMENT "checking the asset pack against assets/manifest.txt" VERBATIM)
+  COMMAND bash "${_tools}/check-pack.sh" "${KELMORA_PACK_FILES}" "${KELMORA_PACK_DIR}" "${_pack_stamp}"
+  DEPENDS ${_pack_outputs} "${KELMORA_PACK_FILES}" "${_tools}/check-pack.sh"
+  COMMENT "checking the asset pack against its sources" VERBATIM)
 
 # Review sheet: every image with its name and size.
 set(_review_outputs "${KELMORA_ASSET_REVIEW_DIR}/contact-sheet.png")
 add_custom_command(OUTPUT "${KELMORA_ASSET_REVIEW_DIR}/contact-sheet.png"
-  COMMAND bash "${_tools}/contact-sheet.sh" "${KELMORA_ASSET_MANIFEST}" "${KELMORA_PACK_DIR}"
+  COMMAND bash "${_tools}/contact-sheet.sh" "${KELMORA_PACK_FILES}" "${KELMORA_PACK_DIR}"
           "${KELMORA_ASSET_REVIEW_DIR}/contact-sheet.png"
   DEPENDS ${_png_outputs} "${_tools}/contact-sheet.sh" "${_tools}/png-size.sh"
   COMMENT "asset contact sheet" VERBATIM)

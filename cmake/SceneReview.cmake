@@ -5,30 +5,23 @@
 # The tray contrast check measures the same layouts. No position is written down
 # twice: the layouts come from the scenes' definitions through the game itself.
 #
+# Every assets/review/<scene>.script makes one; its first line names the
+# screen the runner starts on ("# screen: Eye_SurgeryView").
+#
 # Included by the top level after kelmora-sim is defined, with the asset
 # pipeline (Assets.cmake) in the same scope.
-
-# <review name> <screen the runner starts on>
-set(_scene_reviews
-  eye Eye_SurgeryView
-  eye_zoom Eye_SurgeryView_ZOOM
-  face Face_SurgeryView
-  lips Lips_SurgeryView
-  lips_zoom Lips_SurgeryView_ZOOM
-  level Level_Screen
-  title Main_Screen
-  title_blink Main_Screen)
 
 set(_review_tools "${KELMORA_ASSET_ROOT}/tools/assets")
 set(_scene_layouts "")
 set(_scene_sheets "")
-list(LENGTH _scene_reviews _count)
-math(EXPR _last "${_count} - 1")
-foreach(_i RANGE 0 ${_last} 2)
-  math(EXPR _j "${_i} + 1")
-  list(GET _scene_reviews ${_i} _scene)
-  list(GET _scene_reviews ${_j} _screen)
-  set(_script "${KELMORA_ASSET_ROOT}/assets/review/${_scene}.script")
+file(GLOB _review_scripts CONFIGURE_DEPENDS "${KELMORA_ASSET_ROOT}/assets/review/*.script")
+foreach(_script IN LISTS _review_scripts)
+  get_filename_component(_scene "${_script}" NAME_WE)
+  file(STRINGS "${_script}" _first LIMIT_COUNT 1)
+  if(NOT _first MATCHES "^# screen: ([A-Za-z0-9_]+)$")
+    message(FATAL_ERROR "Scene review: ${_script} must start with a line \"# screen: <screen name>\"")
+  endif()
+  set(_screen "${CMAKE_MATCH_1}")
   set(_trace "${KELMORA_ASSET_REVIEW_DIR}/scene-${_scene}.trace")
   set(_layout "${KELMORA_ASSET_REVIEW_DIR}/layouts/${_scene}.txt")
   set(_sheet "${KELMORA_ASSET_REVIEW_DIR}/scene-${_scene}.png")

@@ -8,7 +8,7 @@
 #
 # Besides the folders, two rules keep screens apart: a file of game/screens
 # includes no other screen's header, and a file of a surgery scene folder
-# (game/surgery/eye, face, lips) no other scene's header; a scene reaches
+# (every folder under game/surgery) no other scene's header; a scene reaches
 # another screen through game/core/navigation.h.
 #
 # usage: check-layers.sh [ROOT]     (default: this checkout)
@@ -40,7 +40,7 @@ ARROWS
 
 # Folders whose files may include, of their own folder, only their own
 # class's header ("Name.h" from Name.cpp or Name_procedure.cpp).
-own_header_only='^src/game/screens/[^/]+$|^src/game/surgery/(eye|face|lips)/[^/]+$'
+own_header_only='^src/game/surgery/[^/]+/[^/]+$|^src/game/screens/[^/]+$'
 
 mapfile -t rules < <(arrows)
 bad=0

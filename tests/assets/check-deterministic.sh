@@ -33,7 +33,7 @@ fresh bash "$tools/make-sound.sh" "$assets/sound/Girl.m4a.sh" "$tmp/Girl.m4a"
 fresh bash "$tools/mixer-form.sh" "$tmp/Girl.m4a"
 compare "Girl.m4a"
 again "sissor.wav" bash "$tools/make-sound.sh" "$assets/sound/sissor.wav.sh"
-fresh bash "$tools/make-particle.sh" "$assets/particles/eyebrow.plist.in" "$tmp/eyebrow.plist" "$assets/art/particle_lash.svg"
+fresh bash "$tools/make-particle.sh" "$assets/particles/eyebrow.plist.in" "$tmp/eyebrow.plist" "$assets/particles/particle_lash.svg"
 compare "eyebrow.plist"
 echo "re-made 6 files"
 [ "$bad" -eq 0 ] || { echo "FAIL: $bad files are not reproducible"; exit 1; }

@@ -1,8 +1,11 @@
-// Screens reach one another through the navigation interface: each screen
-// it names is made by the composition root as the class the traces name,
-// and a game without a navigator stays where it is instead of crashing.
+// Screens reach one another through the navigation interface, by their
+// registry entries: every entry is made as the class the traces name, every
+// screen a definition leads to has an entry, and a game without a navigator
+// or asked for a screen no entry makes stays where it is instead of crashing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,20 +18,6 @@
 
 namespace {
 using namespace kelmora;
-
-struct ScreenCase {
-    Screen screen;
-    const char* className;
-};
-const ScreenCase kScreens[] = {
-    {Screen::Title, "Main_Screen"},
-    {Screen::SurgerySelection, "Level_Screen"},
-    {Screen::EyeSurgery, "Eye_SurgeryView"},
-    {Screen::EyeCloseUp, "Eye_SurgeryView_ZOOM"},
-    {Screen::FaceSurgery, "Face_SurgeryView"},
-    {Screen::LipsSurgery, "Lips_SurgeryView"},
-    {Screen::LipsCloseUp, "Lips_SurgeryView_ZOOM"},
-};
 
 class Navigation : public ::testing::Test {
 protected:
@@ -44,12 +33,59 @@ protected:
     std::vector<std::string> logs;
 };
 
-TEST_F(Navigation, EveryScreenIsMadeAsItsClass) {
-    for (const ScreenCase& c : kScreens) {
-        auto scene = screenNavigator().makeScene(c.screen);
-        ASSERT_NE(scene, nullptr) << c.className << " has no entry in the screen registry";
-        EXPECT_EQ(scene->layerName(), c.className);
+bool contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The screens QA, the tests and the traces start on by name.
+TEST_F(Navigation, TheRegistryHoldsTheGamesScreens) {
+    const std::vector<std::string> names = screenNames();
+    for (const char* name : {"Main_Screen", "Level_Screen", "Eye_SurgeryView", "Eye_SurgeryView_ZOOM", "Face_SurgeryView",
+                             "Lips_SurgeryView", "Lips_SurgeryView_ZOOM"})
+        EXPECT_TRUE(contains(names, name)) << name << " is missing from the screen registry";
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "two entries share a name";
+}
+
+TEST_F(Navigation, EveryEntryIsMadeAsItsClass) {
+    for (const std::string& name : screenNames()) {
+        auto scene = screenNavigator().makeScene(Screen{name.c_str()});
+        ASSERT_NE(scene, nullptr) << name << " makes no scene";
+        EXPECT_EQ(scene->layerName(), name) << "the entry " << name << " makes another class";
     }
+}
+
+TEST_F(Navigation, EveryScreenADefinitionLeadsToHasAnEntry) {
+    const std::vector<std::string> names = screenNames();
+    auto known = [&names](Screen s) { return contains(names, s.entry); };
+    EXPECT_TRUE(known(Screen::Title));
+    EXPECT_TRUE(known(Screen::SurgerySelection));
+    for (const std::string& name : names) {
+        const std::vector<Screen> leads = screensNamedBy(name);
+        EXPECT_FALSE(leads.empty()) << name << " leads nowhere: the player could not leave it";
+        for (Screen s : leads) EXPECT_TRUE(known(s)) << name << " leads to " << s.entry << ", which has no entry";
+    }
+}
+
+// What each screen's definition names, so a close-up or a surgery that lost
+// its way out shows here and not only as a dead tap in play.
+TEST_F(Navigation, EachScreenLeadsWhereThePlayerGoesNext) {
+    auto entries = [](const std::string& name) {
+        std::vector<std::string> out;
+        for (Screen s : screensNamedBy(name)) out.push_back(s.entry);
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(entries("Main_Screen"), (Names{"Level_Screen"}));
+    const Names fromSelection = entries("Level_Screen");
+    for (const char* to : {"Main_Screen", "Eye_SurgeryView", "Face_SurgeryView", "Lips_SurgeryView"})
+        EXPECT_TRUE(contains(fromSelection, to)) << "the selection screen does not lead to " << to;
+    EXPECT_EQ(entries("Eye_SurgeryView"), (Names{"Level_Screen", "Eye_SurgeryView_ZOOM"}));
+    EXPECT_EQ(entries("Eye_SurgeryView_ZOOM"), (Names{"Level_Screen"}));
+    EXPECT_EQ(entries("Face_SurgeryView"), (Names{"Level_Screen"}));
+    EXPECT_EQ(entries("Lips_SurgeryView"), (Names{"Level_Screen", "Lips_SurgeryView_ZOOM"}));
+    EXPECT_EQ(entries("Lips_SurgeryView_ZOOM"), (Names{"Level_Screen"}));
+    EXPECT_TRUE(screensNamedBy("No_Such_Screen").empty());
 }
 
 TEST_F(Navigation, GoingToAScreenReplacesTheRunningScene) {
@@ -62,18 +98,38 @@ TEST_F(Navigation, GoingToAScreenReplacesTheRunningScene) {
     EXPECT_EQ(director.runningScene()->layerName(), "Level_Screen");
 }
 
-TEST_F(Navigation, WithoutANavigatorTheGameStaysAndSaysWhy) {
-    installNavigator(nullptr);
+struct StayCase {
+    const char* what;
+    bool withNavigator;
+    Screen screen;
+    const char* logged;
+};
+
+void PrintTo(const StayCase& c, std::ostream* os) { *os << c.what; }
+
+class NavigationStays : public Navigation, public ::testing::WithParamInterface<StayCase> {};
+
+TEST_P(NavigationStays, AndSaysWhy) {
+    const StayCase& c = GetParam();
+    installNavigator(c.withNavigator ? &screenNavigator() : nullptr);
     auto& director = kel::Director::instance();
     director.runWithScene(createScreenByName("Main_Screen"));
+    director.tick(1.0f / 60);
     logs.clear();
-    goTo(Screen::SurgerySelection, kel::Transition::Fade, 0.3f);
+    goTo(c.screen, kel::Transition::Fade, 0.3f);
     director.tick(1.0f / 60);
     ASSERT_NE(director.runningScene(), nullptr);
     EXPECT_EQ(director.runningScene()->layerName(), "Main_Screen");
     EXPECT_FALSE(director.inTransition());
     ASSERT_EQ(logs.size(), 1u);
-    EXPECT_NE(logs[0].find("no navigator"), std::string::npos) << logs[0];
+    EXPECT_NE(logs[0].find(c.logged), std::string::npos) << logs[0];
+    EXPECT_NE(logs[0].find(c.screen.entry), std::string::npos) << "the line names no screen: " << logs[0];
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    WhenNoSceneCanBeMade, NavigationStays,
+    ::testing::Values(StayCase{"no_navigator", false, Screen::SurgerySelection, "no navigator"},
+                      StayCase{"no_such_entry", true, Screen{"No_Such_Screen"}, "could not be made"}),
+    [](const ::testing::TestParamInfo<StayCase>& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -6,7 +6,10 @@
 
 #include <sstream>
 
+#include "engine/assets.h"
+#include "engine/engine_context.h"
 #include "game/core/game_state.h"
+#include "game/panels/Setting_Playarea.h"
 #include "sim/game_run.h"
 
 namespace {
@@ -51,6 +54,28 @@ TEST_P(PanelGlobals, AreClearedWhenTheirScreenGoes) {
     run.frames(3 * 60);  // the transition away has ended and released the screen
     EXPECT_NE(trace.str().find("\"to\":\"Level_Screen\""), std::string::npos) << c.scene << " did not lead to the selection screen";
     EXPECT_EQ(c.global(), nullptr) << c.scene << "'s global still points to the panel of a screen that has gone";
+}
+
+// A global the game did not have before (a newer surgery's, should it want
+// one) is cleared like the five once its panel goes, and only that one.
+TEST(KeptPanelGlobals, AreClearedWithTheirPanelAndNoOther) {
+    kel::setAssetRoot(KELMORA_PACK);
+    // Static: the registry of kept globals outlives this test.
+    static Setting_Playarea* first = nullptr;
+    static Setting_Playarea* second = nullptr;
+    auto firstPanel = Setting_Playarea::create();
+    auto secondPanel = Setting_Playarea::create();
+    ASSERT_NE(firstPanel, nullptr);
+    ASSERT_NE(secondPanel, nullptr);
+    keepSettingsPanel(&first, firstPanel.get());
+    keepSettingsPanel(&second, secondPanel.get());
+    keepSettingsPanel(&first, firstPanel.get());  // kept twice, still cleared once
+    firstPanel.reset();
+    EXPECT_EQ(first, nullptr);
+    EXPECT_EQ(second, secondPanel.get()) << "another panel's global was cleared";
+    secondPanel.reset();
+    EXPECT_EQ(second, nullptr);
+    kel::EngineContext::get().shutdown();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreenWithAPanel, PanelGlobals, ::testing::ValuesIn(kCases),

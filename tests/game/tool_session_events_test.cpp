@@ -8,7 +8,7 @@
 
 #include "engine/director.h"
 #include "game/surgery/face/Face_SurgeryView.h"
-#include "sim/face_steps.h"
+#include "sim/surgery_steps.h"
 #include "sim/game_run.h"
 #include "testing/script_player.h"
 
@@ -25,9 +25,9 @@ Face_SurgeryView* runningFaceScene() {
 
 TEST(ToolSessionEvents, TheFaceSurgeryTellsFivePickUpsFiveStepsAndOneEnd) {
     // The whole surgery, its touch points read from the runner's dumps.
-    simtest::Session steps{simtest::RunOptions("Face_SurgeryView")};
+    simtest::Session steps(simtest::face::kScene);
     steps.wait(2.2);
-    facetest::playFace(steps);
+    simtest::face::play(steps);
 
     std::ostringstream traceOut;
     sim::Options options;

@@ -154,6 +154,50 @@ TEST_F(Gles2RendererTest, MakesATextureOncePerImageAndFreesItWithTheImage) {
     EXPECT_FALSE(glIsTexture(static_cast<GLuint>(name))) << "the image went but its GL texture was not deleted";
 }
 
+TEST_F(Gles2RendererTest, ATexturePreparedAheadIsTheOneTheFirstFrameDrawsWith) {
+    kel::Layer* layer = runEmptyScene();
+    auto green = solidImage("green.png", 8, 8, 0, 255, 0);
+    fullScreenSprite(layer, green);
+    Gles2Renderer renderer;
+    renderer.prepareTexture(*green);
+    ASSERT_EQ(renderer.liveImageTextures(), 1) << "preparing made no texture";
+    GLint prepared = 0;  // the upload leaves the new texture bound
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &prepared);
+    renderer.prepareTexture(*green);
+    EXPECT_EQ(renderer.liveImageTextures(), 1) << "preparing twice made two textures";
+
+    renderer.drawFrame(kW, kH, Viewport{0, 0, kW, kH});
+    EXPECT_EQ(renderer.liveImageTextures(), 1) << "the first frame made the texture again";
+    GLint drawn = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &drawn);
+    EXPECT_EQ(drawn, prepared) << "the frame drew with another texture than the prepared one";
+    EXPECT_TRUE(near(pixelAt(gl, 200, 300), {0, 255, 0, 255})) << pixelAt(gl, 200, 300);
+}
+
+TEST_F(Gles2RendererTest, AScreenSizedPictureArrivesWholeRowByRow) {
+    // Large enough to go up in several bands of rows, its stripes not on
+    // the bands' edges, the last one half transparent (premultiplied late on).
+    kel::Layer* layer = runEmptyScene();
+    auto striped = solidImage("striped.png", 768, 1024, 0, 0, 0);
+    const Rgba stripes[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 128}};
+    for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 768; ++x) {
+            const Rgba c = stripes[y / 256];
+            uint8_t* p = &striped->rgba[(static_cast<size_t>(y) * 768 + x) * 4];
+            p[0] = static_cast<uint8_t>(c.r), p[1] = static_cast<uint8_t>(c.g), p[2] = static_cast<uint8_t>(c.b);
+            p[3] = static_cast<uint8_t>(c.a);
+        }
+    fullScreenSprite(layer, striped);
+    Gles2Renderer renderer;
+    renderer.drawFrame(kW, kH, Viewport{0, 0, kW, kH});
+    const Rgba expected[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {128, 128, 128, 255}};
+    for (int k = 0; k < 4; ++k) {
+        const int y = kH * (2 * k + 1) / 8;
+        EXPECT_TRUE(near(pixelAt(gl, 200, y), expected[k])) << "stripe " << k << ": " << pixelAt(gl, 200, y);
+    }
+    EXPECT_TRUE(near(pixelAt(gl, 200, kH - 1), expected[3])) << "last row: " << pixelAt(gl, 200, kH - 1);
+}
+
 TEST_F(Gles2RendererTest, AfterALostContextRemakesEverythingAndLeavesTheNewContextsObjectsAlone) {
     kel::Layer* layer = runEmptyScene();
     auto green = solidImage("green.png", 8, 8, 0, 255, 0);

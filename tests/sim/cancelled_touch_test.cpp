@@ -7,20 +7,10 @@
 
 #include <string>
 
-#include "sim/face_steps.h"
-#include "sim/sim_harness.h"
+#include "sim/surgery_steps.h"
 
+namespace simtest {
 namespace {
-
-using simtest::Json;
-using simtest::Point;
-using simtest::Session;
-using simtest::Trace;
-
-using simtest::fingerOnto;
-
-// A touch that lands on a tray icon (see face_steps.h: the same conversion in every scene).
-Point onIcon(const Session& s, const char* icon) { return facetest::iconTap(s.node(icon)); }
 
 struct CancelCase {
     const char* name;
@@ -36,22 +26,19 @@ struct CancelCase {
 };
 
 void tissueOffTarget(Session& s) {
-    s.wait(2.5).down(onIcon(s, "tissueBoxIcon")).move({250, 350}).move({260, 360});
+    pickUp(s.wait(2.5), "tissueBoxIcon").move({250, 350}).move({260, 360});
 }
 
 void cottonRubbing(Session& s) {
-    s.wait(2.5).down(onIcon(s, "cottonIcon"));
-    Point c = fingerOnto(s, "medicineSprite");
-    for (int i = 0; i < 6; ++i) s.move({c.x + (i % 2), c.y});
+    pickUp(s.wait(2.5), "cottonIcon");
+    rub(s, "medicineSprite", 6);
 }
 
 void laserAfterOneSpot(Session& s) {
     s.wait(2.2);
-    s.down(onIcon(s, "syringeIcon"));
-    s.move(fingerOnto(s, "targetMarker")).wait(1.3);
-    s.tap(simtest::worldCentre(s.node("syringeInUse"))).wait(2.5);
-    s.down(onIcon(s, "laserIcon"));
-    s.move(fingerOnto(s, "laserSpots[1]")).move({700, 950});
+    face::inject(s);
+    treatSpots(s, "laserIcon", "laserSpots", 1);
+    s.move({700, 950});
 }
 
 const CancelCase kCases[] = {
@@ -70,7 +57,7 @@ void touchElsewhere(Session& s) { s.wait(0.5).down({300, 950}).move({320, 900}).
 
 TEST_P(CancelledTouch, IsAReleaseAwayFromEveryTarget) {
     const CancelCase& c = GetParam();
-    Session cancelled{simtest::RunOptions(c.scene)};
+    Session cancelled(c.scene);
     c.holdMidStep(cancelled);
     Session released = cancelled;
     // The loop check below only bites where a loop plays as the touch is cancelled.
@@ -103,3 +90,4 @@ INSTANTIATE_TEST_SUITE_P(EveryScene, CancelledTouch, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace simtest

@@ -3,7 +3,7 @@
 // overlap), gone once it has ended.
 #include <gtest/gtest.h>
 
-#include "sim/face_steps.h"
+#include "sim/surgery_steps.h"
 
 using namespace simtest;
 
@@ -20,7 +20,7 @@ size_t burstsOnTheLayer(const Trace& t) {
 TEST(CelebrationBurst, CarriesItsFieldsNameAndLeavesTheLayerWhenItsParticlesEnd) {
     // The syringe's burst started 1.3 s ago: it emits for 0.35 s and its
     // particles live up to 1.2 s (yanhua.plist), so the last ones still fly.
-    Session s = facetest::afterSyringe();
+    Session s = face::afterSyringe();
     Trace playing = s.look();
     ASSERT_TRUE(playing.has("particle", "file", "yanhua.plist"));
     const Json* burst = playing.node("celebrationParticle");
@@ -40,12 +40,9 @@ TEST(CelebrationBurst, OfTwoPlayingBurstsOnlyTheNewestCarriesTheName) {
     // The laser's last spot and the cream's last spot, done as soon as the
     // input comes back (1.2 s after a step): the cream's burst starts while
     // the laser's particles still live.
-    Session s = facetest::afterSyringe();
+    Session s = face::afterSyringe();
     s.wait(0.5);  // the syringe's burst has ended
-    auto treatQuickly = [&s](const char* icon) {
-        s.down(facetest::iconTap(s.node(icon)));
-        for (int i = 1; i <= 3; ++i) s.move(facetest::fingerOnto(s, "laserSpots[" + std::to_string(i) + "]"));
-    };
+    auto treatQuickly = [&s](const char* icon) { treatSpots(s, icon, "laserSpots", 3); };
     treatQuickly("laserIcon");
     ASSERT_EQ(burstsOnTheLayer(s.look()), 1u) << "the laser step did not end in a burst";
     s.wait(1.25);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "sim/eye_script.h"
+#include "sim/surgery_steps.h"
 
-namespace eyetest {
+namespace simtest {
 namespace {
 
 void expectAt(const Json& node, double x, double y, const std::string& what) {
@@ -65,7 +65,7 @@ TEST(EyeCloseUp, ScissorsOpenAndCloseWhileTheyWaitOffScreen) {
     for (int i = 0; i < 4; ++i) {
         s.snapshot().frames(12);  // 0.2 s a frame of the animation
     }
-    const Trace& t = s.now();
+    const Trace& t = s.look();
     for (const Json& d : t.of("dump"))
         for (const Json& n : d["nodes"])
             if (n["name"] == "scissorsInUse") seen.push_back(n["image"]);
@@ -89,34 +89,34 @@ class EyeCloseUpRub : public ::testing::TestWithParam<RubCase> {};
 TEST_P(EyeCloseUpRub, CottonNeedsExactlyFiftyMovesInContact) {
     const RubCase& c = GetParam();
     Session s = closeUp();
-    Pt icon = s.panelTouch("cottonIcon");
+    Point icon = iconTouch(s, "cottonIcon");
     s.down(icon);
     int done = 0;
     if (c.beforeRelease > 0) {
-        rubCotton(s, c.beforeRelease);
+        rub(s, "medicineSprite", c.beforeRelease);
         done = c.beforeRelease;
-        s.up(s.dragOnto("medicineSprite"));
+        s.up(fingerOnto(s, "medicineSprite"));
         EXPECT_EQ(s.node("medicineSprite")["opacity"], 5 * done) << "the release should keep the medicine";
         EXPECT_TRUE(offered(s.node("cottonIcon"))) << "the cotton should be offered again";
         s.down(icon);
     }
-    rubCotton(s, 49 - done);
+    rub(s, "medicineSprite", 49 - done);
     EXPECT_EQ(s.node("medicineSprite")["opacity"], 245) << "49 moves should raise the medicine to 245";
-    EXPECT_EQ(s.now().count("sfx_play", "file", "spa_glitter.mp3"), 0u) << "the step finished before the 50th move";
+    EXPECT_EQ(s.look().count("sfx_play", "file", "spa_glitter.mp3"), 0u) << "the step finished before the 50th move";
     EXPECT_EQ(s.node("laserIcon")["opacity"], 150);
 
     double t50 = s.time();
-    rubCotton(s, 1);
+    rub(s, "medicineSprite", 1);
     s.frames(1);
     EXPECT_EQ(s.node("medicineSprite")["opacity"], 255);
-    EXPECT_NEAR(firstTime(s.now(), "sfx_play", t50, "file", "spa_glitter.mp3"), t50, kSlack)
+    EXPECT_NEAR(firstTime(s.look(), "sfx_play", t50, "file", "spa_glitter.mp3"), t50, kSlack)
         << "the 50th move should celebrate at once";
     EXPECT_TRUE(offered(s.node("laserIcon"))) << "the laser should be offered at once";
     EXPECT_EQ(s.node("cottonIcon")["opacity"], 150);
     EXPECT_TRUE(s.node("cottonIcon")["visible"].get<bool>());
-    EXPECT_NEAR(s.node("cottonInUse")["x"].get<double>(), 1200, 0.01);
+    EXPECT_TRUE(offScreen(s, "cottonInUse")) << "the used cotton should leave the screen";
     s.wait(1.3);
-    EXPECT_NEAR(firstTime(s.now(), "input", t50, "enabled", true), t50 + 1.2, kSlack);
+    EXPECT_NEAR(firstTime(s.look(), "input", t50, "enabled", true), t50 + 1.2, kSlack);
 }
 
 INSTANTIATE_TEST_SUITE_P(EyeCloseUp, EyeCloseUpRub,
@@ -126,37 +126,37 @@ INSTANTIATE_TEST_SUITE_P(EyeCloseUp, EyeCloseUpRub,
 TEST(EyeCloseUp, RubbingSoundStartsOncePerContactRun) {
     Session s = closeUp();
     double t0 = s.time();
-    s.down(s.panelTouch("cottonIcon"));
-    rubCotton(s, 3);
-    const Trace& first = s.now();
+    pickUp(s, "cottonIcon");
+    rub(s, "medicineSprite", 3);
+    const Trace& first = s.look();
     ASSERT_EQ(playsOf(first, "towel_playing.mp3", t0), 1u) << "three moves in contact should start one rub sound";
     Json id = (*first.first("sfx_play", "file", "towel_playing.mp3"))["id"];
     EXPECT_TRUE((*first.first("sfx_play", "file", "towel_playing.mp3"))["loop"].get<bool>());
     EXPECT_FALSE(s.node("hintSprite")["visible"].get<bool>()) << "the cotton step shows no hint";
 
     double off = s.time();
-    s.move(s.dragAwayFrom("medicineSprite")).frames(1);
-    EXPECT_TRUE(stoppedBetween(s.now(), id, off, s.time())) << "leaving the eye should stop the rub sound";
+    s.move(fingerAwayFrom(s, "medicineSprite")).frames(1);
+    EXPECT_TRUE(stoppedBetween(s.look(), id, off, s.time())) << "leaving the eye should stop the rub sound";
     EXPECT_EQ(s.node("medicineSprite")["opacity"], 15) << "a move off the eye should not rub";
 
-    rubCotton(s, 2);
-    EXPECT_EQ(playsOf(s.now(), "towel_playing.mp3", t0), 2u) << "coming back should start the sound again";
+    rub(s, "medicineSprite", 2);
+    EXPECT_EQ(playsOf(s.look(), "towel_playing.mp3", t0), 2u) << "coming back should start the sound again";
 }
 
 // --- picking up and putting back ----------------------------------------------
 
-void toLaser(Session& s) { rubInMedicine(s); }
+void toLaser(Session& s) { eyeZoom::rubIn(s); }
 void toCream(Session& s) {
-    rubInMedicine(s);
-    laserEye(s);
+    eyeZoom::rubIn(s);
+    eyeZoom::laser(s);
 }
 void toScissors(Session& s) {
     toCream(s);
-    applyCream(s);
+    eyeZoom::cream(s);
 }
 void toPlate(Session& s) {
     toScissors(s);
-    cutLashes(s);
+    eyeZoom::cutLashes(s);
 }
 
 struct ReleaseCase {
@@ -174,8 +174,8 @@ TEST_P(EyeCloseUpRelease, ReleaseAwayParksTheToolOffersItAgainAndLeavesTheHint) 
     Session s = closeUp();
     c.reach(s);
     ASSERT_TRUE(offered(s.node(c.icon))) << c.icon << " is not offered";
-    s.down(s.panelTouch(c.icon));
-    Pt away = s.dragAwayFrom("targetMarker");
+    pickUp(s, c.icon);
+    Point away = fingerAwayFrom(s, "targetMarker");
     s.move(away);
     EXPECT_FALSE(s.node(c.icon)["visible"].get<bool>()) << "the icon should leave the panel while its tool is held";
     EXPECT_TRUE(s.node("hintSprite")["visible"].get<bool>());
@@ -184,7 +184,8 @@ TEST_P(EyeCloseUpRelease, ReleaseAwayParksTheToolOffersItAgainAndLeavesTheHint) 
     EXPECT_TRUE(s.node(c.icon)["visible"].get<bool>());
     EXPECT_TRUE(offered(s.node(c.icon)));
     EXPECT_TRUE(s.node("hintSprite")["visible"].get<bool>()) << "the release should leave the hint";
-    expectAt(s.node("hintSprite"), 169, 568, "hint");
+    expectAt(s.node("hintSprite"), s.node("targetMarker")["x"].get<double>(), s.node("targetMarker")["y"].get<double>(),
+             "the hint should point at the target again");
 }
 
 INSTANTIATE_TEST_SUITE_P(EyeCloseUp, EyeCloseUpRelease,
@@ -197,23 +198,23 @@ TEST(EyeCloseUp, LaserHumsFromThePickUpUntilTheRelease) {
     Session s = closeUp();
     toLaser(s);
     double t0 = s.time();
-    s.down(s.panelTouch("laserIcon"));
-    Pt away = s.dragAwayFrom("targetMarker");
+    pickUp(s, "laserIcon");
+    Point away = fingerAwayFrom(s, "targetMarker");
     s.move(away).wait(0.5);
-    const Json* hum = s.now().first("sfx_play", "file", "laser gun.mp3");
+    const Json* hum = s.look().first("sfx_play", "file", "laser gun.mp3");
     ASSERT_NE(hum, nullptr) << "picking up the laser should start its sound";
     EXPECT_TRUE((*hum)["loop"].get<bool>());
     EXPECT_NEAR((*hum)["t"].get<double>(), t0, kSlack);
     Json id = (*hum)["id"];
-    EXPECT_FALSE(stoppedBetween(s.now(), id, t0 + kFrame, s.time())) << "the laser sound stopped while held";
+    EXPECT_FALSE(stoppedBetween(s.look(), id, t0 + kFrame, s.time())) << "the laser sound stopped while held";
 
     double released = s.time();
     s.up(away).frames(1);
-    EXPECT_TRUE(stoppedBetween(s.now(), id, released, s.time())) << "the release should stop the laser sound";
+    EXPECT_TRUE(stoppedBetween(s.look(), id, released, s.time())) << "the release should stop the laser sound";
 
     double again = s.time();
-    s.down(s.panelTouch("laserIcon"));
-    EXPECT_EQ(playsOf(s.now(), "laser gun.mp3", again), 1u) << "a new pick-up should start the sound again";
+    pickUp(s, "laserIcon");
+    EXPECT_EQ(playsOf(s.look(), "laser gun.mp3", again), 1u) << "a new pick-up should start the sound again";
 }
 
 // A second down on the laser or scissors icon (hidden, still offered: a
@@ -233,7 +234,7 @@ TEST(EyeCloseUp, SecondDownOnALoopingToolReplacesItsLoopAndLeavingStopsIt) {
         Session s = closeUp();
         c.reach(s);
         double t0 = s.time();
-        Pt icon = s.panelTouch(c.icon);
+        Point icon = iconTouch(s, c.icon);
         s.down(icon).wait(0.2).down(icon).wait(0.2).add("key back").wait(0.5);
         Trace t = s.run();
         std::vector<Json> loops;
@@ -255,12 +256,12 @@ class EyeCloseUpDimmed : public ::testing::TestWithParam<const char*> {};
 TEST_P(EyeCloseUpDimmed, TouchOnADimmedIconPicksNothingUp) {
     Session s = closeUp();
     double t0 = s.time();
-    Pt target = s.centre("targetMarker");
-    s.down(s.panelTouch(GetParam()));
+    Point target = boxCentre(s.node("targetMarker"));
+    s.down(iconTouch(s, GetParam()));
     // (The laser's, cream's, scissors' and plate's probe offsets: nothing is held to read them from.)
-    for (Pt offset : {Pt{-130, 150}, Pt{60, 130}, Pt{-200, 0}, Pt{0, 0}})
-        s.move(s.dragOnto("targetMarker", offset));
-    const Trace& t = s.now();
+    for (Point offset : {Point{-130, 150}, Point{60, 130}, Point{-200, 0}, Point{0, 0}})
+        s.move(fingerOnto(s, "targetMarker", offset));
+    const Trace& t = s.look();
     EXPECT_EQ(playsOf(t, "tap_sound.mp3", t0), 0u) << GetParam() << " at opacity 150 was picked up";
     EXPECT_EQ(firstTime(t, "input", t0), -1) << "a drag from a dimmed icon locked input";
     EXPECT_TRUE(s.node(GetParam())["visible"].get<bool>());
@@ -281,14 +282,14 @@ struct TimelineCase {
     double iconBack;  // when the icon shows on the panel again
     const char* next;
     double offered;
-    Pt sweep;  // how far the held tool travels after the contact
+    Point sweep;  // how far the held tool travels after the contact
 };
 void PrintTo(const TimelineCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<TimelineCase> timelineCases() {
     // Seven moves of the sweep; the scissors leave out one (80, 0).
-    const Pt seven{80 + 80 + 80 + 80 + 100 + 100 + 1200, 0 - 5 - 5 + 0 + 50 + 70 + 70};
-    const Pt six{seven.x - 80, seven.y};
+    const Point seven{80 + 80 + 80 + 80 + 100 + 100 + 1200, 0 - 5 - 5 + 0 + 50 + 70 + 70};
+    const Point six{seven.x - 80, seven.y};
     return {
         {"laser", toLaser, "laserIcon", "laserInUse", 2.0, 2.2, "creamTubeIcon", 2.4, seven},
         {"cream", toCream, "creamTubeIcon", "creamTubeInUse", 2.0, 2.2, "scissorsIcon", 2.4, seven},
@@ -303,11 +304,11 @@ TEST_P(EyeCloseUpTimeline, SweepBurstIconAndNextToolComeOnTime) {
     Session s = closeUp();
     c.reach(s);
     double t0 = s.time();
-    s.down(s.panelTouch(c.icon));
-    Pt to = s.dragOnto("targetMarker");
+    pickUp(s, c.icon);
+    Point to = fingerOnto(s, "targetMarker");
     s.move(to).snapshot();
     for (int i = 0; i < 30; ++i) s.wait(0.1).snapshot();
-    const Trace& t = s.now();
+    const Trace& t = s.look();
 
     ASSERT_NEAR(firstTime(t, "input", t0, "enabled", false), t0, kSlack) << "no contact";
     EXPECT_NEAR(firstTime(t, "input", t0, "enabled", true), t0 + 1.2, kSlack);
@@ -333,10 +334,10 @@ TEST(EyeCloseUp, LaserHumsThroughItsSweepUntilTheBurst) {
     Session s = closeUp();
     toLaser(s);
     double t0 = s.time();
-    s.down(s.panelTouch("laserIcon"));
-    Pt to = s.dragOnto("targetMarker");
+    pickUp(s, "laserIcon");
+    Point to = fingerOnto(s, "targetMarker");
     s.move(to).wait(2.5);
-    const Trace& t = s.now();
+    const Trace& t = s.look();
     Json id = (*t.first("sfx_play", "file", "laser gun.mp3"))["id"];
     EXPECT_FALSE(stoppedBetween(t, id, t0 + kFrame, t0 + 2.0 - kSlack)) << "the laser went quiet before the burst";
     EXPECT_TRUE(stoppedBetween(t, id, t0 + 2.0 - kSlack, t0 + 2.0 + kSlack)) << "the burst should silence the laser";
@@ -347,18 +348,18 @@ TEST(EyeCloseUp, CreamPlaysTheTubeAndClearsEveryOverlay) {
     Session s = closeUp();
     toCream(s);
     double t0 = s.time();
-    s.down(s.panelTouch("creamTubeIcon"));
-    Pt to = s.dragOnto("targetMarker");
+    pickUp(s, "creamTubeIcon");
+    Point to = fingerOnto(s, "targetMarker");
     s.move(to);
     // The tube's nozzle, up and right of its centre, lays the cream on the lid:
     // at the contact it stands on the cream's line, at the cream's left end.
     const Json tube = s.node("creamTubeInUse"), cream = s.node("creamSprite");
-    const Pt nozzle{tube["x"].get<double>() + 40, tube["y"].get<double>() + 80};
+    const Point nozzle{tube["x"].get<double>() + 40, tube["y"].get<double>() + 80};
     EXPECT_NEAR(nozzle.y, cream["y"].get<double>(), 10) << "the nozzle is off the cream's line";
     EXPECT_NEAR(nozzle.x, cream["box"][0].get<double>(), 40) << "the nozzle is not at the cream's left end";
     s.wait(2.0);
     EXPECT_EQ(s.node("creamSprite")["opacity"], 255);
-    EXPECT_NEAR(firstTime(s.now(), "sfx_play", t0, "file", "tube.mp3"), t0, kSlack);
+    EXPECT_NEAR(firstTime(s.look(), "sfx_play", t0, "file", "tube.mp3"), t0, kSlack);
     s.wait(0.8);
     for (const char* overlay : {"medicineSprite", "closeUpLineSprite", "creamSprite", "injurySprite"})
         EXPECT_EQ(s.node(overlay)["opacity"], 0) << overlay << " should be faded out";
@@ -369,14 +370,14 @@ TEST(EyeCloseUp, ScissorsCutThrowsFiveLashBurstsAndTheLashesShowCutTwoSecondsLat
     toScissors(s);
     double x0 = s.node("targetMarker")["x"].get<double>();
     double t0 = s.time();
-    s.down(s.panelTouch("scissorsIcon"));
-    Pt to = s.dragOnto("targetMarker");
+    pickUp(s, "scissorsIcon");
+    Point to = fingerOnto(s, "targetMarker");
     s.move(to).wait(1.9);
     std::vector<Json> bursts;
-    for (const Json& p : s.now().of("particle", t0))
+    for (const Json& p : s.look().of("particle", t0))
         if (p["file"] == "eyebrow.plist") bursts.push_back(p);
     ASSERT_EQ(bursts.size(), 5u);
-    const Pt at[5] = {{x0, 427}, {x0 + 100, 399}, {x0 + 240, 465}, {x0 + 350, 465}, {x0 + 500, 465}};
+    const Point at[5] = {{x0, 427}, {x0 + 100, 399}, {x0 + 240, 465}, {x0 + 350, 465}, {x0 + 500, 465}};
     for (size_t i = 0; i < 5; ++i) {
         EXPECT_NEAR(bursts[i]["x"].get<double>(), at[i].x, 0.01) << "lash burst " << i + 1;
         EXPECT_NEAR(bursts[i]["y"].get<double>(), at[i].y, 0.01) << "lash burst " << i + 1;
@@ -384,13 +385,13 @@ TEST(EyeCloseUp, ScissorsCutThrowsFiveLashBurstsAndTheLashesShowCutTwoSecondsLat
         EXPECT_NE(s.node("lashParticles[" + std::to_string(i + 1) + "]")["name"], nullptr);
     }
     EXPECT_EQ(s.node("eyeLashSprite")["image"], "Eye_surgery_Zoom_Eye-Lash-1.png") << "the lashes changed early";
-    ASSERT_TRUE(s.now().has("sfx_play", "file", "sissor.wav"));
+    ASSERT_TRUE(s.look().has("sfx_play", "file", "sissor.wav"));
     // A copy: the next command replays the run and replaces the trace.
-    Json sound = *s.now().first("sfx_play", "file", "sissor.wav");
+    Json sound = *s.look().first("sfx_play", "file", "sissor.wav");
     EXPECT_TRUE(sound["loop"].get<bool>());
     s.wait(0.2);
     EXPECT_EQ(s.node("eyeLashSprite")["image"], "Eye_surgery_Zoom_Eye-Lash-2.png");
-    EXPECT_TRUE(stoppedBetween(s.now(), sound["id"], t0 + 2.0 - kSlack, t0 + 2.0 + kSlack))
+    EXPECT_TRUE(stoppedBetween(s.look(), sound["id"], t0 + 2.0 - kSlack, t0 + 2.0 + kSlack))
         << "the burst should silence the scissors";
 }
 
@@ -399,16 +400,18 @@ TEST(EyeCloseUp, ScissorsCutThrowsFiveLashBurstsAndTheLashesShowCutTwoSecondsLat
 TEST(EyeCloseUp, PlatePickUpMovesTheTargetToTheLashesAndAReleaseRestoresTheIcon) {
     Session s = closeUp();
     toPlate(s);
-    pickUpPlate(s);
-    expectAt(s.node("targetMarker"), 448, 527, "target at the lashes");
-    expectAt(s.node("hintSprite"), 448, 527, "hint at the lashes");
+    eyeZoom::pickUpPlate(s);
+    const Json lashes = s.node("eyeLashSprite");
+    const double lashX = lashes["x"].get<double>(), lashY = lashes["y"].get<double>();
+    expectAt(s.node("targetMarker"), lashX, lashY, "target at the lashes");
+    expectAt(s.node("hintSprite"), lashX, lashY, "hint at the lashes");
     EXPECT_TRUE(s.node("hintSprite")["visible"].get<bool>());
     EXPECT_EQ(s.node("plateIcon")["image"], "Eye_surgery_Zoom_Plate-Penal1.png");
-    Pt away = s.dragAwayFrom("targetMarker");
+    Point away = fingerAwayFrom(s, "targetMarker");
     s.move(away).up(away);
     EXPECT_EQ(s.node("plateIcon")["image"], "Eye_surgery_Zoom_Plate-Penal.png");
     EXPECT_TRUE(offered(s.node("plateIcon")));
-    expectAt(s.node("targetMarker"), 448, 527, "the target stays at the lashes");
+    expectAt(s.node("targetMarker"), lashX, lashY, "the target stays at the lashes");
     expectAt(s.node("plateInUse"), 12000, 12000, "plate");
 }
 
@@ -416,9 +419,9 @@ TEST(EyeCloseUp, PlateClearsTheLashesAndOpensThePanelWhichWorksAfterTheLock) {
     Session s = closeUp();
     toPlate(s);
     double t0 = s.time();
-    clearLashes(s);
+    eyeZoom::clearLashes(s);
     s.frames(2);
-    const Trace& t = s.now();
+    const Trace& t = s.look();
     EXPECT_EQ(s.node("eyeLashSprite")["image"], "Eye_surgery_Zoom_Eye-Lash-3.png");
     EXPECT_NEAR(firstTime(t, "sfx_play", t0, "file", "Tap.mp3"), t0, kSlack) << "the panel did not open at once";
     EXPECT_NEAR(firstTime(t, "sfx_play", t0, "file", "spa_glitter.mp3"), t0 + kFrame, kSlack)
@@ -427,11 +430,11 @@ TEST(EyeCloseUp, PlateClearsTheLashesAndOpensThePanelWhichWorksAfterTheLock) {
         EXPECT_EQ(s.node(icon)["opacity"], 150) << icon << " should be dimmed at the end";
 
     // During the lock the panel ignores the child; afterwards it closes again.
-    s.wait(0.9).tap(s.pressTouch("settingButton"));
-    EXPECT_EQ(playsOf(s.now(), "Tap.mp3", t0 + 0.5), 0u) << "the panel reacted during the input lock";
-    s.wait(0.5).tap(s.pressTouch("settingButton")).wait(0.1);
-    EXPECT_EQ(playsOf(s.now(), "Tap.mp3", t0 + 1.2), 1u) << "the panel did not react after the lock";
+    s.wait(0.9).tap(onScreen(s, "settingButton"));
+    EXPECT_EQ(playsOf(s.look(), "Tap.mp3", t0 + 0.5), 0u) << "the panel reacted during the input lock";
+    s.wait(0.5).tap(onScreen(s, "settingButton")).wait(0.1);
+    EXPECT_EQ(playsOf(s.look(), "Tap.mp3", t0 + 1.2), 1u) << "the panel did not react after the lock";
 }
 
 }  // namespace
-}  // namespace eyetest
+}  // namespace simtest

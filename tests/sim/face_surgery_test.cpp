@@ -1,14 +1,12 @@
 // The face surgery, played through the runner.
 #include <gtest/gtest.h>
 
-#include "sim/face_steps.h"
+#include "sim/surgery_steps.h"
 
 using namespace simtest;
 
-using namespace facetest;
-
 TEST(FaceSurgery, StartsWithOnlyTheSyringeOfferedAndTheSecondPageOffScreen) {
-    Session s({"Face_SurgeryView"});
+    Session s("Face_SurgeryView");
     s.wait(2.2);
     Trace t = s.look();
     EXPECT_EQ(t.get("syringeIcon")["opacity"], 255);
@@ -20,7 +18,8 @@ TEST(FaceSurgery, StartsWithOnlyTheSyringeOfferedAndTheSecondPageOffScreen) {
     }
     for (const char* icon : {"pimpleRemoverIcon", "budsIcon"})
         EXPECT_GT(t.get(icon)["world"][0].get<double>(), 768) << icon << " is on the second page";
-    EXPECT_NEAR(t.get("hintSprite")["x"].get<double>(), 492, 1e-3);
+    EXPECT_NEAR(t.get("hintSprite")["x"].get<double>(), t.get("targetMarker")["x"].get<double>(), 1e-3)
+        << "the pointer marks where the syringe goes";
     EXPECT_GT(t.get("hintSprite")["actions"].get<int>(), 0) << "the pointer spins and pulses";
 }
 
@@ -28,10 +27,8 @@ TEST(FaceSurgery, FullPlaythroughFromLaunch) {
     Session s;
     s.wait(2.5);
     s.tap(boxCentre(s.node("playButton"))).wait(2.2);       // title -> selection (radial wipe 1 s)
-    Json face = s.node("faceSurgeryIcon");
-    Point faceTap = worldCentre(face);
-    s.tap({faceTap.x, faceTap.y - 44}).wait(1 + 1 + 2.2);  // burst, 1 s, page turn 1 s, panel slide
-    playFace(s);
+    s.tap(selectionTouch(s, "faceSurgeryIcon")).wait(1 + 1 + 2.2);  // burst, 1 s, page turn 1 s, panel slide
+    face::play(s);
     Trace end = s.look();
     ASSERT_EQ(end.exitCode, 0) << end.errors;
     EXPECT_EQ(end.scenes(), (std::vector<std::string>{"Main_Screen", "Level_Screen", "Face_SurgeryView"}));
@@ -55,30 +52,34 @@ TEST(FaceSurgery, FullPlaythroughFromLaunch) {
 }
 
 TEST(FaceSurgery, ParkedSyringeWaitsForItsPressAndTheReleaseInsideThePauseIsDropped) {
-    Session s({"Face_SurgeryView"});
+    Session s("Face_SurgeryView");
     s.wait(2.2);
-    s.down(iconTap(s.node("syringeIcon")));
+    pickUp(s, "syringeIcon");
     Point onTarget = fingerOnto(s, "targetMarker");
     s.move(onTarget);
     s.move({onTarget.x + 200, onTarget.y}).up({onTarget.x + 200, onTarget.y});  // inside the 1.2 s pause
     s.wait(1.3);
     Trace t = s.look();
-    EXPECT_NEAR(t.get("syringeInUse")["x"].get<double>(), 342, 1e-3);
-    EXPECT_NEAR(t.get("syringeInUse")["y"].get<double>(), 500, 1e-3);
+    // Parked where a contact with no move after it parks it: the move inside the pause did not take it along.
+    Session still(face::kScene);
+    bringOnto(still.wait(2.2), "syringeIcon", "targetMarker", Lift::Never);
+    const Json parked = still.wait(1.3).node("syringeInUse");
+    EXPECT_NEAR(t.get("syringeInUse")["x"].get<double>(), parked["x"].get<double>(), 1e-3);
+    EXPECT_NEAR(t.get("syringeInUse")["y"].get<double>(), parked["y"].get<double>(), 1e-3);
     EXPECT_TRUE(t.get("hintSprite")["visible"].get<bool>()) << "the dropped release did not hide the pointer";
-    EXPECT_NEAR(t.get("hintSprite")["x"].get<double>(), 213, 1e-3);
+    EXPECT_TRUE(box(t.get("syringeInUse")).contains(boxCentre(t.get("hintSprite")))) << "the pointer is off the syringe";
 
     // A later touch and release away from it hides the pointer but leaves the syringe parked.
     s.tap({700, 600}).wait(0.1);
     Trace later = s.look();
     EXPECT_FALSE(later.get("hintSprite")["visible"].get<bool>());
-    EXPECT_NEAR(later.get("syringeInUse")["x"].get<double>(), 342, 1e-3);
+    EXPECT_NEAR(later.get("syringeInUse")["x"].get<double>(), parked["x"].get<double>(), 1e-3);
 }
 
 TEST(FaceSurgery, PressingTheParkedSyringeInjectsAndOffersTheLaserAfter2_4s) {
-    Session s({"Face_SurgeryView"});
+    Session s("Face_SurgeryView");
     s.wait(2.2);
-    s.down(iconTap(s.node("syringeIcon")));
+    pickUp(s, "syringeIcon");
     s.move(fingerOnto(s, "targetMarker")).wait(1.3);
     s.tap(worldCentre(s.node("syringeInUse")));
     Session at2_3 = s;
@@ -98,10 +99,9 @@ TEST(FaceSurgery, PressingTheParkedSyringeInjectsAndOffersTheLaserAfter2_4s) {
 }
 
 TEST(FaceSurgery, ReleasingTheLaserMidStepKeepsProgressAndReOffersIt) {
-    Session s = afterSyringe();
+    Session s = face::afterSyringe();
     Trace before = s.look();
-    s.down(iconTap(s.node("laserIcon")));
-    s.move(fingerOnto(s, "laserSpots[1]"));
+    treatSpots(s, "laserIcon", "laserSpots", 1);
     s.up({10, 10}).wait(0.2);
     Trace t = s.look();
     EXPECT_EQ(t.get("laserSpots[1]")["opacity"], 254);
@@ -116,7 +116,7 @@ TEST(FaceSurgery, ReleasingTheLaserMidStepKeepsProgressAndReOffersIt) {
     EXPECT_TRUE(t.has("sfx_stop", "id", (*laser)["id"])) << "the release stops the looping laser";
 
     // Picking it again shows markers only over the spots still untreated.
-    s.down(iconTap(s.node("laserIcon"))).wait(0.1);
+    pickUp(s, "laserIcon").wait(0.1);
     Trace again = s.look();
     EXPECT_FALSE(again.get("spotHints[1]")["visible"].get<bool>());
     EXPECT_TRUE(again.get("spotHints[2]")["visible"].get<bool>());
@@ -124,41 +124,40 @@ TEST(FaceSurgery, ReleasingTheLaserMidStepKeepsProgressAndReOffersIt) {
 }
 
 TEST(FaceSurgery, CreamActsOnlyOnLaseredSpotsAndCountsAFadingSpotAsDone) {
-    Session s = afterSyringe();
+    Session s = face::afterSyringe();
     // Laser spot 1 only, then put the laser back.
-    s.down(iconTap(s.node("laserIcon")));
-    s.move(fingerOnto(s, "laserSpots[1]")).up({10, 10});
+    treatSpots(s, "laserIcon", "laserSpots", 1);
+    s.up({10, 10});
     s.wait(0.2);
     Trace t = s.look();
     EXPECT_EQ(t.get("creamIcon")["opacity"], 150) << "the cream is not offered before the laser step is done";
     // Finish the laser, then the cream on all three.
-    treatAll(s, "laserIcon", "laserSpots");
-    s.down(iconTap(s.node("creamIcon")));
-    for (int i = 1; i <= 3; ++i) s.move(fingerOnto(s, "laserSpots[" + std::to_string(i) + "]"));
+    face::treatAll(s, "laserIcon", "laserSpots");
+    treatSpots(s, "creamIcon", "laserSpots", 3);
     Trace done = s.look();
     EXPECT_EQ(done.get("pimpleRemoverIcon")["opacity"], 255) << "completion at 253, before the fade has finished";
     EXPECT_EQ(done.get("laserSpots[3]")["image"], "Face_View_Tube_Applie.png");
 }
 
 TEST(FaceSurgery, SecondPageSlidesIn1sAfterTheCreamCompletes) {
-    Session s = afterSyringe();
-    treatAll(s, "laserIcon", "laserSpots");
-    s.down(iconTap(s.node("creamIcon")));
-    for (int i = 1; i <= 2; ++i) s.move(fingerOnto(s, "laserSpots[" + std::to_string(i) + "]"));
-    s.move(fingerOnto(s, "laserSpots[3]"));  // completes here
+    Session s = face::afterSyringe();
+    // The second page's first icon takes the place the first page's first icon had.
+    const double firstSlot = worldCentre(s.node("syringeIcon")).x;
+    face::treatAll(s, "laserIcon", "laserSpots");
+    treatSpots(s, "creamIcon", "laserSpots", 3);  // completes with the third spot
     Session at0_9 = s;
     at0_9.wait(0.9);
     double before = worldCentre(at0_9.node("pimpleRemoverIcon")).x;
     EXPECT_GT(before, 768) << "still off screen 0.9 s after";
     s.wait(2.1);
     double after = worldCentre(s.node("pimpleRemoverIcon")).x;
-    EXPECT_NEAR(after, 200, 1) << "on screen at x 200 once the slide ends";
+    EXPECT_NEAR(after, firstSlot, 1) << "not in the first slot once the slide ends";
 }
 
 TEST(FaceSurgery, TapOnAnIconWithoutMovingLeavesTheToolOffScreenAndReOffersIt) {
-    Session s({"Face_SurgeryView"});
+    Session s("Face_SurgeryView");
     s.wait(2.2);
-    Point icon = iconTap(s.node("syringeIcon"));
+    Point icon = iconTouch(s, "syringeIcon");
     s.down(icon);
     Trace held = s.look();
     EXPECT_GT(held.get("syringeInUse")["world"][0].get<double>(), 768) << "placed at the panel point, off screen";
@@ -170,9 +169,9 @@ TEST(FaceSurgery, TapOnAnIconWithoutMovingLeavesTheToolOffScreenAndReOffersIt) {
 }
 
 TEST(FaceSurgery, DimmedIconPicksNothingUp) {
-    Session s({"Face_SurgeryView"});
+    Session s("Face_SurgeryView");
     s.wait(2.2);
-    s.down(iconTap(s.node("laserIcon"))).move({300, 600}).wait(0.1);
+    pickUp(s, "laserIcon").move({300, 600}).wait(0.1);
     Trace t = s.look();
     EXPECT_FALSE(t.has("sfx_play", "file", "laser gun.mp3"));
     EXPECT_TRUE(t.get("laserIcon")["visible"].get<bool>());
@@ -182,9 +181,9 @@ TEST(FaceSurgery, BackKeyIsIgnoredInTheFirstSecondAndDuringAPause) {
     Trace early = runSim("wait 0.5\nkey back\nwait 1\n", {"Face_SurgeryView"});
     EXPECT_EQ(early.scenes(), (std::vector<std::string>{"Face_SurgeryView"}));
 
-    Session paused({"Face_SurgeryView"});
+    Session paused("Face_SurgeryView");
     paused.wait(2.2);
-    paused.down(iconTap(paused.node("syringeIcon")));
+    pickUp(paused, "syringeIcon");
     paused.move(fingerOnto(paused, "targetMarker"));
     paused.add("key back").wait(0.5);
     EXPECT_EQ(paused.run().scenes(), (std::vector<std::string>{"Face_SurgeryView"}));
@@ -203,7 +202,7 @@ TEST(FaceSurgery, OneMovementTreatsAtMostTheLowerNumberedSpot) {
     // probe art is 240 points square lets one movement reach spots 2 and 3.
     PackCopy pack("face-big-probe");
     pack.link("CloseNormal.png", std::string(KELMORA_TEST_FIXTURES) + "/probe_240x240.png");
-    Session s = afterSyringe(pack.dir());
+    Session s = face::afterSyringe(pack.dir());
     Trace layout = s.look();
     auto box = [&](const std::string& n) { return layout.get(n)["box"]; };
     Json probe = box("toolProbe"), A = box("laserSpots[2]"), B = box("laserSpots[3]");
@@ -217,7 +216,7 @@ TEST(FaceSurgery, OneMovementTreatsAtMostTheLowerNumberedSpot) {
     ASSERT_LE(x0, x1);
     ASSERT_LE(y0, y1);
     Point probeCorner{(x0 + x1) / 2, (y0 + y1) / 2};
-    s.down(iconTap(s.node("laserIcon")));
+    pickUp(s, "laserIcon");
     Point laser = simtest::heldProbeOffset(s);
     Point touch{probeCorner.x + pw / 2 - laser.x, probeCorner.y + ph / 2 - laser.y};
     s.move(touch);
@@ -232,8 +231,8 @@ TEST(FaceSurgery, OneMovementTreatsAtMostTheLowerNumberedSpot) {
 TEST(FaceSurgery, LeavingWhileHoldingTheLaserStopsItsLoop) {
     // The back key while the finger still holds the laser: the release is
     // dropped by the fade, so the scene itself must stop the loop as it goes.
-    Session s = afterSyringe();
-    s.down(iconTap(s.node("laserIcon"))).move({300, 600}).add("key back").wait(0.5).up({300, 600}).wait(0.5);
+    Session s = face::afterSyringe();
+    pickUp(s, "laserIcon").move({300, 600}).add("key back").wait(0.5).up({300, 600}).wait(0.5);
     Trace t = s.run();
     const Json* laser = t.first("sfx_play", "file", "laser gun.mp3");
     ASSERT_NE(laser, nullptr);
@@ -245,8 +244,8 @@ TEST(FaceSurgery, LeavingWhileHoldingTheLaserStopsItsLoop) {
 // finger or a lost release) picks the laser up again. Its new loop must
 // replace the first, which nothing could stop otherwise.
 TEST(FaceSurgery, SecondDownOnTheLaserReplacesItsLoopAndLeavingStopsIt) {
-    Session s = afterSyringe();
-    Point icon = iconTap(s.node("laserIcon"));
+    Session s = face::afterSyringe();
+    Point icon = iconTouch(s, "laserIcon");
     s.down(icon).wait(0.2).down(icon).wait(0.2);
     s.add("key back").wait(0.5);
     Trace t = s.run();

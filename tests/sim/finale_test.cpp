@@ -11,16 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "sim/eye_script.h"
-#include "sim/face_steps.h"
-#include "sim/lips_sim_steps.h"
+#include "sim/surgery_steps.h"
 
+using simtest::Box;
 using simtest::Json;
+using simtest::kFrame;
 using simtest::Trace;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
 // The finale's own timing (src/game/surgery/finale.h): card and confetti
 // 0.5 s after the panel opens, the fanfare at 1.0 s, the thanks at 2.6 s.
 constexpr double kCardAt = 0.5, kFanfareAt = 1.0, kThanksAt = 2.6;
@@ -28,13 +27,6 @@ constexpr double kCardAt = 0.5, kFanfareAt = 1.0, kThanksAt = 2.6;
 const std::vector<std::string> kPraise = {"I like it.mp3", "Cool!.mp3", "Fantastic!.mp3", "Perfect.mp3", "nice.mp3"};
 bool isPraise(const std::string& f) { return std::find(kPraise.begin(), kPraise.end(), f) != kPraise.end(); }
 
-struct Box {
-    double x, y, w, h;
-};
-Box worldBox(const Json& node) {
-    const Json& b = node["world"];
-    return {b[0].get<double>(), b[1].get<double>(), b[2].get<double>(), b[3].get<double>()};
-}
 bool overlap(const Box& a, const Box& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
@@ -69,26 +61,26 @@ std::vector<Ending> endings() {
     return {
         {"face",
          [](double& from) {
-             simtest::Session s(simtest::RunOptions("Face_SurgeryView"));
+             simtest::Session s(simtest::face::kScene);
              from = 0;
-             facetest::playFace(s);  // ends after the last pimple is cleaned with the bud
+             simtest::face::play(s);  // ends after the last pimple is cleaned with the bud
              return s;
          },
          kRingEnding, "Finale_Face_Before.png", "Finale_Face_After.png", true},
         {"eye close-up",
          [](double& from) {
-             eyetest::Session s("Eye_SurgeryView_ZOOM");
-             eyetest::playCloseUpUpToPlate(s);
+             simtest::Session s(simtest::eyeZoom::kScene);
+             simtest::eyeZoom::playUpToPlate(s);
              from = endTime(s);
-             eyetest::clearLashes(s);
-             return simtest::Session(s);
+             simtest::eyeZoom::clearLashes(s);
+             return s;
          },
          kRingEnding, "Finale_Eye_Before.png", "Finale_Eye_After.png", false, "Finale_Eye_Open.png", "eyeLashSprite"},
         {"lips close-up",
          [](double& from) {
-             simtest::Session s = lipstest::startAt(lipstest::kZoom);
+             simtest::Session s(simtest::lipsZoom::kScene);
              from = 0;
-             lipstest::playCloseUp(s);  // ends with the fourth stitch's press
+             simtest::lipsZoom::play(s);  // ends with the fourth stitch's press
              return s;
          },
          {"sound Tap.mp3"}, "Finale_Lips_Before.png", "Finale_Lips_After.png", false, "Finale_Lips_Smile.png", "lipsSprite"},
@@ -150,7 +142,7 @@ TEST_P(Finale, FollowsTheUnchangedEndingWithConfettiCardFanfareAndThanks) {
         EXPECT_EQ(n["actions"], 0) << name << " has come to rest";
     }
     // The before portrait on the left, the after on the right, both on the card.
-    Box c = worldBox(card), b = worldBox(t.get("finaleBefore")), a = worldBox(t.get("finaleAfter"));
+    Box c = simtest::world(card), b = simtest::world(t.get("finaleBefore")), a = simtest::world(t.get("finaleAfter"));
     EXPECT_LT(b.x + b.w / 2, a.x + a.w / 2);
     EXPECT_TRUE(b.x >= c.x && b.x + b.w <= c.x + c.w && a.x >= c.x && a.x + a.w <= c.x + c.w);
     EXPECT_TRUE(c.x >= 0 && c.x + c.w <= 768 && c.y >= 0 && c.y + c.h <= 1024) << "the card is on screen";
@@ -158,7 +150,7 @@ TEST_P(Finale, FollowsTheUnchangedEndingWithConfettiCardFanfareAndThanks) {
     for (int i = 1; i <= 5; ++i) {
         const Json* button = t.node("buttonMenus[" + std::to_string(i) + "]");
         ASSERT_NE(button, nullptr) << "panel button " << i;
-        EXPECT_FALSE(overlap(c, worldBox(*button))) << "the card covers panel button " << i;
+        EXPECT_FALSE(overlap(c, simtest::world(*button))) << "the card covers panel button " << i;
     }
 
     if (e.wholePatient) {
@@ -211,7 +203,7 @@ TEST_P(Finale, TurnsTheCloseUpsFeatureHappyWithABounce) {
     ASSERT_NE(old, nullptr) << e.replaced;
     EXPECT_FALSE((*old)["visible"].get<bool>()) << e.replaced << " still shows";
     EXPECT_TRUE((*find(dumps[first], e.replaced))["visible"].get<bool>()) << "hidden before it is covered";
-    Box j = worldBox(rest);
+    Box j = simtest::world(rest);
     simtest::Point c = simtest::worldCentre(*old);
     EXPECT_TRUE(c.x > j.x && c.x < j.x + j.w && c.y > j.y && c.y < j.y + j.h) << "it is not over " << e.replaced;
 }

@@ -7,18 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "sim/eye_script.h"
-#include "sim/face_steps.h"
-#include "sim/lips_sim_steps.h"
+#include "sim/surgery_steps.h"
 
+namespace simtest {
 namespace {
-
-using lipstest::Box;
-using lipstest::box;
-using lipstest::world;
-using simtest::Json;
-using simtest::Point;
-using simtest::Session;
 
 // The hand waits this long without a touch, glides for this long each way
 // and rests this long on the place to treat.
@@ -35,7 +27,7 @@ Point fingertip(const Json& hand) {
 
 double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-bool inside(Point p, const Box& b) { return p.x >= b.x && p.x <= b.x + b.w && p.y >= b.y && p.y <= b.y + b.h; }
+bool inside(Point p, const Box& b) { return b.contains(p); }
 
 std::vector<std::string> drawOrder(const Session& s) {
     std::vector<std::string> names;
@@ -63,7 +55,7 @@ class IdleHand : public testing::TestWithParam<FirstStep> {};
 
 TEST_P(IdleHand, GlidesFromTheOfferedToolToThePlaceToTreatAndBackOnce) {
     const FirstStep& c = GetParam();
-    Session s = lipstest::startAt(c.scene);
+    Session s(c.scene);
     s.wait(kIdle - 0.05);
     EXPECT_FALSE(present(s, "idleHand")) << "the hand came before 4 s without a touch";
 
@@ -98,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(EveryScene, IdleHand,
                          [](const auto& info) { return std::string(info.param.scene); });
 
 TEST(IdleHandTouch, ATouchStopsTheHandAndTheWaitStartsAgain) {
-    Session s = lipstest::startAt("Eye_SurgeryView");
+    Session s("Eye_SurgeryView");
     s.wait(kIdle + 0.5);
     ASSERT_TRUE(present(s, "idleHand"));
     s.down({384, 60});  // below the tray, on nothing
@@ -111,9 +103,9 @@ TEST(IdleHandTouch, ATouchStopsTheHandAndTheWaitStartsAgain) {
 }
 
 TEST(IdleHandTouch, TheWaitRunsFromTheNextToolsOffer) {
-    eyetest::Session s("Eye_SurgeryView");
-    eyetest::waitForPanel(s);
-    eyetest::dragToolOnto(s, "tissueBoxIcon", "targetMarker");
+    Session s("Eye_SurgeryView");
+    eye::waitForPanel(s);
+    bringOnto(s, "tissueBoxIcon", "targetMarker", Lift::There);
     // The syringe is offered when the tissue has left, 2.5 s after the wipe.
     s.wait(2.5 + kIdle - 0.2);
     EXPECT_FALSE(present(s, "idleHand")) << "the wait ran from the wipe, not from the syringe's offer";
@@ -125,8 +117,8 @@ TEST(IdleHandTouch, TheWaitRunsFromTheNextToolsOffer) {
 }
 
 TEST(IdleHandTouch, OnTheLampItTapsTheLampWhereItHangs) {
-    eyetest::Session s("Eye_SurgeryView");
-    eyetest::playEyeSceneUpToLamp(s);
+    Session s("Eye_SurgeryView");
+    eye::playUpToLamp(s);
     s.wait(kIdle + 0.5);
     ASSERT_TRUE(present(s, "idleHand")) << "no hand for the lamp";
     EXPECT_TRUE(inside(fingertip(s.node("idleHand")), world(s.node("lampSprite")))) << "the hand is not on the lamp";
@@ -147,12 +139,12 @@ class HeldToolOverTray : public testing::TestWithParam<HeldTool> {};
 
 TEST_P(HeldToolOverTray, IsDrawnAboveTheTrayWithAGlowAtItsProbeAndGoesBackWhenPutAway) {
     const HeldTool& c = GetParam();
-    Session s = std::string(c.scene) == "Face_SurgeryView" ? facetest::afterSyringe() : lipstest::startAt(c.scene);
+    Session s = std::string(c.scene) == "Face_SurgeryView" ? face::afterSyringe() : Session(c.scene);
     s.wait(2.1);
     std::vector<std::string> before = drawOrder(s);
     EXPECT_FALSE(present(s, "heldToolGlow")) << "a glow with nothing held";
 
-    lipstest::pickUp(s, c.scene, c.icon);
+    pickUp(s, c.icon);
     ASSERT_TRUE(present(s, "heldToolGlow"));
     EXPECT_FALSE(s.node("heldToolGlow")["visible"].get<bool>()) << "the glow shows before the tool is under the finger";
 
@@ -190,13 +182,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HeldToolOverTrayApplied, TheAppliedToolGoesBackUnderItsOwnLayerAndTheGlowGoes) {
-    eyetest::Session s("Eye_SurgeryView");
-    eyetest::waitForPanel(s);
+    Session s("Eye_SurgeryView");
+    eye::waitForPanel(s);
     std::vector<std::string> before = drawOrder(s);
-    s.down(s.panelTouch("tissueBoxIcon"));
+    pickUp(s, "tissueBoxIcon");
     s.move({300, 300});
     EXPECT_EQ(s.node("tissueInUse")["z"], kHeldToolZ);
-    s.move(s.dragOnto("targetMarker"));
+    dragOnto(s, "targetMarker");
     EXPECT_EQ(s.node("tissueInUse")["parent"], "patientLayer") << "the wiping tissue stays over the tray";
     EXPECT_EQ(s.node("tissueInUse")["z"], 0);
     EXPECT_FALSE(present(s, "heldToolGlow")) << "the glow stays on a tool that is no longer held";
@@ -206,36 +198,36 @@ TEST(HeldToolOverTrayApplied, TheAppliedToolGoesBackUnderItsOwnLayerAndTheGlowGo
 // --- the pointer at every step ------------------------------------------------
 
 TEST(PointerAtEveryStep, TheEyeCloseUpPointsAtTheMedicineForTheCotton) {
-    eyetest::Session s("Eye_SurgeryView_ZOOM");
+    Session s("Eye_SurgeryView_ZOOM");
     s.wait(2.1);
     Json hint = s.node("hintSprite"), medicine = s.node("medicineSprite");
     EXPECT_TRUE(hint["visible"].get<bool>()) << "no pointer at the cotton step";
     EXPECT_TRUE(inside(box(hint).centre(), box(medicine))) << "the pointer is not on the medicine";
 
-    s.down(s.panelTouch("cottonIcon"));
-    eyetest::rubCotton(s, 3);
+    pickUp(s, "cottonIcon");
+    rub(s, "medicineSprite", 3);
     EXPECT_FALSE(s.node("hintSprite")["visible"].get<bool>()) << "the pointer stays over the rubbing cotton";
     s.up({384, 60});
     EXPECT_TRUE(s.node("hintSprite")["visible"].get<bool>()) << "the pointer does not come back with the cotton put away";
 
-    eyetest::rubInMedicine(s);
+    eyeZoom::rubIn(s);
     hint = s.node("hintSprite");
     EXPECT_FALSE(hint["visible"].get<bool>()) << "the pointer shows before the laser is picked up";
     EXPECT_NEAR(box(hint).centre().x, box(s.node("targetMarker")).centre().x, 0.5);
     EXPECT_NEAR(box(hint).centre().y, box(s.node("targetMarker")).centre().y, 0.5);
-    s.down(s.panelTouch("laserIcon"));
+    pickUp(s, "laserIcon");
     EXPECT_TRUE(s.node("hintSprite")["visible"].get<bool>()) << "no pointer at the laser step";
 }
 
 TEST(PointerAtEveryStep, EveryStitchOfTheLipsCloseUpPointsAtTheRestingNeedle) {
-    Session s = lipstest::startAt(lipstest::kZoom);
+    Session s(lipsZoom::kScene);
     s.wait(2.1);
-    lipstest::zoomRubIn(s);
-    lipstest::zoomPlaceKnife(s);
-    lipstest::zoomCut(s);
-    lipstest::zoomPlaceSyringe(s);
-    lipstest::zoomInject(s);
-    lipstest::zoomPlaceNeedle(s);
+    lipsZoom::rubIn(s);
+    lipsZoom::restKnife(s);
+    lipsZoom::cut(s);
+    lipsZoom::restSyringe(s);
+    lipsZoom::inject(s);
+    lipsZoom::restNeedle(s);
     Point last{-1, -1};
     for (int stitch = 1; stitch <= 4; ++stitch) {
         Json hint = s.node("hintSprite");
@@ -244,9 +236,9 @@ TEST(PointerAtEveryStep, EveryStitchOfTheLipsCloseUpPointsAtTheRestingNeedle) {
         EXPECT_TRUE(inside(at, box(s.node("needleInUse")))) << "the pointer of stitch " << stitch << " is off the needle";
         EXPECT_GT(distance(at, last), 20) << "the pointer of stitch " << stitch << " stayed where the last one was";
         last = at;
-        if (stitch < 4) lipstest::zoomStitch(s);
+        if (stitch < 4) lipsZoom::stitch(s);
     }
-    lipstest::press(s, "needleInUse");
+    press(s, "needleInUse");
     s.wait(1.1);
     EXPECT_FALSE(s.node("hintSprite")["visible"].get<bool>()) << "a pointer after the last stitch";
 }
@@ -270,21 +262,21 @@ TEST_P(PencilPointer, IsOnTheLineItDrawsAndOnThePencil) {
 }
 
 Session eyeToRestingPencil() {
-    eyetest::Session s("Eye_SurgeryView");
-    eyetest::waitForPanel(s);
-    eyetest::wipeWithTissue(s);
-    eyetest::injectWithSyringe(s);
-    eyetest::restPencil(s);
+    Session s("Eye_SurgeryView");
+    eye::waitForPanel(s);
+    eye::wipe(s);
+    eye::inject(s);
+    eye::restPencil(s);
     return s;
 }
 
 Session lipsToRestingPencil() {
-    Session s = lipstest::startAt(lipstest::kLips);
+    Session s(lips::kScene);
     s.wait(2.1);
-    lipstest::lipsWipe(s);
-    lipstest::lipsPlaceSyringe(s);
-    lipstest::lipsInject(s);
-    lipstest::lipsPlacePencil(s);
+    lips::wipe(s);
+    lips::restSyringe(s);
+    lips::inject(s);
+    lips::restPencil(s);
     return s;
 }
 
@@ -294,3 +286,4 @@ INSTANTIATE_TEST_SUITE_P(BothFrontScenes, PencilPointer,
                          [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace
+}  // namespace simtest

@@ -15,7 +15,7 @@ Point hitPoint(const Json& node) {
     return {c.x, c.y - 44};
 }
 Session onSelection() {
-    Session s({"Level_Screen"});
+    Session s("Level_Screen");
     return s;
 }
 }  // namespace
@@ -142,7 +142,7 @@ TEST(SelectionScreen, InputComesBackAtTheEndOfTheTransitionIntoIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Session s({c.from});
+        Session s(c.from);
         s.wait(c.at);
         if (c.leave) s.add(c.leave);
         else s.tap(boxCentre(s.node("playButton")));

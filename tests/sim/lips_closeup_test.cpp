@@ -4,34 +4,40 @@
 
 #include <algorithm>
 
-#include "sim/lips_sim_steps.h"
+#include "sim/surgery_steps.h"
 
-using namespace lipstest;
+using namespace simtest;
 
 namespace {
 // The close-up with its tool panel at rest.
 Session closeUp() {
-    Session s = startAt(kZoom);
+    Session s(lipsZoom::kScene);
     s.wait(2.2);
     return s;
 }
 
 Session knifeOffered() {
     Session s = closeUp();
-    zoomRubIn(s);
+    lipsZoom::rubIn(s);
     return s;
 }
 
 Session threadOffered() {
     Session s = knifeOffered();
-    zoomPlaceKnife(s);
-    zoomCut(s);
-    zoomPlaceSyringe(s);
-    zoomInject(s);
+    lipsZoom::restKnife(s);
+    lipsZoom::cut(s);
+    lipsZoom::restSyringe(s);
+    lipsZoom::inject(s);
     return s;
 }
 
 int opacity(const Session& s, const char* name) { return s.node(name)["opacity"].get<int>(); }
+
+// Probe centre whose box just overlaps (by `overlap`) a target box centred
+// at `target`, coming from its left (side -1) or its right (+1).
+Point touchingFrom(int side, Point target, const Box& targetBox, const Box& probeBox, double overlap = 1) {
+    return {target.x + side * ((targetBox.w + probeBox.w) / 2 - overlap), target.y};
+}
 }  // namespace
 
 TEST(LipsCloseUp, StartsWithTheCottonOfferedAndTheWoundHidden) {
@@ -51,8 +57,8 @@ TEST(LipsCloseUp, StartsWithTheCottonOfferedAndTheWoundHidden) {
     EXPECT_DOUBLE_EQ(line["sy"].get<double>(), 0.5) << "the marking shows at half height";
     Json hint = t.get("hintSprite");
     EXPECT_TRUE(hint["visible"].get<bool>());
-    EXPECT_DOUBLE_EQ(hint["x"].get<double>(), 382);
-    EXPECT_DOUBLE_EQ(hint["y"].get<double>(), 433);
+    EXPECT_DOUBLE_EQ(hint["x"].get<double>(), t.get("medicineSprite")["x"].get<double>()) << "the hint marks the medicine";
+    EXPECT_DOUBLE_EQ(hint["y"].get<double>(), t.get("medicineSprite")["y"].get<double>());
     // The close-up character is drawn under the background.
     std::vector<std::string> order;
     for (auto& n : (*t.lastDump())["nodes"]) order.push_back(n["name"]);
@@ -62,46 +68,46 @@ TEST(LipsCloseUp, StartsWithTheCottonOfferedAndTheWoundHidden) {
 
 TEST(LipsCloseUp, DimmedIconsPickNothingUp) {
     Session s = closeUp();
-    for (const char* icon : {"knifeIcon", "syringeIcon", "threadIcon"}) s.tap(onIcon(s, kZoom, icon));
+    for (const char* icon : {"knifeIcon", "syringeIcon", "threadIcon"}) s.tap(iconTouch(s, icon));
     s.wait(0.1);
     EXPECT_FALSE(s.run().has("sfx_play", "file", "tap_sound.mp3")) << "a tool not yet offered was taken";
-    zoomRubIn(s);
-    double after = now(s);
-    s.tap(onIcon(s, kZoom, "cottonIcon")).wait(0.1);
-    EXPECT_LT(timeOf(s.run(), "sfx_play", "file", "tap_sound.mp3", after), 0) << "the used cotton was taken again";
+    lipsZoom::rubIn(s);
+    double after = s.scriptTime();
+    s.tap(iconTouch(s, "cottonIcon")).wait(0.1);
+    EXPECT_LT(firstTime(s.run(), "sfx_play", after, "file", "tap_sound.mp3"), 0) << "the used cotton was taken again";
 }
 
 TEST(LipsCloseUp, RubbingCompletesOnTheFirstRubThatFinds245) {
     Session s = closeUp();
-    pickUp(s, kZoom, "cottonIcon");
-    zoomRub(s, 49);
+    pickUp(s, "cottonIcon");
+    rub(s, "medicineSprite", 49);
     EXPECT_EQ(opacity(s, "medicineSprite"), 245) << "49 rubs of 5 from 0";
     EXPECT_EQ(opacity(s, "knifeIcon"), 150) << "the rub that reaches 245 must not complete the step";
-    double last = now(s);
-    zoomRub(s, 1);
+    double last = s.scriptTime();
+    rub(s, "medicineSprite", 1);
     Trace t = s.look();
     EXPECT_EQ(t.get("medicineSprite")["opacity"], 255);
     EXPECT_EQ(t.get("knifeIcon")["opacity"], 255) << "the knife is offered at once";
-    EXPECT_DOUBLE_EQ(t.get("cottonInUse")["x"].get<double>(), 1200);
-    EXPECT_NEAR(timeOf(t, "sfx_play", "file", "spa_glitter.mp3", last), last, kFrame);
+    EXPECT_TRUE(offScreen(s, "cottonInUse")) << "the used cotton should leave the screen";
+    EXPECT_NEAR(firstTime(t, "sfx_play", last, "file", "spa_glitter.mp3"), last, kFrame);
     EXPECT_FALSE(t.inputEnabledAtEnd());
     // One rubbing loop for the whole drag, stopped by the completion.
     ASSERT_EQ(t.count("sfx_play", "file", "towel_playing.mp3"), 1u);
     const Json* loop = t.first("sfx_play", "file", "towel_playing.mp3");
     EXPECT_TRUE((*loop)["loop"].get<bool>());
-    EXPECT_GE(timeOf(t, "sfx_stop", "id", (*loop)["id"]), 0);
+    EXPECT_GE(firstTime(t, "sfx_stop", -1, "id", (*loop)["id"]), 0);
 }
 
 TEST(LipsCloseUp, RubbingOffTheMedicineDoesNothingAndReleasingKeepsTheProgress) {
     Session s = closeUp();
-    pickUp(s, kZoom, "cottonIcon");
+    pickUp(s, "cottonIcon");
     // Far from the medicine.
     Box medicine = box(s.node("medicineSprite"));
     Box probe = box(s.node("toolProbe"));
     Point away = {medicine.x + medicine.w + probe.w + 40, medicine.centre().y};
     for (int i = 0; i < 5; ++i) s.move(fingerFor({away.x + i, away.y}, heldProbeOffset(s)));
     EXPECT_EQ(opacity(s, "medicineSprite"), 0);
-    zoomRub(s, 10);
+    rub(s, "medicineSprite", 10);
     s.up({10, 10});
     Trace t = s.look();
     EXPECT_EQ(t.get("medicineSprite")["opacity"], 50);
@@ -110,10 +116,10 @@ TEST(LipsCloseUp, RubbingOffTheMedicineDoesNothingAndReleasingKeepsTheProgress) 
     const Json* loop = t.first("sfx_play", "file", "towel_playing.mp3");
     ASSERT_NE(loop, nullptr);
     EXPECT_EQ(t.count("sfx_play", "file", "towel_playing.mp3"), 1u) << "the loop restarted on every rub";
-    EXPECT_GE(timeOf(t, "sfx_stop", "id", (*loop)["id"]), 0) << "the release did not stop the rubbing loop";
+    EXPECT_GE(firstTime(t, "sfx_stop", -1, "id", (*loop)["id"]), 0) << "the release did not stop the rubbing loop";
     // The next drag carries on from 50 and starts the loop again.
-    pickUp(s, kZoom, "cottonIcon");
-    zoomRub(s, 1);
+    pickUp(s, "cottonIcon");
+    rub(s, "medicineSprite", 1);
     t = s.look();
     EXPECT_EQ(t.get("medicineSprite")["opacity"], 55);
     EXPECT_EQ(t.count("sfx_play", "file", "towel_playing.mp3"), 2u);
@@ -121,41 +127,47 @@ TEST(LipsCloseUp, RubbingOffTheMedicineDoesNothingAndReleasingKeepsTheProgress) 
 
 TEST(LipsCloseUp, LeavingWhileRubbingStopsTheRubbingLoop) {
     Session s = closeUp();
-    pickUp(s, kZoom, "cottonIcon");
-    zoomRub(s, 3);
+    pickUp(s, "cottonIcon");
+    rub(s, "medicineSprite", 3);
     // The back key while the finger is still down: its release never arrives.
     s.add("key back").wait(0.5);
     Trace t = s.run();
     ASSERT_TRUE(t.has("scene", "to", "Level_Screen"));
     const Json* loop = t.first("sfx_play", "file", "towel_playing.mp3");
     ASSERT_NE(loop, nullptr);
-    EXPECT_GE(timeOf(t, "sfx_stop", "id", (*loop)["id"]), 0) << "the rubbing loop kept playing after leaving";
+    EXPECT_GE(firstTime(t, "sfx_stop", -1, "id", (*loop)["id"]), 0) << "the rubbing loop kept playing after leaving";
 }
 
-// The knife's target jumps to (314, 435) while the knife is dragged; the
-// marker's start position (385, 435) no longer counts.
-TEST(LipsCloseUp, KnifeCutsAt314NotAtTheMarkersStart) {
+// The knife's target jumps to the cut point, left of the marker's start,
+// while the knife is dragged; the marker's start no longer counts.
+TEST(LipsCloseUp, KnifeCutsAtTheCutPointNotAtTheMarkersStart) {
     struct Case {
         const char* what;
-        double targetX;
+        bool atCutPoint;
         int side;
         bool placed;
     } cases[] = {
-        {"just touching the cut point from the left", 314, -1, true},
-        {"just touching the marker's start from the right", 385, +1, false},
+        {"just touching the cut point from the left", true, -1, true},
+        {"just touching the marker's start from the right", false, +1, false},
     };
+    Session rested = knifeOffered();
+    lipsZoom::restKnife(rested);
+    const Json restingKnife = rested.node("knifeInUse");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Session s = knifeOffered();
-        Box target = box(s.node("targetMarker")), probe = box(s.node("toolProbe"));
-        pickUp(s, kZoom, "knifeIcon");
+        Json start = s.node("targetMarker");
+        Box target = box(start), probe = box(s.node("toolProbe"));
+        pickUp(s, "knifeIcon");
         s.move({700, 1000});  // any move: the target goes to the cut point
         Json marker = s.node("targetMarker");
-        EXPECT_DOUBLE_EQ(marker["x"].get<double>(), 314);
-        EXPECT_DOUBLE_EQ(marker["y"].get<double>(), 435);
-        s.move(fingerFor(touchingFrom(c.side, {c.targetX, 435}, target, probe), heldProbeOffset(s)));
+        EXPECT_LT(marker["x"].get<double>(), start["x"].get<double>()) << "the target did not jump to the cut point";
+        EXPECT_DOUBLE_EQ(marker["y"].get<double>(), start["y"].get<double>());
+        const Json& aim = c.atCutPoint ? marker : start;
+        Point aimAt{aim["x"].get<double>(), aim["y"].get<double>()};
+        s.move(fingerFor(touchingFrom(c.side, aimAt, target, probe), heldProbeOffset(s)));
         Json knife = s.node("knifeInUse");
-        bool placed = knife["x"].get<double>() == 237 && knife["y"].get<double>() == 588;
+        bool placed = knife["x"] == restingKnife["x"] && knife["y"] == restingKnife["y"];
         EXPECT_EQ(placed, c.placed);
         EXPECT_EQ(s.look().inputEnabledAtEnd(), !c.placed);
     }
@@ -163,8 +175,8 @@ TEST(LipsCloseUp, KnifeCutsAt314NotAtTheMarkersStart) {
 
 TEST(LipsCloseUp, CutShowsTheWoundAndOffersTheSyringe) {
     Session s = knifeOffered();
-    zoomPlaceKnife(s);
-    double pressAt = now(s);
+    lipsZoom::restKnife(s);
+    double pressAt = s.scriptTime();
     press(s, "knifeInUse");
     s.wait(0.55);
     Trace t = s.look();
@@ -175,14 +187,14 @@ TEST(LipsCloseUp, CutShowsTheWoundAndOffersTheSyringe) {
     EXPECT_EQ(opacity(s, "syringeIcon"), 150) << "offered before the knife has left";
     s.wait(0.15);
     EXPECT_EQ(opacity(s, "syringeIcon"), 255);
-    EXPECT_NEAR(timeOf(s.run(), "sfx_play", "file", "spa_glitter.mp3", pressAt), pressAt + 1.2, 2 * kFrame);
+    EXPECT_NEAR(firstTime(s.run(), "sfx_play", pressAt, "file", "spa_glitter.mp3"), pressAt + 1.2, 2 * kFrame);
 }
 
 TEST(LipsCloseUp, InjectionReshapesTheLipsTwiceAndLowersTheWound) {
     Session s = knifeOffered();
-    zoomPlaceKnife(s);
-    zoomCut(s);
-    pickUp(s, kZoom, "syringeIcon");
+    lipsZoom::restKnife(s);
+    lipsZoom::cut(s);
+    pickUp(s, "syringeIcon");
     Json wound = s.node("cutsSprite");
     Json marker = s.node("targetMarker");
     EXPECT_DOUBLE_EQ(marker["x"].get<double>(), wound["x"].get<double>()) << "the syringe aims at the wound";
@@ -214,15 +226,16 @@ TEST(LipsCloseUp, InjectionReshapesTheLipsTwiceAndLowersTheWound) {
 
 TEST(LipsCloseUp, FourStitchesWithTheirVoicesThenThePanelOpens) {
     Session s = threadOffered();
-    pickUp(s, kZoom, "threadIcon");
-    EXPECT_DOUBLE_EQ(s.node("targetMarker")["x"].get<double>(), 444);
+    const Json cornerRest = restAfterContactAt(s, "threadIcon", "needleInUse", {20, 20});
+    pickUp(s, "threadIcon");
+    EXPECT_TRUE(box(s.node("cutsSprite")).contains(boxCentre(s.node("targetMarker")))) << "the stitches go off the wound";
     dragOnto(s, "targetMarker");
     s.up({10, 10}).wait(1.3);
     Json needle = s.node("needleInUse");
-    EXPECT_DOUBLE_EQ(needle["x"].get<double>(), 495);
-    EXPECT_DOUBLE_EQ(needle["y"].get<double>(), 519);
+    EXPECT_DOUBLE_EQ(needle["x"].get<double>(), cornerRest["x"].get<double>()) << "the rest follows the contact";
+    EXPECT_DOUBLE_EQ(needle["y"].get<double>(), cornerRest["y"].get<double>());
 
-    double start = now(s);
+    double start = s.scriptTime();
     const double dy[] = {-200, 200, -200};
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE("stitch " + std::to_string(n));
@@ -237,7 +250,7 @@ TEST(LipsCloseUp, FourStitchesWithTheirVoicesThenThePanelOpens) {
         EXPECT_NEAR(after["x"].get<double>() - before["x"].get<double>(), -30, 1e-3);
         EXPECT_NEAR(after["y"].get<double>() - before["y"].get<double>(), dy[n - 1], 1e-3);
     }
-    double fourth = now(s);
+    double fourth = s.scriptTime();
     press(s, "needleInUse");
     s.wait(0.9);
     // A press after the last stitch sews nothing and locks input only briefly.
@@ -254,7 +267,7 @@ TEST(LipsCloseUp, FourStitchesWithTheirVoicesThenThePanelOpens) {
         if (f == "tap_sound.mp3") ++taps;
     EXPECT_EQ(taps, 5u) << "four stitches and the press after them; the presses inside 0.8 s were not delivered";
     EXPECT_EQ(t.get("cutsSprite")["image"], "Lips_ZoomView_Lips_injury4.png");
-    EXPECT_NEAR(timeOf(t, "sfx_play", "file", "Tap.mp3", fourth), fourth + 1.2, 2 * kFrame)
+    EXPECT_NEAR(firstTime(t, "sfx_play", fourth, "file", "Tap.mp3"), fourth + 1.2, 2 * kFrame)
         << "the settings panel opens 1.2 s after the fourth stitch";
     EXPECT_DOUBLE_EQ(t.get("settingButton")["rot"].get<double>(), 180.0);
     EXPECT_EQ(t.get("cutsSprite")["opacity"], 0) << "the wound has faded out 2.5 s after the last stitch";

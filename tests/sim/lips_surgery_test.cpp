@@ -2,14 +2,14 @@
 // selection screen, the five steps, the lamp and the fade into the close-up.
 #include <gtest/gtest.h>
 
-#include "sim/lips_sim_steps.h"
+#include "sim/surgery_steps.h"
 
-using namespace lipstest;
+using namespace simtest;
 
 namespace {
 // The lips scene with its tool panel at rest.
 Session lipsScene() {
-    Session s = startAt(kLips);
+    Session s(lips::kScene);
     s.wait(2.2);
     return s;
 }
@@ -25,14 +25,12 @@ std::vector<std::pair<double, bool>> inputChanges(const Trace& t, double from) {
 }  // namespace
 
 TEST(LipsSurgery, LipsIconOfTheSelectionScreenSlidesTheLipsSceneInASecondLater) {
-    Session s = startAt("Level_Screen");
+    Session s("Level_Screen");
     s.wait(1.1);
-    // The selection screen tests the point 44 above the touch.
-    Point icon = world(s.node("lipsSurgeryIcon")).centre();
-    double tapAt = now(s);
-    s.tap({icon.x, icon.y - 44}).wait(2.5);
+    double tapAt = s.scriptTime();
+    s.tap(selectionTouch(s, "lipsSurgeryIcon")).wait(2.5);
     Trace t = s.run();
-    const Json* change = t.first("scene", "to", kLips);
+    const Json* change = t.first("scene", "to", lips::kScene);
     ASSERT_NE(change, nullptr) << "the lips icon did not lead to the lips scene";
     EXPECT_EQ((*change)["transition"], "move_in_r");
     EXPECT_DOUBLE_EQ((*change)["duration"].get<double>(), 1.0);
@@ -40,25 +38,24 @@ TEST(LipsSurgery, LipsIconOfTheSelectionScreenSlidesTheLipsSceneInASecondLater) 
 }
 
 TEST(LipsSurgery, FullPlaythroughFromTheSelectionScreenToTheOpenPanel) {
-    Session s = startAt("Level_Screen");
+    Session s("Level_Screen");
     s.wait(1.1);
-    Point icon = world(s.node("lipsSurgeryIcon")).centre();
-    s.tap({icon.x, icon.y - 44});
+    s.tap(selectionTouch(s, "lipsSurgeryIcon"));
     s.wait(1.0 + 1.0 + 2.2);  // the switch, the slide-in, the tool panel
-    playLipsScene(s);
-    playCloseUp(s);
-    double lastStitch = now(s);
+    lips::play(s);
+    lipsZoom::play(s);
+    double lastStitch = s.scriptTime();
     s.wait(2.0);
     Json setting = s.node("settingButton");
     Trace t = s.run();
 
     ASSERT_EQ(t.exitCode, 0) << t.errors;
     std::vector<std::string> scenes = t.scenes();
-    std::vector<std::string> expected = {"Level_Screen", kLips, kZoom};
+    std::vector<std::string> expected = {"Level_Screen", lips::kScene, lipsZoom::kScene};
     ASSERT_GE(scenes.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(scenes.end() - 3, scenes.end()), expected);
     // The panel opens 1.2 s after the last stitch: its cog turns half a turn.
-    EXPECT_NEAR(timeOf(t, "sfx_play", "file", "Tap.mp3", lastStitch), lastStitch + 1.2, 2 * kFrame);
+    EXPECT_NEAR(firstTime(t, "sfx_play", lastStitch, "file", "Tap.mp3"), lastStitch + 1.2, 2 * kFrame);
     EXPECT_DOUBLE_EQ(setting["rot"].get<double>(), 180.0);
     EXPECT_TRUE(t.inputEnabledAtEnd());
     size_t bursts = t.count("sfx_play", "file", "spa_glitter.mp3");
@@ -68,8 +65,8 @@ TEST(LipsSurgery, FullPlaythroughFromTheSelectionScreenToTheOpenPanel) {
 
 TEST(LipsSurgery, ToolsCannotBeTakenBeforeThePanelHasSlidIn) {
     Session later = lipsScene();
-    Point tissue = onIcon(later, kLips, "tissueBoxIcon");
-    Session early = startAt(kLips);
+    Point tissue = iconTouch(later, "tissueBoxIcon");
+    Session early(lips::kScene);
     early.wait(0.5).tap(tissue).wait(0.1);
     Trace t = early.run();
     EXPECT_FALSE(t.has("sfx_play", "file", "tap_sound.mp3")) << "a touch where the icon will be picked it up early";
@@ -79,7 +76,7 @@ TEST(LipsSurgery, DimmedIconsAndTheUnarmedLampIgnoreTouches) {
     Session s = lipsScene();
     for (const char* icon : {"syringeIcon", "pencilIcon", "towelIcon"}) {
         EXPECT_EQ(opacity(s, icon), 150) << icon;
-        s.tap(onIcon(s, kLips, icon));
+        s.tap(iconTouch(s, icon));
     }
     EXPECT_EQ(opacity(s, "lampSprite"), 150);
     press(s, "lampSprite");
@@ -91,15 +88,15 @@ TEST(LipsSurgery, DimmedIconsAndTheUnarmedLampIgnoreTouches) {
     EXPECT_FALSE(hint["visible"].get<bool>()) << "a release hides the hint";
     EXPECT_EQ(opacity(s, "tissueBoxIcon"), 255);
     // Once used, the tissue is dimmed and stays on the panel for nothing.
-    lipsWipe(s);
-    double after = now(s);
-    s.tap(onIcon(s, kLips, "tissueBoxIcon")).wait(0.1);
-    EXPECT_LT(timeOf(s.run(), "sfx_play", "file", "tap_sound.mp3", after), 0) << "the used tissue was taken again";
+    lips::wipe(s);
+    double after = s.scriptTime();
+    s.tap(iconTouch(s, "tissueBoxIcon")).wait(0.1);
+    EXPECT_LT(firstTime(s.run(), "sfx_play", after, "file", "tap_sound.mp3"), 0) << "the used tissue was taken again";
 }
 
 TEST(LipsSurgery, ToolReleasedAwayFromTheLipsGoesBackAndCanBeTakenAgain) {
     Session s = lipsScene();
-    pickUp(s, kLips, "tissueBoxIcon");
+    pickUp(s, "tissueBoxIcon");
     EXPECT_EQ(opacity(s, "tissueBoxIcon"), 150) << "picking up dims every icon";
     s.move({100, 950}).up({100, 950});
     Json tissue = s.node("tissueInUse");
@@ -108,20 +105,20 @@ TEST(LipsSurgery, ToolReleasedAwayFromTheLipsGoesBackAndCanBeTakenAgain) {
     Json icon = s.node("tissueBoxIcon");
     EXPECT_EQ(icon["opacity"], 255);
     EXPECT_GT(icon["actions"].get<int>(), 0) << "the icon pulses again";
-    lipsWipe(s);
+    lips::wipe(s);
     EXPECT_EQ(opacity(s, "syringeIcon"), 255) << "the tissue, taken again, wiped";
 }
 
 TEST(LipsSurgery, WipingSoundLoopsUntilTheWipeEnds) {
     Session s = lipsScene();
-    double contact = now(s);
-    lipsWipe(s);
+    double contact = s.scriptTime();
+    lips::wipe(s);
     Trace t = s.run();
     const Json* loop = t.first("sfx_play", "file", "towel_playing.mp3");
     ASSERT_NE(loop, nullptr);
     EXPECT_TRUE((*loop)["loop"].get<bool>());
     EXPECT_NEAR((*loop)["t"].get<double>(), contact, kFrame);
-    double stopped = timeOf(t, "sfx_stop", "id", (*loop)["id"], contact);
+    double stopped = firstTime(t, "sfx_stop", contact, "id", (*loop)["id"]);
     EXPECT_NEAR(stopped, contact + 2.5, 2 * kFrame) << "the loop must end with the wipe";
     auto input = inputChanges(t, contact);
     ASSERT_EQ(input.size(), 2u);
@@ -131,32 +128,33 @@ TEST(LipsSurgery, WipingSoundLoopsUntilTheWipeEnds) {
 
 TEST(LipsSurgery, LeavingDuringTheWipeStopsTheWipingLoop) {
     Session s = lipsScene();
-    double contact = now(s);
-    pickUp(s, kLips, "tissueBoxIcon");
+    double contact = s.scriptTime();
+    pickUp(s, "tissueBoxIcon");
     dragOnto(s, "targetMarker");
     s.wait(1.3).add("key back").wait(0.5);
     Trace t = s.run();
     ASSERT_TRUE(t.has("scene", "to", "Level_Screen")) << "the back key did not leave";
     const Json* loop = t.first("sfx_play", "file", "towel_playing.mp3");
     ASSERT_NE(loop, nullptr);
-    double stopped = timeOf(t, "sfx_stop", "id", (*loop)["id"], contact);
+    double stopped = firstTime(t, "sfx_stop", contact, "id", (*loop)["id"]);
     EXPECT_GT(stopped, 0) << "the wiping loop kept playing after the scene was left";
     EXPECT_LT(stopped, contact + 1.3 + 0.3 + 2 * kFrame);
 }
 
 TEST(LipsSurgery, RestingSyringeAnswersOnlyAPressOnItself) {
     Session s = lipsScene();
-    lipsWipe(s);
-    lipsPlaceSyringe(s);
+    lips::wipe(s);
+    const Json cornerRest = restAfterContactAt(s, "syringeIcon", "syringeInUse", {20, 20});
+    lips::restSyringe(s);
     Json syringe = s.node("syringeInUse");
-    EXPECT_DOUBLE_EQ(syringe["x"].get<double>(), 245);
-    EXPECT_DOUBLE_EQ(syringe["y"].get<double>(), 493);
+    EXPECT_DOUBLE_EQ(syringe["x"].get<double>(), cornerRest["x"].get<double>()) << "the rest follows the contact";
+    EXPECT_DOUBLE_EQ(syringe["y"].get<double>(), cornerRest["y"].get<double>());
     Box w = world(syringe);
-    double missAt = now(s);
+    double missAt = s.scriptTime();
     s.tap({w.x + w.w + 20, w.y + w.h / 2}).tap({w.x - 20, w.y + w.h / 2}).wait(0.1);
-    EXPECT_LT(timeOf(s.run(), "sfx_play", "file", "tap_sound.mp3", missAt), 0)
+    EXPECT_LT(firstTime(s.run(), "sfx_play", missAt, "file", "tap_sound.mp3"), 0)
         << "a press beside the syringe injected";
-    double pressAt = now(s);
+    double pressAt = s.scriptTime();
     press(s, "syringeInUse");
     s.wait(2.3);
     EXPECT_EQ(opacity(s, "pencilIcon"), 150) << "the pencil is offered before the syringe has left";
@@ -164,40 +162,43 @@ TEST(LipsSurgery, RestingSyringeAnswersOnlyAPressOnItself) {
     s.wait(0.2);
     EXPECT_EQ(opacity(s, "pencilIcon"), 255);
     Trace t = s.run();
-    EXPECT_NEAR(timeOf(t, "sfx_play", "file", "spa_glitter.mp3", pressAt), pressAt + 1.2, 2 * kFrame);
+    EXPECT_NEAR(firstTime(t, "sfx_play", pressAt, "file", "spa_glitter.mp3"), pressAt + 1.2, 2 * kFrame);
 }
 
 TEST(LipsSurgery, PencilLineFadesInNarrowAndInPlace) {
     Session s = lipsScene();
-    lipsWipe(s);
-    lipsPlaceSyringe(s);
-    lipsInject(s);
-    lipsPlacePencil(s);
+    lips::wipe(s);
+    lips::restSyringe(s);
+    lips::inject(s);
+    const Json cornerRest = restAfterContactAt(s, "pencilIcon", "pencilInUse", {20, 20});
+    lips::restPencil(s);
     Json pencil = s.node("pencilInUse");
-    EXPECT_DOUBLE_EQ(pencil["x"].get<double>(), 357);
-    EXPECT_DOUBLE_EQ(pencil["y"].get<double>(), 530);
+    EXPECT_DOUBLE_EQ(pencil["x"].get<double>(), cornerRest["x"].get<double>()) << "the rest follows the contact";
+    EXPECT_DOUBLE_EQ(pencil["y"].get<double>(), cornerRest["y"].get<double>());
+    const Json hidden = s.node("pencilLineSprite");
     press(s, "pencilInUse");
     s.wait(1.05);
     Json line = s.node("pencilLineSprite");
     EXPECT_EQ(line["opacity"], 255);
     EXPECT_DOUBLE_EQ(line["sx"].get<double>(), 0.6);
-    EXPECT_DOUBLE_EQ(line["x"].get<double>(), 390);
-    EXPECT_DOUBLE_EQ(line["y"].get<double>(), 440);
+    EXPECT_DOUBLE_EQ(line["x"].get<double>(), hidden["x"].get<double>()) << "the line moved as it faded in";
+    EXPECT_DOUBLE_EQ(line["y"].get<double>(), hidden["y"].get<double>());
     s.wait(1.5);
     EXPECT_EQ(opacity(s, "towelIcon"), 255) << "the towel is offered when the pencil has left";
 }
 
 TEST(LipsSurgery, LampPressLocksInputUntilTheFadeIntoTheCloseUpEnds) {
     Session s = lipsScene();
-    lipsWipe(s);
-    lipsPlaceSyringe(s);
-    lipsInject(s);
-    lipsPlacePencil(s);
-    lipsMark(s);
-    lipsLayTowel(s);
+    lips::wipe(s);
+    lips::restSyringe(s);
+    lips::inject(s);
+    lips::restPencil(s);
+    lips::mark(s);
+    lips::layTowel(s);
     EXPECT_TRUE(s.node("faceTowelSprite")["visible"].get<bool>());
     EXPECT_EQ(opacity(s, "lampSprite"), 255) << "the lamp is offered after the towel";
-    double pressAt = now(s);
+    double pressAt = s.scriptTime();
+    const Box hanging = box(s.node("lampSprite"));
     press(s, "lampSprite");
     s.wait(1.05);
     Json lamp = s.node("lampSprite");
@@ -207,13 +208,13 @@ TEST(LipsSurgery, LampPressLocksInputUntilTheFadeIntoTheCloseUpEnds) {
     Box lit = box(lamp), towel = box(s.node("faceTowelSprite"));
     EXPECT_GE(lit.x, towel.x + towel.w) << "the lit lamp lies on the towel over the eyes";
     EXPECT_GE(lit.x + lit.w, 768) << "the lamp's arm ends in mid-air, short of the edge";
-    EXPECT_LT(lit.y + lit.h / 2, 838) << "the lamp did not come down from its corner";
+    EXPECT_LT(lit.centre().y, hanging.centre().y) << "the lamp did not come down from its corner";
     // Touches and the back key during the lock reach nobody.
     press(s, "lampSprite");
     s.add("key back").wait(2.0);
     Trace t = s.run();
 
-    const Json* zoom = t.first("scene", "to", kZoom);
+    const Json* zoom = t.first("scene", "to", lipsZoom::kScene);
     ASSERT_NE(zoom, nullptr) << "the lit lamp did not lead to the close-up";
     EXPECT_EQ((*zoom)["transition"], "fade");
     EXPECT_DOUBLE_EQ((*zoom)["duration"].get<double>(), 0.5);

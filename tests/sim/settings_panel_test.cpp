@@ -101,7 +101,7 @@ TEST(TitlePanel, TapOnAPanelButtonDoesNotReachTheTitle) {
 }
 
 TEST(TitlePanel, SoundSwitchedOffInASurgeryStaysOffOnTheTitle) {
-    Session s({"Face_SurgeryView"});
+    Session s("Face_SurgeryView");
     s.wait(2.5);
     s.tap(worldCentre(s.node("settingButton"))).wait(2);  // open the in-play panel
     s.tap(worldCentre(s.node("soundButton"))).wait(1.2);
@@ -116,7 +116,7 @@ TEST(TitlePanel, SoundSwitchedOffInASurgeryStaysOffOnTheTitle) {
 }
 
 TEST(InPlayPanel, OpensAsARowToTheRightAndTurnsTheCog) {
-    Session s({"Face_SurgeryView"});
+    Session s("Face_SurgeryView");
     s.wait(2.5);
     s.tap(worldCentre(s.node("settingButton"))).wait(2);
     Trace open = s.look();
@@ -136,7 +136,7 @@ TEST(InPlayPanel, OpensAsARowToTheRightAndTurnsTheCog) {
 class InPlayPanelOverThePatient : public testing::TestWithParam<const char*> {};
 
 TEST_P(InPlayPanelOverThePatient, OpenRowClearsTheCapAndStaysOnScreen) {
-    Session s({GetParam()});
+    Session s(GetParam());
     s.wait(2.5);
     s.tap(worldCentre(s.node("settingButton"))).wait(2);
     Trace open = s.look();
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(FrontViewScenes, InPlayPanelOverThePatient,
                          testing::Values("Eye_SurgeryView", "Face_SurgeryView", "Lips_SurgeryView"));
 
 TEST(InPlayPanel, HomeLeavesHalfASecondLaterThroughAQuickRadialWipe) {
-    Session s({"Face_SurgeryView"});
+    Session s("Face_SurgeryView");
     s.wait(2.5);
     s.tap(worldCentre(s.node("settingButton"))).wait(1.2);
     s.tap(worldCentre(s.node("homeButton"))).wait(1);
@@ -168,7 +168,7 @@ TEST(InPlayPanel, HomeLeavesHalfASecondLaterThroughAQuickRadialWipe) {
 }
 
 TEST(InPlayPanel, ShareHerePlaysOnlyTheTap) {
-    Session s({"Face_SurgeryView"});
+    Session s("Face_SurgeryView");
     s.wait(2.5);
     s.tap(worldCentre(s.node("settingButton"))).wait(2);
     s.tap(worldCentre(s.node("shareButton"))).wait(0.5);

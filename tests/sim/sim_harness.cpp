@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
@@ -128,8 +129,7 @@ const Json* Trace::node(const std::string& name) const {
 Json Trace::get(const std::string& name) const {
     const Json* n = node(name);
     EXPECT_NE(n, nullptr) << "no node '" << name << "' in the last dump";
-    return n ? *n : Json::object({{"box", {0, 0, 0, 0}}, {"world", {0, 0, 0, 0}}, {"x", 0}, {"y", 0}, {"rot", 0},
-                                   {"image", nullptr}, {"opacity", 0}, {"visible", false}});
+    return n ? *n : missingNode();
 }
 
 std::vector<std::string> Trace::scenes() const {
@@ -155,10 +155,39 @@ bool Trace::inputEnabledAtEnd() const {
     return on;
 }
 
-namespace {
+const Json& missingNode() {
+    static const Json empty = {{"x", 0.0},      {"y", 0.0},         {"sx", 1.0},         {"sy", 1.0},
+                               {"rot", 0.0},    {"z", 0},           {"opacity", -1},     {"visible", false},
+                               {"image", nullptr}, {"actions", 0},  {"parent", nullptr}, {"name", nullptr},
+                               {"box", {0, 0, 0, 0}}, {"world", {0, 0, 0, 0}}};
+    return empty;
+}
+
+const Json& nodeAt(const Trace& trace, double t, const std::string& name) {
+    // The trace's own events: Trace::of hands out copies.
+    for (const Json& d : trace.events) {
+        if (d["ev"] != "dump" || d["t"].get<double>() < t - 1e-9) continue;
+        for (const Json& n : d["nodes"])
+            if (n["name"] == name) return n;
+    }
+    ADD_FAILURE() << "no dump with a node named " << name << " at or after " << t << " s";
+    return missingNode();
+}
+
+double firstTime(const Trace& trace, const std::string& ev, double from, const std::string& field,
+                 const Json& value) {
+    for (const Json& e : trace.of(ev, from))
+        if (field.empty() || (e.contains(field) && e[field] == value)) return e["t"].get<double>();
+    return -1;
+}
+
 Point centreOf(const Json& b) {
     return {b[0].get<double>() + b[2].get<double>() / 2, b[1].get<double>() + b[3].get<double>() / 2};
 }
+
+namespace {
+Box fromArray(const Json& a) { return {a[0].get<double>(), a[1].get<double>(), a[2].get<double>(), a[3].get<double>()}; }
+
 std::string coords(Point p) {
     std::ostringstream o;
     o.precision(10);
@@ -167,6 +196,8 @@ std::string coords(Point p) {
 }
 }  // namespace
 
+Box box(const Json& node) { return fromArray(node["box"]); }
+Box world(const Json& node) { return fromArray(node["world"]); }
 Point boxCentre(const Json& node) { return centreOf(node["box"]); }
 Point worldCentre(const Json& node) { return centreOf(node["world"]); }
 
@@ -198,7 +229,24 @@ Json Session::node(const std::string& name) const {
     const Trace& t = look();
     const Json* n = t.node(name);
     EXPECT_NE(n, nullptr) << "no node '" << name << "' in the scene after:\n" << script_;
-    return n ? *n : Json::object({{"box", {0, 0, 0, 0}}, {"world", {0, 0, 0, 0}}});
+    return n ? *n : missingNode();
+}
+double Session::time() const {
+    const Json* d = look().lastDump();
+    return d ? (*d)["t"].get<double>() : -1;
+}
+double Session::scriptTime() const {
+    std::istringstream lines(script_);
+    long long frames = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string op;
+        double n = 0;
+        if (!(words >> op >> n)) continue;
+        if (op == "wait") frames += std::llround(n * 60);
+        if (op == "frames") frames += static_cast<long long>(n);
+    }
+    return static_cast<double>(frames) / 60;
 }
 
 Point heldProbeOffset(const Session& s) {

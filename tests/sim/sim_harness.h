@@ -78,12 +78,37 @@ private:
     std::vector<std::string> files_;
 };
 
-// Centre of a node's box in the last dump: in its parent's space, or on screen.
+// Timings in the trace are whole frames of the runner's fixed step; a
+// comparison of two times allows a frame and a bit.
+constexpr double kFrame = 1.0 / 60;
+constexpr double kSlack = 0.025;
+
 struct Point {
     double x = 0, y = 0;
 };
+// A rectangle as the dumps give one: [x, y, w, h] from its lower-left corner.
+struct Box {
+    double x = 0, y = 0, w = 0, h = 0;
+    Point centre() const { return {x + w / 2, y + h / 2}; }
+    bool contains(Point p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+};
+Box box(const Json& node);    // in the node's parent space
+Box world(const Json& node);  // on screen
+// Centre of a dumped [x, y, w, h] array.
+Point centreOf(const Json& rect);
+// Centre of a node's box: in its parent's space, or on screen.
 Point boxCentre(const Json& node);
 Point worldCentre(const Json& node);
+
+// Stands in for a node a dump lacks, so that a failing test reports instead
+// of stopping on a missing field.
+const Json& missingNode();
+// The node of that name in the first dump taken at or after time t.
+const Json& nodeAt(const Trace& trace, double t, const std::string& name);
+// Time of the first event of a kind (with field == value, when a field is
+// given) at or after `from`; -1 if none.
+double firstTime(const Trace& trace, const std::string& ev, double from = -1, const std::string& field = "",
+                 const Json& value = nullptr);
 
 // A script built step by step. Because the runner is deterministic, a test
 // can look at the scene in the middle of the script (replaying what came
@@ -91,6 +116,8 @@ Point worldCentre(const Json& node);
 class Session {
 public:
     explicit Session(RunOptions options = {}) : options_(std::move(options)) {}
+    // A session that starts on the named screen.
+    explicit Session(const char* scene) : options_(std::string(scene)) {}
     Session& add(const std::string& line);
     Session& wait(double seconds);
     Session& frames(int n) { return add("frames " + std::to_string(n)); }
@@ -107,6 +134,11 @@ public:
     const Trace& look() const;
     // One node of the scene as it is now; fails the test if it is missing.
     Json node(const std::string& name) const;
+    // The game clock in the scene as it is now (replayed).
+    double time() const;
+    // The game clock at the end of the script, counted from its waits and
+    // frames without a replay (a wait is a whole number of frames).
+    double scriptTime() const;
     Trace run() const { return runSim(script_, options_); }
     Trace finish() const { return run(); }
     const std::string& script() const { return script_; }

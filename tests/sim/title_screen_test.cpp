@@ -1,7 +1,7 @@
 // The title screen and start-up, played through the runner.
 #include <gtest/gtest.h>
 
-#include "sim/sim_harness.h"
+#include "sim/surgery_steps.h"
 
 using namespace simtest;
 
@@ -60,13 +60,12 @@ TEST(TitleScreen, LockHoldsItsFullTimeAfterAReturnFromTheSelectionScreen) {
         {"home button",
          1.0,
          [](Session& s) {
-             Point home = worldCentre(s.node("homeButton"));
-             s.tap({home.x, home.y - 44});  // the selection screen's hit areas lie 44 below
+             s.tap(selectionTouch(s, "homeButton"));
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Session s({"Level_Screen"});
+        Session s("Level_Screen");
         s.wait(1.5);
         const double back = 1.5;
         c.leave(s);

@@ -3,9 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "sim/eye_script.h"
-#include "sim/face_steps.h"
-#include "sim/lips_sim_steps.h"
+#include "sim/surgery_steps.h"
 
 namespace sweep {
 
@@ -21,24 +19,24 @@ std::vector<Playthrough> makePlaythroughs() {
     launch.tap(simtest::boxCentre(launch.node("playButton"))).wait(2.5).add("key back").wait(1);
     out.push_back({"launch", "", launch.script(), false});
 
-    simtest::Session face({"Face_SurgeryView"});
+    simtest::Session face(simtest::face::kScene);
     face.wait(2.2);
-    facetest::playFace(face);
-    out.push_back({"face", "Face_SurgeryView", face.script(), true});
+    simtest::face::play(face);
+    out.push_back({"face", simtest::face::kScene, face.script(), true});
 
-    eyetest::Session eye("Eye_SurgeryView");
-    eyetest::playEyeSceneUpToLamp(eye);
-    eye.tap(eye.pressTouch("lampSprite")).wait(4.0);
-    eyetest::playCloseUpUpToPlate(eye);
-    eyetest::clearLashes(eye);
+    simtest::Session eye(simtest::eye::kScene);
+    simtest::eye::playUpToLamp(eye);
+    simtest::eye::lampOn(eye);
+    simtest::eyeZoom::playUpToPlate(eye);
+    simtest::eyeZoom::clearLashes(eye);
     eye.wait(2.0);
-    out.push_back({"eye", "Eye_SurgeryView", eye.script(), true});
+    out.push_back({"eye", simtest::eye::kScene, eye.script(), true});
 
-    simtest::Session lips = lipstest::startAt(lipstest::kLips);
-    lipstest::playLipsScene(lips);
-    lipstest::playCloseUp(lips);
+    simtest::Session lips(simtest::lips::kScene);
+    simtest::lips::play(lips);
+    simtest::lipsZoom::play(lips);
     lips.wait(3.0);  // the panel opens 1.2 s after the last stitch and spreads for 1.3 s
-    out.push_back({"lips", lipstest::kLips, lips.script(), true});
+    out.push_back({"lips", simtest::lips::kScene, lips.script(), true});
     return out;
 }
 

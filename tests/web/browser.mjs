@@ -48,6 +48,11 @@ const kTypes = {
   '.webmanifest': 'application/manifest+json', '.json': 'application/json',
 };
 
+// Compressed bodies by coding, file and time, kept for every server of the
+// process: brotli at its best takes seconds on the larger pack parts, and
+// the server answers nothing else meanwhile, which no real host does.
+const packed = new Map();
+
 // Serves a site folder on 127.0.0.1 at a free port. `caching` is what the
 // server says about caching: 'no-cache' (revalidate every time), 'none' (no
 // caching header at all) or 'last-modified' (only the file's time, as
@@ -64,7 +69,6 @@ export async function serveSite(dir = siteDir, { caching = 'no-cache', compress 
   const log = [];
   const count = (pathname, bytes) => { counts.bytes += bytes; log.push({ path: pathname, bytes, at: arrived }); };
   let arrived = 0;
-  const packed = new Map();  // compressed bodies by coding, file and time
   const server = createServer((req, res) => {
     arrived = Date.now();
     const url = new URL(req.url, 'http://localhost');
@@ -88,7 +92,7 @@ export async function serveSite(dir = siteDir, { caching = 'no-cache', compress 
     const accepts = req.headers['accept-encoding'] || '';
     const coding = !compress ? '' : /\bbr\b/.test(accepts) ? 'br' : /\bgzip\b/.test(accepts) ? 'gzip' : '';
     if (coding) {
-      const key = `${coding}:${file}:${stat.mtimeMs}`;
+      const key = `${coding}:${file}:${stat.mtimeMs}:${stat.size}`;
       if (!packed.has(key)) {
         const bytes = readFileSync(file);
         packed.set(key, coding === 'br' ? brotliCompressSync(bytes) : gzipSync(bytes, { level: 9 }));

@@ -18,6 +18,9 @@ async function holdBack(page, pattern) {
   return { release: () => { released = true; for (const r of held.splice(0)) r.continue(); }, held };
 }
 
+// What a first frame may still make of its own: the plain white texture
+// solid quads draw with.
+const kFirstFrameOwnTextures = 1;
 const kSmallest = { ...kPhone, viewport: { width: 320, height: 568 }, deviceScaleFactor: 2 };
 
 test('on the smallest phone the start button and the progress bar fit, and the bar moves', async () => {
@@ -86,6 +89,37 @@ test('the title plays on its own files alone, holds touches, and goes on once th
     await page.touchscreen.tap(playAt.x, playAt.y);
     await step(page, 150);
     assert.equal((await dump(page)).scene, 'Level_Screen', 'Play did not lead on once the pack was in');
+    assert.deepEqual(log.errors, [], 'the page logged errors');
+  } finally {
+    await ctx.close();
+  }
+});
+
+test('the start screen makes the title\'s textures while it waits, and the first frame after the tap reuses them', async () => {
+  const ctx = await env.browser.newContext(kPhone);
+  const page = await ctx.newPage();
+  const log = watchConsole(page);
+  try {
+    await page.goto(env.site.url + '?seed=1&frames=manual');
+    await page.waitForFunction(() => window.kelmoraReady === true, null, { timeout: 30000 });
+    const pictures = await page.evaluate(() => {
+      const site = JSON.parse(document.getElementById('kelmora-site').textContent);
+      return site.parts[0].files.map(([name]) => name).concat(site.start.map(([, name]) => name))
+        .filter((name) => /\.png$/i.test(name)).length;
+    });
+    const textures = () => page.evaluate(() => Module._kelmora_gl_objects(0));
+    // One texture a picture, and nothing else drawn yet.
+    await page.waitForFunction((n) => Module._kelmora_gl_objects(0) >= n, pictures, { timeout: 10000 })
+      .catch(() => {});  // the count below says what was made
+    const before = await textures();
+    assert.equal(before, pictures, `the start screen made ${before} textures for the title's ${pictures} pictures`);
+    await pressStart(page);
+    await step(page, 1);
+    assert.ok(await page.evaluate(() => performance.getEntriesByName('kelmora-first-frame').length > 0),
+              'the step drew no frame');
+    const made = (await textures()) - before;
+    assert.ok(made <= kFirstFrameOwnTextures,
+              `the first frame made ${made} textures: the title's pictures were uploaded again`);
     assert.deepEqual(log.errors, [], 'the page logged errors');
   } finally {
     await ctx.close();

@@ -19,9 +19,16 @@ const packDir = process.env.KELMORA_PACK_DIR || path.join(repoRoot, 'build/pack'
 const webBuild = path.dirname(siteDir);
 
 // Opens the site and waits until the game can start, its whole pack is in
-// and the offline worker has taken the page.
-async function visit(page, url) {
+// and the offline worker has taken the page. `play`: the player taps Play as
+// soon as it can be pressed and the game's sound begins (the browser fetches
+// a page's icon again then).
+async function visit(page, url, { play = false } = {}) {
   await page.goto(url);
+  if (play) {
+    await page.waitForFunction(() => window.kelmoraReady === true, null, { timeout: 30000 });
+    await pressStart(page);
+    await page.waitForFunction(() => Module.kelmoraAudio.state().music.playing, null, { timeout: 30000 });
+  }
   await page.waitForFunction(() => window.kelmoraReady === true && window.kelmoraPackComplete === true, null,
                              { timeout: 30000 });
   await page.evaluate(async () => {
@@ -48,13 +55,21 @@ const keptFiles = (page) => page.evaluate(async () => {
 });
 const pageScript = (page) => page.evaluate(() => document.querySelector('script[src^="page."]').getAttribute('src'));
 
-for (const caching of ['none', 'last-modified']) {
-  test(`a cold visit (server caching: ${caching}) fetches each file once and keeps the whole site`, async () => {
+// The tab's icon as the page shows it: the bytes of its data: URL.
+const shownIcon = async (page) => {
+  const href = await page.evaluate(() => document.querySelector('link[rel="icon"]').href);
+  const prefix = 'data:image/png;base64,';
+  return href.startsWith(prefix) ? Buffer.from(href.slice(prefix.length), 'base64') : href;
+};
+
+// Opened as it is, and with an option in its address.
+for (const [caching, query] of [['none', ''], ['none', '?seed=1'], ['last-modified', ''], ['last-modified', '?seed=1']]) {
+  test(`a cold visit to /${query} (server caching: ${caching}) fetches each file once and keeps the whole site`, async () => {
     const site = await serveSite(siteDir, { caching });
     const ctx = await browser.newContext(kPhone);
     try {
       const page = await ctx.newPage();
-      await visit(page, site.url);
+      await visit(page, site.url + query, { play: true });
       const expected = workerFiles(siteDir);
       await waitInPage(page, async (n) => {
         const names = (await caches.keys()).filter((c) => c.startsWith('kelmora-'));
@@ -67,6 +82,8 @@ for (const caching of ['none', 'last-modified']) {
       assert.ok(site.bytes <= siteBytes(siteDir), `the visit took ${site.bytes} bytes; the site is ${siteBytes(siteDir)}`);
       const kept = Object.values(await keptFiles(page))[0];
       for (const f of expected) assert.ok(kept.includes(f), `the offline cache lacks ${f}`);
+      const icon = siteFiles(siteDir).find((f) => /^icons\/icon-192\.[0-9a-f]+\.png$/.test(f));
+      assert.deepEqual(await shownIcon(page), readFileSync(path.join(siteDir, icon)), 'the tab does not show the site\'s icon');
     } finally {
       await ctx.close();
       await site.close();

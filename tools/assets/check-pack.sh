@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Fails the build when a manifest entry did not come out of the pipeline as a
-# non-empty file; names every such entry. On success, writes STAMP with the
-# entries it checked, and removes from the pack what the previous STAMP
-# listed and the manifest no longer does, so a dropped entry does not linger
-# in an incremental build. Only files this step itself listed are removed.
+# Fails the build when a pack file did not come out of the pipeline as a
+# non-empty file; names every such file. On success, writes STAMP with the
+# names it checked, and removes from the pack what the previous STAMP listed
+# and PACK_FILES no longer does, so a file whose source is gone does not
+# linger in an incremental build. Only files this step itself listed are removed.
+#   check-pack.sh PACK_FILES PACK_DIR STAMP   (PACK_FILES: one name a line)
 set -euo pipefail
-manifest=$1 pack=$2 stamp=$3
+list=$1 pack=$2 stamp=$3
 missing=0
 entries=()
 while IFS= read -r name || [ -n "$name" ]; do
@@ -13,12 +14,12 @@ while IFS= read -r name || [ -n "$name" ]; do
   case $name in ''|'#'*) continue ;; esac
   entries+=("$name")
   if [ ! -s "$pack/$name" ]; then
-    echo "asset pack: manifest entry not produced: \"$name\"" >&2
+    echo "asset pack: not produced: \"$name\"" >&2
     missing=$((missing + 1))
   fi
-done < "$manifest"
+done < "$list"
 if [ "$missing" -gt 0 ]; then
-  echo "asset pack: $missing manifest entries missing from $pack" >&2
+  echo "asset pack: $missing files missing from $pack" >&2
   exit 1
 fi
 mkdir -p "$(dirname "$stamp")"
@@ -30,7 +31,7 @@ if [ -f "$stamp" ]; then
     case $gone in */*|.*|'') continue ;; esac  # plain names only, never a path
     if [ -f "$pack/$gone" ]; then
       rm -f "$pack/$gone"
-      echo "asset pack: removed \"$gone\", no longer in the manifest" >&2
+      echo "asset pack: removed \"$gone\", its source is gone" >&2
     fi
   done
 fi

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # One PNG showing every image of the pack with its name and pixel size, so the
-# art can be reviewed at a glance: contact-sheet.sh MANIFEST PACK_DIR OUT.png
+# art can be reviewed at a glance: contact-sheet.sh PACK_FILES PACK_DIR OUT.png
+# (PACK_FILES: the pack's file names, one a line; its images are shown).
 # Thumbnails keep their aspect ratio and never grow; a checkerboard shows the
 # transparent parts. Files are shown as stored (the game squeezes some of them).
 set -euo pipefail
-manifest=$1 pack=$2 out=$3
+list=$1 pack=$2 out=$3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/png-size.sh"
 cols=8 cell_w=240 cell_h=260 thumb=200
@@ -33,7 +34,7 @@ while IFS= read -r name || [ -n "$name" ]; do
     echo "<text x=\"$((cx + 120))\" y=\"$((cy + 252))\" class=\"size\">${w} x ${h}</text>"
   } >> "$tmp/cells.svg"
   i=$((i + 1))
-done < "$manifest"
+done < "$list"
 rows=$(( (i + cols - 1) / cols ))
 width=$(( cols * cell_w )) height=$(( rows * cell_h + 50 ))
 {

@@ -1,52 +1,69 @@
 #include "game/app/screen_registry.h"
 
+#include <algorithm>
+
 #include "game/app/app_delegate.h"
 
 #include "game/screens/Level_Screen.h"
 #include "game/screens/Main_Screen.h"
-#include "game/surgery/surgery_scenes.h"
+#include "game/surgery/eye/Eye_SurgeryView.h"
+#include "game/surgery/eye/Eye_SurgeryView_ZOOM.h"
+#include "game/surgery/face/Face_SurgeryView.h"
+#include "game/surgery/lips/Lips_SurgeryView.h"
+#include "game/surgery/lips/Lips_SurgeryView_ZOOM.h"
 
 namespace kelmora {
 namespace {
-using Factory = std::unique_ptr<kel::Scene> (*)();
-
 struct Entry {
     const char* className;
-    Screen screen;
-    Factory factory;
+    std::unique_ptr<kel::Scene> (*factory)();
+    std::vector<Screen> (*screensNamed)();
 };
 
-// Sorted by class name: screenNames() lists them in this order.
+// A screen class C: its scene factory and the screens it leads to.
+template <class C>
+constexpr Entry entry(const char* className) {
+    return {className, &C::createScene, &C::screensNamed};
+}
+
+// One line a screen. screenNames() lists them sorted by class name.
 const Entry kScreens[] = {
-    {"Eye_SurgeryView", Screen::EyeSurgery, &Eye_SurgeryView::createScene},
-    {"Eye_SurgeryView_ZOOM", Screen::EyeCloseUp, &Eye_SurgeryView_ZOOM::createScene},
-    {"Face_SurgeryView", Screen::FaceSurgery, &Face_SurgeryView::createScene},
-    {"Level_Screen", Screen::SurgerySelection, &Level_Screen::createScene},
-    {"Lips_SurgeryView", Screen::LipsSurgery, &Lips_SurgeryView::createScene},
-    {"Lips_SurgeryView_ZOOM", Screen::LipsCloseUp, &Lips_SurgeryView_ZOOM::createScene},
-    {"Main_Screen", Screen::Title, &Main_Screen::createScene},
+    entry<Main_Screen>("Main_Screen"),
+    entry<Level_Screen>("Level_Screen"),
+    entry<Eye_SurgeryView>("Eye_SurgeryView"),
+    entry<Eye_SurgeryView_ZOOM>("Eye_SurgeryView_ZOOM"),
+    entry<Face_SurgeryView>("Face_SurgeryView"),
+    entry<Lips_SurgeryView>("Lips_SurgeryView"),
+    entry<Lips_SurgeryView_ZOOM>("Lips_SurgeryView_ZOOM"),
 };
+
+const Entry* find(const std::string& className) {
+    for (const Entry& e : kScreens)
+        if (className == e.className) return &e;
+    return nullptr;
+}
 
 class RegistryNavigator : public Navigator {
 public:
-    std::unique_ptr<kel::Scene> makeScene(Screen screen) override {
-        for (const Entry& e : kScreens)
-            if (e.screen == screen) return e.factory();
-        return nullptr;
-    }
+    std::unique_ptr<kel::Scene> makeScene(Screen screen) override { return createScreenByName(screen.entry); }
 };
 }  // namespace
 
 std::unique_ptr<kel::Scene> createScreenByName(const std::string& className) {
-    for (const Entry& e : kScreens)
-        if (className == e.className) return e.factory();
-    return nullptr;
+    const Entry* e = find(className);
+    return e ? e->factory() : nullptr;
 }
 
 std::vector<std::string> screenNames() {
     std::vector<std::string> names;
     for (const Entry& e : kScreens) names.push_back(e.className);
+    std::sort(names.begin(), names.end());
     return names;
+}
+
+std::vector<Screen> screensNamedBy(const std::string& className) {
+    const Entry* e = find(className);
+    return e ? e->screensNamed() : std::vector<Screen>{};
 }
 
 Navigator& screenNavigator() {

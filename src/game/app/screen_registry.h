@@ -1,5 +1,6 @@
 #pragma once
-// Every screen by its class name, so QA and tests can start on any of them.
+// Every screen by its class name, so QA and tests can start on any of them,
+// and the game's screens can lead to one another by that name.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ class AppDelegate;
 // Null for a name no screen has.
 std::unique_ptr<kel::Scene> createScreenByName(const std::string& className);
 std::vector<std::string> screenNames();
+// The screens a screen's definition leads to (its close-up, the surgeries
+// of the selection screen, the way back); empty for a name no screen has.
+std::vector<Screen> screensNamedBy(const std::string& className);
 // The navigator the game's screens move through: makes each screen from
 // this registry. Start-up installs it.
 Navigator& screenNavigator();

@@ -1,6 +1,7 @@
 #include "game/core/game_state.h"
 
-#include <initializer_list>
+#include <algorithm>
+#include <vector>
 
 #include "engine/director.h"
 #include "engine/sprite.h"
@@ -19,9 +20,22 @@ Setting_Playarea* Setting_Lips_surgery = nullptr;
 Setting_Playarea* Setting_Lips_surgery_ZOOM = nullptr;
 Baby_setting_panel* Mainscreen_setting = nullptr;
 
+namespace {
+// Every global a panel has been kept in.
+std::vector<Setting_Playarea**>& keptPanelGlobals() {
+    static std::vector<Setting_Playarea**> globals;
+    return globals;
+}
+}  // namespace
+
+void keepSettingsPanel(Setting_Playarea** global, Setting_Playarea* panel) {
+    auto& globals = keptPanelGlobals();
+    if (std::find(globals.begin(), globals.end(), global) == globals.end()) globals.push_back(global);
+    *global = panel;
+}
+
 void forgetSettingsPanel(const Setting_Playarea* panel) {
-    for (Setting_Playarea** global : {&Setting_surgery, &Setting_surgery_ZOOM, &Setting_facesurgery,
-                                      &Setting_Lips_surgery, &Setting_Lips_surgery_ZOOM})
+    for (Setting_Playarea** global : keptPanelGlobals())
         if (*global == panel) *global = nullptr;
 }
 

@@ -38,8 +38,9 @@ extern bool is_music_on;
 // Direction in which the in-play settings panel spreads its buttons (3: right).
 extern int setting_panel_open_mode;
 
-// Each surgery scene's settings panel, set by that scene's set-up and
-// cleared when that panel goes with its scene. Non-owning.
+// The settings panels of the five surgery scenes the game names, set by
+// that scene's set-up and cleared when that panel goes with its scene.
+// Non-owning. A newer surgery needs no global: its scene keeps its panel.
 extern Setting_Playarea* Setting_surgery;
 extern Setting_Playarea* Setting_surgery_ZOOM;
 extern Setting_Playarea* Setting_facesurgery;
@@ -47,6 +48,9 @@ extern Setting_Playarea* Setting_Lips_surgery;
 extern Setting_Playarea* Setting_Lips_surgery_ZOOM;
 // The title screen's settings panel, cleared when it goes. Non-owning.
 extern Baby_setting_panel* Mainscreen_setting;
+// Points a panel global at a scene's panel and remembers that global, so
+// that forgetSettingsPanel clears it.
+void keepSettingsPanel(Setting_Playarea** global, Setting_Playarea* panel);
 // Clears the globals that point to a panel being destroyed, so that none
 // outlives what it points to.
 void forgetSettingsPanel(const Setting_Playarea* panel);

@@ -11,10 +11,15 @@ void installNavigator(Navigator* navigator) { g_navigator = navigator; }
 
 void goTo(Screen screen, kel::Transition transition, float seconds) {
     if (!g_navigator) {
-        kel::log("no navigator installed: screen %d not opened", static_cast<int>(screen));
+        kel::log("no navigator installed: screen %s not opened", screen.entry);
         return;
     }
-    kel::Director::instance().replaceScene(g_navigator->makeScene(screen), transition, seconds);
+    auto scene = g_navigator->makeScene(screen);
+    if (!scene) {
+        kel::log("screen %s could not be made: staying on this one", screen.entry);
+        return;
+    }
+    kel::Director::instance().replaceScene(std::move(scene), transition, seconds);
 }
 
 }  // namespace kelmora

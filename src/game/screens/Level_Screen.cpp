@@ -16,6 +16,23 @@ namespace kelmora {
 std::unique_ptr<kel::Scene> Level_Screen::createScene() { return kel::createSceneWith<Level_Screen>(); }
 std::unique_ptr<Level_Screen> Level_Screen::create() { return kel::createLayer<Level_Screen>(); }
 
+const std::vector<SurgeryChoice>& Level_Screen::surgeries() {
+    using T = kel::Transition;
+    using L = Level_Screen;
+    static const std::vector<SurgeryChoice> choices = {
+        {"eyeSurgeryIcon", "Level_Screen_Eye_surgery.png", {-572, 700}, {215, 700}, 1, Screen{"Eye_SurgeryView"}, T::RadialCW, &L::eyeSurgeryIcon},
+        {"faceSurgeryIcon", "Level_Screen_FaceSurgery.png", {1200, 700}, {570, 700}, 1, Screen{"Face_SurgeryView"}, T::PageTurn, &L::faceSurgeryIcon},
+        {"lipsSurgeryIcon", "Level_Screen_Lips_Surgery.png", {572, -369}, {384, 300}, 1, Screen{"Lips_SurgeryView"}, T::MoveInR, &L::lipsSurgeryIcon},
+    };
+    return choices;
+}
+
+std::vector<Screen> Level_Screen::screensNamed() {
+    std::vector<Screen> screens{Screen::Title};
+    for (const SurgeryChoice& c : surgeries()) screens.push_back(c.opens);
+    return screens;
+}
+
 bool Level_Screen::init() {
     if (!Layer::init()) return false;
     setName("Level_Screen");
@@ -25,12 +42,12 @@ bool Level_Screen::init() {
     setBackdrop(backdropBehind("Level_Screen_Background.png"));
     homeButton = addDesignSprite(this, "homeButton", "Setting_home.png", {75, 940.0f + static_cast<float>(i5_height)});
     homeButton->setPosition(homeButton->position().x, homeButton->position().y + topEdgeLift(kScreenSqueezeY));
-    eyeSurgeryIcon = addDesignSprite(this, "eyeSurgeryIcon", "Level_Screen_Eye_surgery.png", {-572, 700});
-    eyeSurgeryIcon->runAction(kel::easeBounceInOut(kel::moveTo(1, {215 * sx, 700 * sy})));
-    faceSurgeryIcon = addDesignSprite(this, "faceSurgeryIcon", "Level_Screen_FaceSurgery.png", {1200, 700});
-    faceSurgeryIcon->runAction(kel::easeBounceInOut(kel::moveTo(1, {570 * sx, 700 * sy})));
-    lipsSurgeryIcon = addDesignSprite(this, "lipsSurgeryIcon", "Level_Screen_Lips_Surgery.png", {572, -369});
-    lipsSurgeryIcon->runAction(kel::easeBounceInOut(kel::moveTo(1, {384 * sx, 300 * sy})));
+    for (const SurgeryChoice& c : surgeries()) {
+        kel::Sprite* icon = addDesignSprite(this, c.iconName, c.artwork, c.start);
+        icon->runAction(kel::easeBounceInOut(kel::moveTo(c.slideSeconds, {c.rest.x * sx, c.rest.y * sy})));
+        surgeryIcons.push_back(icon);
+        if (c.field) this->*c.field = icon;
+    }
 
     AdmobHelper::showAdFullScreen();
 
@@ -50,14 +67,11 @@ bool Level_Screen::onTouchBegan(const kel::Touch& touch) {
     screen.y += kTallTouchLift;
     kel::Vec2 p = convertToNodeSpace(screen);
 
-    struct Choice {
-        kel::Sprite* icon;
-        int surgery;
-    };
-    for (Choice c : {Choice{eyeSurgeryIcon, 1}, Choice{faceSurgeryIcon, 2}, Choice{lipsSurgeryIcon, 3}}) {
-        if (!c.icon->boundingBox().containsPoint(p)) continue;
-        burstPosition = c.icon->position();
-        selectedSurgery = c.surgery;
+    for (size_t i = 0; i < surgeryIcons.size(); ++i) {
+        kel::Sprite* icon = surgeryIcons[i];
+        if (!icon->boundingBox().containsPoint(p)) continue;
+        burstPosition = icon->position();
+        selectedSurgery = static_cast<int>(i) + 1;
         partice();
         // A second tap before the switch changes the surgery, not the moment.
         scheduleOnce(&Level_Screen::GoTo_PlayArea, 1.0f);
@@ -84,12 +98,10 @@ void Level_Screen::partice() {
 }
 
 void Level_Screen::GoTo_PlayArea() {
-    switch (selectedSurgery) {
-        case 1: goTo(Screen::EyeSurgery, kel::Transition::RadialCW, 1.0f); break;
-        case 2: goTo(Screen::FaceSurgery, kel::Transition::PageTurn, 1.0f); break;
-        case 3: goTo(Screen::LipsSurgery, kel::Transition::MoveInR, 1.0f); break;
-        default: break;
-    }
+    const auto& choices = surgeries();
+    if (selectedSurgery < 1 || selectedSurgery > static_cast<int>(choices.size())) return;
+    const SurgeryChoice& c = choices[selectedSurgery - 1];
+    goTo(c.opens, c.transition, 1.0f);
 }
 
 void Level_Screen::onTouchesEnded(const kel::Touch& touch) {

@@ -2,10 +2,12 @@
 // The title screen: wobbling title, blinking character, spinning Play
 // button and the title settings panel.
 #include <memory>
+#include <vector>
 
 #include "engine/events.h"
 #include "engine/layer.h"
 #include "engine/sprite.h"
+#include "game/core/navigation.h"
 
 namespace kelmora {
 
@@ -13,6 +15,8 @@ class Main_Screen : public kel::Layer {
 public:
     static std::unique_ptr<kel::Scene> createScene();
     static std::unique_ptr<Main_Screen> create();
+    // The screens the title leads to: the selection.
+    static std::vector<Screen> screensNamed() { return {Screen::SurgerySelection}; }
     bool init() override;
 
     void set_touch_enable();

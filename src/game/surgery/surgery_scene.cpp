@@ -19,7 +19,8 @@ void SurgerySceneBase::addSettingsPanel(Setting_Playarea** panelGlobal) {
     if (!panel) return;
     // High enough that the open row of buttons clears the patient's cap.
     panel->setPosition(0, designScaleY() * 870 + static_cast<float>(i5_height) + topEdgeLift(layerSqueeze()));
-    *panelGlobal = addChild(std::move(panel), 10);
+    settingsPanel_ = addChild(std::move(panel), 10);
+    if (panelGlobal) keepSettingsPanel(panelGlobal, settingsPanel_);
 }
 
 void SurgerySceneBase::addBackground(const char* artwork) {
@@ -108,6 +109,13 @@ void SurgerySceneBase::runInjection(kel::Sprite* syringe, std::function<void()> 
         kel::moveTo(1.0, {1200 * designScaleX(), y * designScaleY()}), kel::call(std::move(then))));
 }
 
+void SurgerySceneBase::spotBurst(kel::Vec2 at) {
+    auto burst = kel::ParticleSystem::create("Tool_Completion.plist");
+    burst->setScale(designScaleX(), designScaleY());
+    burst->setPosition(at);
+    addChild(std::move(burst), 1000);
+}
+
 kel::Vec2 SurgerySceneBase::screenPoint(const kel::Touch& touch) const {
     return kel::Director::instance().convertToGL(touch.locationInView());
 }
@@ -157,7 +165,8 @@ void SurgerySceneBase::onExit() {
     toolLoops_.clear();
 }
 
-void SurgerySceneBase::openSettingsPanel(Setting_Playarea* panel) {
+void SurgerySceneBase::openSettingsPanel() {
+    Setting_Playarea* panel = settingsPanel_;
     if (panel && !panel->isPanelOpen) panel->panel_clicked(panel->settingButton);
 }
 

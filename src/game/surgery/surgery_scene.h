@@ -5,10 +5,11 @@
 // back key, the tool panel slide, the celebration burst, the tool session).
 // SurgeryScene<D> adds the set-up sequence and plays the touches: it reads
 // the scene's definition (D::table()): its tools in tray order, how each
-// follows the finger, what it must meet and the scene's named hooks for
-// what then happens. A scene class D supplies the definition,
-// create_Character, create_tool and its hooks; it has no touch handler of
-// its own.
+// follows the finger, what it must meet, the kind of step it plays (the
+// rest-then-press, rub and spot kinds are played here, step_kinds.h) and
+// the scene's named hooks for what is its own. A scene class D supplies the
+// definition, create_Character, create_tool and its hooks; it has no touch
+// handler of its own.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,6 +62,8 @@ public:
 protected:
     // Where a put-away tool waits: far off screen, in points.
     static constexpr kel::Vec2 kPutAway{12000, 12000};
+    // An untreated spot's opacity; each stage of treatment takes one off.
+    static constexpr int kUntreatedSpotOpacity = 255;
     static kel::Vec2 designPoint(kel::Vec2 p) { return {p.x * designScaleX(), p.y * designScaleY()}; }
     static kel::Vec2 designPoint(float x, float y) { return designPoint(kel::Vec2{x, y}); }
 
@@ -82,6 +85,8 @@ protected:
     // a 0.2 s rest, then off to the right over 1 s; `then` runs at the end,
     // 2.4 s after the press.
     void runInjection(kel::Sprite* syringe, std::function<void()> then);
+    // The small burst over a spot just treated.
+    void spotBurst(kel::Vec2 at);
     // Touch points: the layer point P and the tool-panel point Q.
     kel::Vec2 layerPoint(const kel::Touch& touch) const;
     kel::Vec2 panelPoint(const kel::Touch& touch) const;
@@ -96,9 +101,10 @@ protected:
     // started: none may play on into the next screen.
     void onExit() override;
 
-    void openSettingsPanel(Setting_Playarea* panel);
-    // Sets the open direction, creates the in-play panel and keeps it in the
-    // scene's global.
+    // Opens the scene's settings panel unless it is open already.
+    void openSettingsPanel();
+    // Sets the open direction, creates the in-play panel and keeps it, and
+    // in the scene's global when the scene has one.
     void addSettingsPanel(Setting_Playarea** panelGlobal);
     void addBackground(const char* artwork);
     void addBottomPanel();
@@ -113,6 +119,7 @@ protected:
                    std::function<void(const kel::Touch&)> release);
 
 private:
+    Setting_Playarea* settingsPanel_ = nullptr;  // a child: lives as long as the scene
     std::vector<unsigned> toolLoops_;  // loops this scene started; stopped ones are pruned
 };
 
@@ -121,6 +128,12 @@ class SurgeryScene : public SurgerySceneBase {
 public:
     static std::unique_ptr<D> create() { return kel::createLayer<D>(); }
     static std::unique_ptr<kel::Scene> createScene() { return kel::createSceneWith<D>(); }
+    // The screens the scene leads to: back to the selection, and its close-up.
+    static std::vector<Screen> screensNamed() {
+        std::vector<Screen> screens{Screen::SurgerySelection};
+        if (auto zoom = D::table().zoomScreen) screens.push_back(*zoom);
+        return screens;
+    }
 
     bool init() override {
         if (!Layer::init()) return false;
@@ -174,7 +187,7 @@ public:
         if (auto zoom = D::table().zoomScreen) goTo(*zoom, kel::Transition::Fade, 0.5f);
     }
 
-    void view_complete_SettingOPEN() { openSettingsPanel(*D::table().panelGlobal); }
+    void view_complete_SettingOPEN() { openSettingsPanel(); }
 
     void update(float dt) override { hintGuide_.update(dt, kel::EventDispatcher::instance().isEnabled()); }
 
@@ -228,6 +241,12 @@ private:
         hintGuide_.touched();
         const auto& t = D::table();
         kel::Vec2 l = layerPoint(touch);
+        for (const ToolStep<D>& step : t.tools) {
+            const RestStep<D>& r = step.rest;
+            if (step.kind == StepKind::RestThenPress && self().*r.placed &&
+                (self().*step.held)->boundingBox().containsPoint(l))
+                (self().*r.press)();
+        }
         for (const Press<D>& p : t.presses)
             if (self().*p.armed && (self().*p.sprite)->boundingBox().containsPoint(l)) (self().*p.press)();
 
@@ -239,6 +258,8 @@ private:
             if (step.beforePickUp) (self().*step.beforePickUp)();
             takeTool(icon, self().*step.held, q + step.pickUpOffset.scaled(), static_cast<int>(i) + 1);
             if (step.iconLeavesTray) icon->setVisible(false);
+            if (step.kind == StepKind::Spots) pointAtSpotsLeft(step.spots);
+            if (step.heldLoop && t.loopingSoundId) playToolLoop(self().*t.loopingSoundId, step.heldLoop);
             if (step.afterPickUp) (self().*step.afterPickUp)();
             break;
         }
@@ -256,31 +277,46 @@ private:
         held->setPosition(s + step->heldOffset.scaled());
         probe->setPosition(s + step->probeOffset.scaled());
         heldToolGlow_.follow(*probe);
-        bool contact = step->judgesItsTargets || target(*step)->boundingBox().intersectsRect(probe->boundingBox());
+        bool contact =
+            step->kind == StepKind::Spots || target(*step)->boundingBox().intersectsRect(probe->boundingBox());
         if (!contact) {
+            if (step->kind == StepKind::Rub && step->rub.quietOffTarget) quietRubbing(step->rub);
             if (step->onMiss) (self().*step->onMiss)();
-        } else if (step->restsUntilPressed) {
-            rest(*step);
-        } else if (step->onContact) {
-            (self().*step->onContact)();
+            return;
+        }
+        switch (step->kind) {
+            case StepKind::Contact:
+                if (step->onContact) (self().*step->onContact)();
+                break;
+            case StepKind::RestThenPress:
+                rest(*step);
+                break;
+            case StepKind::Rub:
+                rub(*step);
+                break;
+            case StepKind::Spots:
+                treatSpot(*step);
+                break;
         }
     }
 
-    // The tool lies on the patient and waits for its press.
-    void rest(const ToolStep<D>& step) {
-        pauseInput(1.2f);
-        self().*step.restsUntilPressed = true;
-        kel::Vec2 hintAt = step.restHintAt ? step.restHintAt->scaled() : target(step)->position();
-        self().hintSprite->setPosition(hintAt);
-        (self().*step.held)->setPosition(step.restAt.scaled());
-        toolSession.apply();
-    }
+    // The kinds of step the frame plays itself (step_kinds.h).
+    void rest(const ToolStep<D>& step);
+    void rub(const ToolStep<D>& step);
+    void quietRubbing(const RubStep<D>& r);
+    void pointAtSpotsLeft(const SpotStep<D>& s);
+    void treatSpot(const ToolStep<D>& step);
 
     // A touch that ended, or was cancelled (the app went to the background
     // mid-drag): either way the held tool goes back and is offered again.
     void release(const kel::Touch& touch) {
         hintGuide_.touched();
         self().beforePutAway();
+        for (const ToolStep<D>& each : D::table().tools) {
+            if (each.kind == StepKind::Rub) quietRubbing(each.rub);
+            if (each.kind == StepKind::Spots)
+                for (kel::Sprite* pointer : self().*each.spots.pointers) pointer->setVisible(false);
+        }
         const ToolStep<D>* step = heldStep();
         toolSession.release();
         if (step) {
@@ -296,3 +332,5 @@ private:
 };
 
 }  // namespace kelmora
+
+#include "game/surgery/step_kinds.h"

@@ -76,12 +76,16 @@ EMSCRIPTEN_KEEPALIVE int kelmora_prepare(int manualFrames) {
     return 1;
 }
 
-// Decodes the named images (one name a line) into the engine's cache, so
-// the title's first frame does not wait for them after the tap.
+// Decodes the named images (one name a line) into the engine's cache and
+// makes their textures, so the title's first frame does not wait for them
+// after the tap.
 EMSCRIPTEN_KEEPALIVE void kelmora_warm_images(const char* names) {
     std::istringstream lines(names ? names : "");
-    for (std::string name; std::getline(lines, name);)
-        if (!name.empty()) kel::ImageCache::instance().acquire(name);
+    for (std::string name; std::getline(lines, name);) {
+        if (name.empty()) continue;
+        auto image = kel::ImageCache::instance().acquire(name);
+        if (g_platform) g_platform->prepareTexture(*image);
+    }
 }
 
 // seed 0: a fresh one. firstScene empty: the title screen. 0 if the game

@@ -102,18 +102,6 @@ GLuint ImageTextures::upload(const Image& image) {
                  image.height, maxSize_);
         return 0;
     }
-    // Premultiplied, so that filtering between a solid texel and a clear one
-    // does not bleed the clear texel's (meaningless) colour into the edge.
-    premultiplied_.resize(pixels * 4);
-    const unsigned char* in = image.rgba.data();
-    unsigned char* out = premultiplied_.data();
-    for (size_t i = 0; i < pixels * 4; i += 4) {
-        unsigned a = in[i + 3];
-        out[i] = static_cast<unsigned char>((in[i] * a + 127) / 255);
-        out[i + 1] = static_cast<unsigned char>((in[i + 1] * a + 127) / 255);
-        out[i + 2] = static_cast<unsigned char>((in[i + 2] * a + 127) / 255);
-        out[i + 3] = static_cast<unsigned char>(a);
-    }
     // Start from a clean error flag (bounded: a lost WebGL context reports forever).
     for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
     }
@@ -122,7 +110,33 @@ GLuint ImageTextures::upload(const Image& image) {
     glBindTexture(GL_TEXTURE_2D, name);
     setSampling(GL_LINEAR);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    // Premultiplied, so that filtering between a solid texel and a clear one
+    // does not bleed the clear texel's (meaningless) colour into the edge. A
+    // band of rows at a time: the buffer stays small whatever the image's
+    // size, where a whole copy of a screen-sized picture would be kept as
+    // long as the renderer lives.
+    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
+    const int bandRows = static_cast<int>(std::max<size_t>(1, kUploadBandBytes / rowBytes));
+    premultiplied_.resize(std::min(pixels * 4, static_cast<size_t>(bandRows) * rowBytes));
+    const bool whole = bandRows >= image.height;
+    if (!whole)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    for (int top = 0; top < image.height; top += bandRows) {
+        const int rows = std::min(bandRows, image.height - top);
+        const unsigned char* in = image.rgba.data() + static_cast<size_t>(top) * rowBytes;
+        unsigned char* out = premultiplied_.data();
+        for (size_t i = 0; i < static_cast<size_t>(rows) * rowBytes; i += 4) {
+            unsigned a = in[i + 3];
+            out[i] = static_cast<unsigned char>((in[i] * a + 127) / 255);
+            out[i + 1] = static_cast<unsigned char>((in[i + 1] * a + 127) / 255);
+            out[i + 2] = static_cast<unsigned char>((in[i + 2] * a + 127) / 255);
+            out[i + 3] = static_cast<unsigned char>(a);
+        }
+        if (whole)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, out);
+        else
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, image.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    }
     if (glGetError() != GL_NO_ERROR) {
         kel::log("renderer: cannot make a texture for \"%s\"", image.name.c_str());
         glDeleteTextures(1, &name);

@@ -42,7 +42,9 @@ private:
     size_t pruneAt_ = 64;
     GLuint white_ = 0;
     GLint maxSize_ = 0;
-    std::vector<unsigned char> premultiplied_;  // reused upload buffer
+    // Reused upload buffer: one band of rows, premultiplied.
+    static constexpr size_t kUploadBandBytes = 1u << 20;
+    std::vector<unsigned char> premultiplied_;
 };
 
 }  // namespace kel::gles2

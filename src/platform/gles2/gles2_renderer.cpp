@@ -207,6 +207,8 @@ Gles2Renderer::~Gles2Renderer() {
 
 void Gles2Renderer::contextLost() { impl_->forgetGl(); }
 
+void Gles2Renderer::prepareTexture(const Image& image) { impl_->textures.textureFor(image); }
+
 const FrameStats& Gles2Renderer::stats() const { return impl_->stats; }
 
 int Gles2Renderer::liveImageTextures() const { return impl_->textures.live(); }

@@ -9,6 +9,10 @@
 // what it needs, textures included.
 #include <memory>
 
+namespace kel {
+struct Image;
+}
+
 namespace kel::gles2 {
 
 struct Viewport {
@@ -36,6 +40,9 @@ public:
     // The context is gone with every object in it: forget them without
     // deleting them. The next drawFrame (in a new current context) remakes them.
     void contextLost();
+    // Makes the image's texture now (a host does it while a start screen
+    // waits), so the first frame that draws the image does not pay for it.
+    void prepareTexture(const Image& image);
 
     const FrameStats& stats() const;
     // GL textures alive for engine images (tests: reuse and freeing).

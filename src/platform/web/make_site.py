@@ -129,7 +129,7 @@ def main():
         html = html.replace(f'"{old}"', f'"{new}"')
     cached = sorted(out_files)  # everything but the page and the worker
     version = digest('\n'.join(cached).encode())
-    site = {'version': version, 'code': code, 'start': start, 'parts': parts}
+    site = {'version': version, 'code': code, 'start': start, 'parts': parts, 'icon': renamed['icons/icon-192.png']}
     if args.test_build:
         site['test'] = True
     listing = json.dumps(site, separators=(',', ':'), ensure_ascii=False).replace('</', '<\\/')

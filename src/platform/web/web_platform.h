@@ -43,6 +43,10 @@ public:
     void contextRestored();
     // The canvas's size in CSS pixels: what the page measures touches in.
     void cssSize(double& width, double& height) const;
+    // Uploads the image's texture ahead of the frame that first draws it.
+    void prepareTexture(const Image& image) {
+        if (renderer_) renderer_->prepareTexture(image);
+    }
 
     const char* name() const override { return "web"; }
     PixelSize surfaceSize() const override;

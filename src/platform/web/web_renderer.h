@@ -25,6 +25,9 @@ public:
         redraw_ = true;
     }
     bool takeContentLost() override { return std::exchange(redraw_, false); }
+    void prepareTexture(const Image& image) {
+        if (!lost_) gl_.prepareTexture(image);
+    }
 
 private:
     gles2::Gles2Renderer gl_;

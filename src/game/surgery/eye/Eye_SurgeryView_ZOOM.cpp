@@ -15,13 +15,20 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
         .panelGlobal = &Setting_surgery_ZOOM,
         .backgroundArtwork = "Eye_surgery_Zoom_I-Pad-Size.png",
         .tools = {
-            // Rubbed on the medicine until it is in; off the eye the rubbing sound stops.
+            // Rubbed on the medicine until it is in; off the eye the rubbing
+            // sound stops. It shares the loop slot of the other tools, so
+            // putting any tool away silences whichever loop plays.
             {.icon = &Z::cottonIcon,
              .held = &Z::cottonInUse,
              .target = &Z::medicineSprite,
+             .kind = StepKind::Rub,
+             .rub = {.progress = &Z::medicineRubs,
+                     .loopSound = "towel_playing.mp3",
+                     .loopSlot = &Z::loopSoundId,
+                     .quietOffTarget = true,
+                     .next = &Z::laserIcon,
+                     .onDone = &Z::hideHintAtLaserTarget},
              .iconLeavesTray = true,
-             .onContact = &Z::rubCotton,
-             .onMiss = &Z::liftCotton,
              .onPutAway = &Z::showHint},
             // The laser and scissors offsets are points, the others design units.
             {.icon = &Z::laserIcon,
@@ -30,7 +37,8 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
              .probeOffset = points(-130, 150),
              .pickUpOffset = points(130, -270),
              .iconLeavesTray = true,
-             .afterPickUp = &Z::startLaser,
+             .heldLoop = "laser gun.mp3",  // it hums for as long as it is held
+             .afterPickUp = &Z::showHint,
              .onContact = &Z::laserEye},
             {.icon = &Z::creamTubeIcon,
              .held = &Z::creamTubeInUse,
@@ -64,9 +72,6 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
     };
     return t;
 }
-
-// Before anything else: the first contact of the cotton may start its sound.
-void Eye_SurgeryView_ZOOM::initSceneContent() { rubSoundReady = true; }
 
 void Eye_SurgeryView_ZOOM::create_Character() {
     float sx = designScaleX(), sy = designScaleY();

@@ -7,7 +7,6 @@
 // opacity 0; the steps fade them in, and the cream step fades them all out.
 #include <array>
 
-#include "game/surgery/rub_progress.h"
 #include "game/surgery/surgery_scene.h"
 
 namespace kelmora {
@@ -16,10 +15,8 @@ class Eye_SurgeryView_ZOOM : public SurgeryScene<Eye_SurgeryView_ZOOM> {
 public:
     static const SurgeryTable<Eye_SurgeryView_ZOOM>& table();
 
-    void initSceneContent();
     void create_Character();
     void create_tool();
-    void beforePutAway();
     // Two seconds after the cut: the eyelashes show cut and the scissors icon returns.
     void eyeLash_change();
 
@@ -46,18 +43,15 @@ public:
     std::array<kel::ParticleSystem*, 5> lashParticles{};
 
     RubProgress medicineRubs;
-    bool rubSoundReady = false;
     unsigned loopSoundId = 0;
 
     // The definition's hooks.
     void finale();
     void showHint();
-    void startLaser();
     void startSnipping();
     void aimPlateAtLashes();
     void emptyPlate();
-    void rubCotton();
-    void liftCotton();
+    void hideHintAtLaserTarget();
     void laserEye();
     void applyCream();
     void cutLashes();
@@ -67,8 +61,6 @@ private:
     // The tool's pass across the eye; offers `next` when it is over. The
     // scissors leave out the level fourth move.
     void sweep(kel::Sprite* tool, kel::Sprite* next, bool scissors);
-    void rub();
-    void finishRubbing();
 };
 
 }  // namespace kelmora

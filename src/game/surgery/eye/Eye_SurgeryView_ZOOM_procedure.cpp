@@ -15,12 +15,6 @@ kel::Vec2 design(float x, float y) { return {x * designScaleX(), y * designScale
 
 void Eye_SurgeryView_ZOOM::showHint() { hintSprite->setVisible(true); }
 
-// The laser hums for as long as it is held.
-void Eye_SurgeryView_ZOOM::startLaser() {
-    hintSprite->setVisible(true);
-    playToolLoop(loopSoundId, "laser gun.mp3");
-}
-
 // The snipping starts with the pick-up, just before the tap.
 void Eye_SurgeryView_ZOOM::startSnipping() { playToolLoop(loopSoundId, "sissor.wav"); }
 
@@ -31,45 +25,13 @@ void Eye_SurgeryView_ZOOM::aimPlateAtLashes() {
     plateIcon->setTexture("Eye_surgery_Zoom_Plate-Penal1.png");
 }
 
-// --- contacts: rubbing, the sweeps, the lashes --------------------------------
+// --- contacts: the sweeps, the lashes ----------------------------------------
 
-void Eye_SurgeryView_ZOOM::rubCotton() {
-    if (!medicineRubs.complete()) {
-        rub();
-    } else {
-        finishRubbing();
-    }
-}
-
-// Off the eye: silence, and the next contact starts the sound afresh.
-void Eye_SurgeryView_ZOOM::liftCotton() {
-    rubSoundReady = true;
-    stop_sound();
-}
-
-void Eye_SurgeryView_ZOOM::rub() {
-    hintSprite->setVisible(false);  // the cotton covers the spot while it rubs
-    if (rubSoundReady) {
-        playToolLoop(loopSoundId, "towel_playing.mp3");
-        rubSoundReady = false;
-    }
-    medicineSprite->setOpacity(medicineRubs.rub());
-}
-
-void Eye_SurgeryView_ZOOM::finishRubbing() {
-    pauseInput(1.2f);
-    medicineSprite->setOpacity(255);
-    cottonIcon->setVisible(true);
-    partice();
-    cottonInUse->setPosition(1200 * designScaleX(), cottonInUse->position().y);
-    Tool_Desable();
-    Tool_Effect(laserIcon);
-    // The pointer waits, hidden, at the laser's target until the laser is picked up.
+// Once the medicine is rubbed in, the pointer waits, hidden, at the laser's
+// target until the laser is picked up.
+void Eye_SurgeryView_ZOOM::hideHintAtLaserTarget() {
     hintSprite->setVisible(false);
     hintSprite->setPosition(targetMarker->position());
-    toolSession.completeStep();
-    rubSoundReady = true;
-    stop_sound();
 }
 
 void Eye_SurgeryView_ZOOM::sweep(kel::Sprite* tool, kel::Sprite* next, bool scissors) {
@@ -152,13 +114,7 @@ void Eye_SurgeryView_ZOOM::clearLashes() {
     toolSession.finish();
 }
 
-// --- a release ---------------------------------------------------------------
-
-// The hint stays where it is: the next pick-up points to the same spot.
-void Eye_SurgeryView_ZOOM::beforePutAway() {
-    rubSoundReady = true;
-    stop_sound();
-}
+// --- the end -----------------------------------------------------------------
 
 void Eye_SurgeryView_ZOOM::finale() { playFinale(*this, kEyeFinale, {.replaced = eyeLashSprite, .feature = patientLayer}); }
 

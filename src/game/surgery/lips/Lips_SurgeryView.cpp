@@ -1,5 +1,5 @@
-// Lips surgery, first scene: what the scene puts on screen (the patient, the
-// four tools and the lamp).
+// Lips surgery, first scene: its definition, where its front-view steps
+// differ, and the patient.
 #include "game/surgery/lips/Lips_SurgeryView.h"
 
 namespace kelmora {
@@ -10,41 +10,38 @@ const SurgeryTable<Lips_SurgeryView>& Lips_SurgeryView::table() {
         .className = "Lips_SurgeryView",
         .panelGlobal = &Setting_Lips_surgery,
         .backgroundArtwork = "Eye_surgery_BG_I-Pad-Size.png",
-        .tools = {
-            {.icon = &L::tissueBoxIcon, .held = &L::tissueInUse, .afterPickUp = &L::pointOut, .onContact = &L::wipe},
-            // The syringe and the pencil rest on the lips until pressed.
-            {.icon = &L::syringeIcon,
-             .held = &L::syringeInUse,
-             .heldOffset = {120, -20},
-             .probeOffset = {270, -50},
-             .restsUntilPressed = &L::syringePlaced,
-             .restAt = {245, 493},
-             .restHintAt = Offset{105, 523},
-             .afterPickUp = &L::pointOut},
-            {.icon = &L::pencilIcon,
-             .held = &L::pencilInUse,
-             .heldOffset = {20, -80},
-             .probeOffset = {30, -160},
-             .restsUntilPressed = &L::pencilPlaced,
-             .restAt = {357, 530},
-             .restHintAt = Offset{375, 450},  // on the lip line it draws, at the pencil's lead
-             .afterPickUp = &L::pointAtTarget},
-            {.icon = &L::towelIcon,
-             .held = &L::towelInUse,
-             .heldOffset = {20, 50},
-             .probeOffset = {20, 50},
-             .afterPickUp = &L::pointAtTarget,
-             .onContact = &L::layTowel},
-        },
+        .tools = frontViewTools(frontView()),
         .alsoDimmed = {&L::lampSprite},
         // Each press dims every icon, so no pick-up succeeds in the same touch.
-        .presses = {{&L::syringePlaced, &L::syringeInUse, &L::pressSyringe},
-                    {&L::pencilPlaced, &L::pencilInUse, &L::pressPencil},
-                    {&L::lampArmed, &L::lampSprite, &L::pressLamp}},
+        .presses = {{&L::lampArmed, &L::lampSprite, &L::pressLamp}},
         .loopingSoundId = &L::loopSoundId,
-        .zoomScreen = Screen::LipsCloseUp,
+        .zoomScreen = Screen{"Lips_SurgeryView_ZOOM"},
     };
     return t;
+}
+
+const FrontViewSteps& Lips_SurgeryView::frontView() {
+    static const FrontViewSteps v{
+        .syringeRestAt = {245, 493},
+        .syringePointAt = {105, 523},
+        .pencilHeldOffset = {20, -80},
+        .pencilProbeOffset = {30, -160},
+        .pencilRestAt = {357, 530},
+        .pencilPointAt = {375, 450},  // on the lip line it draws, at the pencil's lead
+        .pencilFlippedY = true,
+        .pickUpDimsTray = true,
+        .wipeOffersFirst = true,
+        // The pencil strokes along the lips twice, then leaves.
+        .pencilPath = {{PathLeg::By, 0.5, 30, 0}, {PathLeg::By, 0.5, -30, 0}, {PathLeg::By, 0.5, 30, 0},
+                       {PathLeg::To, 1.0, 1200, 540}},
+        // It swings down beside the face: clear of the towel over the eyes,
+        // its bracket still against the right edge where the arm hangs from.
+        .lampSwingTo = Offset{704, 700},
+        .lampLightsAfter = 1.0f,
+        .lampBurstAfter = 1.0f,
+        .lampHoldsInput = true,
+    };
+    return v;
 }
 
 void Lips_SurgeryView::create_Character() {
@@ -64,27 +61,6 @@ void Lips_SurgeryView::create_Character() {
 
     faceTowelSprite = addSprite(patientLayer, "faceTowelSprite", "Lips_view_Char_Towel-Use.png", {382, 640});
     faceTowelSprite->setVisible(false);
-}
-
-void Lips_SurgeryView::create_tool() {
-    makeToolPanel();
-    const kel::Vec2 parked{1200, 481};
-    // Icons sit on the strip's second screen width (768 + x, x unscaled),
-    // which the slide brings onto the screen.
-
-    toolProbe = addSprite(patientLayer, "toolProbe", "CloseNormal.png", parked, 202);
-    toolProbe->setVisible(false);
-    tissueBoxIcon = addToolIcon("tissueBoxIcon", "Eye_surgery_Tissue-Box-Penal.png", 768, 133);
-    tissueInUse = addSprite(patientLayer, "tissueInUse", "Eye_surgery_Tissue-use.png", parked);
-    syringeIcon = addToolIcon("syringeIcon", "Eye_surgery_Syring_Penal.png", 768, 300);
-    // Over the patient layer, so the syringe draws above the patient.
-    syringeInUse = addSprite(this, "syringeInUse", "Eye_surgery_Syring-1_Use.png", parked, 0);
-    pencilIcon = addToolIcon("pencilIcon", "Eye_surgery_Pencil-Penal.png", 768, 450);
-    pencilInUse = addSprite(patientLayer, "pencilInUse", "Eye_surgery_Pencil-use.png", parked);
-    pencilInUse->setFlippedY(true);
-    towelIcon = addToolIcon("towelIcon", "Eye_surgery_Towel-Penal.png", 768, 620);
-    towelInUse = addSprite(patientLayer, "towelInUse", "Eye_surgery_Towel-Penal.png", parked);
-    lampSprite = addSprite(patientLayer, "lampSprite", "Eye_surgery_Light-Off.png", {678, 838});
 }
 
 }  // namespace kelmora

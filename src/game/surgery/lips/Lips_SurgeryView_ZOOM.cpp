@@ -6,18 +6,23 @@ namespace kelmora {
 
 const SurgeryTable<Lips_SurgeryView_ZOOM>& Lips_SurgeryView_ZOOM::table() {
     using Z = Lips_SurgeryView_ZOOM;
-    // No looping tool sound of the frame's: the rubbing loop is the scene's own.
+    // No looping tool sound of the frame's: the rubbing loop is the cotton's own.
     static const SurgeryTable<Z> t{
         .className = "Lips_SurgeryView_ZOOM",
         .panelGlobal = &Setting_Lips_surgery_ZOOM,
         .backgroundArtwork = "Lips_ZoomView_I-Pad-Size.png",
         .tools = {
-            // Rubbed on the medicine; every move in contact is one rub.
+            // Rubbed on the medicine; every move in contact is one rub, and
+            // the rubbing sound plays on until the cotton is put away.
             {.icon = &Z::cottonIcon,
              .held = &Z::cottonInUse,
              .target = &Z::medicineSprite,
+             .kind = StepKind::Rub,
+             .rub = {.progress = &Z::medicineRubs,
+                     .loopSound = "towel_playing.mp3",
+                     .loopSlot = &Z::rubSoundId,
+                     .next = &Z::knifeIcon},
              .afterPickUp = &Z::dimTray,
-             .onContact = &Z::rub,
              .onPutAway = &Z::showHint},
             // The knife, the syringe and the needle rest at the lips until
             // pressed; each moves the target first.
@@ -25,9 +30,11 @@ const SurgeryTable<Lips_SurgeryView_ZOOM>& Lips_SurgeryView_ZOOM::table() {
              .held = &Z::knifeInUse,
              .heldOffset = {60, -150},
              .probeOffset = {120, -300},
-             .restsUntilPressed = &Z::knifePlaced,
-             .restAt = {237, 588},
-             .restHintAt = Offset{190, 728},
+             .kind = StepKind::RestThenPress,
+             .rest = {.placed = &Z::knifePlaced,
+                      .at = {237, 588},
+                      .pointAt = Offset{190, 728},
+                      .press = &Z::pressKnife},
              .afterPickUp = &Z::pointAtTarget,
              .beforeMove = &Z::aimAtLips,
              .treatAt = Offset{314, 435}},
@@ -35,32 +42,30 @@ const SurgeryTable<Lips_SurgeryView_ZOOM>& Lips_SurgeryView_ZOOM::table() {
              .held = &Z::syringeInUse,
              .heldOffset = {120, -20},
              .probeOffset = {270, -50},
-             .restsUntilPressed = &Z::syringePlaced,
-             .restAt = {245, 493},
-             .restHintAt = Offset{105, 523},
+             .kind = StepKind::RestThenPress,
+             .rest = {.placed = &Z::syringePlaced,
+                      .at = {245, 493},
+                      .pointAt = Offset{105, 523},
+                      .press = &Z::pressSyringe},
              .afterPickUp = &Z::aimAtWound,
              .treatAt = Offset{382, 433}},  // the wound
             {.icon = &Z::threadIcon,
              .held = &Z::needleInUse,
              .heldOffset = {-50, 0},
              .probeOffset = {-100, -70},
-             .restsUntilPressed = &Z::needlePlaced,
-             .restAt = {495, 519},
+             .kind = StepKind::RestThenPress,
+             .rest = {.placed = &Z::needlePlaced,
+                      .at = {495, 519},
+                      .press = &Z::sewStitch},
              .afterPickUp = &Z::aimAtStitches,
              .treatAt = Offset{444, 435}},  // where the stitches go
         },
-        .presses = {{&Z::knifePlaced, &Z::knifeInUse, &Z::pressKnife},
-                    {&Z::syringePlaced, &Z::syringeInUse, &Z::pressSyringe},
-                    {&Z::needlePlaced, &Z::needleInUse, &Z::sewStitch}},
         .onFinished = &Z::finale,
     };
     return t;
 }
 
-void Lips_SurgeryView_ZOOM::initSceneContent() {
-    stitchCount = 1;
-    rubSoundReady = true;
-}
+void Lips_SurgeryView_ZOOM::initSceneContent() { stitchCount = 1; }
 
 void Lips_SurgeryView_ZOOM::beforeBackground() {
     closeUpCharacterSprite = addSprite(this, "closeUpCharacterSprite", "Lips_ZoomView_Character.png", {384, 512});

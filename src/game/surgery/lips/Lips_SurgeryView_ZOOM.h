@@ -2,7 +2,6 @@
 // The lips surgery, close-up: rub the medicine in with the cotton, cut with
 // the knife, inject (the lips change shape) and sew four stitches; then the
 // settings panel opens.
-#include "game/surgery/rub_progress.h"
 #include "game/surgery/surgery_scene.h"
 
 namespace kelmora {
@@ -17,7 +16,6 @@ public:
 
     void create_Character();
     void create_tool();
-    void beforePutAway();
     // The lips swell in two stages during the injection; the wound moves down with them.
     void Lips_change();
     void Lips_change1();
@@ -44,7 +42,6 @@ public:
 
     int stitchCount = 0;
     RubProgress medicineRubs;
-    bool rubSoundReady = false;
     unsigned rubSoundId = 0;
     bool knifePlaced = false;
     bool syringePlaced = false;
@@ -62,10 +59,6 @@ public:
     void pressSyringe();
     void sewStitch();
     void pointAtNeedle();
-    void rub();
-
-private:
-    void stopRubbing();
 };
 
 }  // namespace kelmora

@@ -140,40 +140,7 @@ void Lips_SurgeryView_ZOOM::Lips_Stitch(int n) {
     cutsSprite->setTexture("Lips_ZoomView_Lips_injury" + std::to_string(n) + ".png");
 }
 
-// --- contact: the cotton rubs ------------------------------------------------
-
-// Every move with the cotton on the medicine is one rub. The step completes
-// on the first rub that finds the medicine already rubbed in.
-void Lips_SurgeryView_ZOOM::rub() {
-    if (!medicineRubs.complete()) {
-        if (rubSoundReady) {
-            playToolLoop(rubSoundId, "towel_playing.mp3");
-            rubSoundReady = false;
-        }
-        hintSprite->setVisible(false);
-        medicineSprite->setOpacity(medicineRubs.rub());
-        return;
-    }
-    pauseInput(1.2f);
-    medicineSprite->setOpacity(255);
-    partice();
-    cottonInUse->setPosition(1200 * designScaleX(), cottonInUse->position().y);
-    Tool_Desable();
-    Tool_Effect(knifeIcon);
-    toolSession.completeStep();
-    stopRubbing();
-}
-
-void Lips_SurgeryView_ZOOM::stopRubbing() {
-    rubSoundReady = true;
-    kel::Audio::instance().stopEffect(rubSoundId);
-}
-
 // The panel opens 1.2 s after the last stitch; the finale follows it.
 void Lips_SurgeryView_ZOOM::finale() { playFinale(*this, kLipsFinale, {.replaced = lipsSprite, .feature = lipsLayer, .panelOpensIn = 1.2f}); }
-
-// --- a release: the rubbing stops ------------------------------------------
-
-void Lips_SurgeryView_ZOOM::beforePutAway() { stopRubbing(); }
 
 }  // namespace kelmora

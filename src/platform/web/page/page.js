@@ -269,6 +269,25 @@ async function loadPack() {
   window.kelmoraPackComplete = true;
 }
 const packLoaded = loadPack();
+
+// The tab's icon is shown from bytes the page fetched itself. Named in the
+// page, it is the browser's own to fetch, and the browser fetches it again
+// later (Chromium does when the page first makes a sound), past the copy it
+// holds when the server sends no caching header: the same bytes over the
+// network twice on the first visit. As a data: URL it never goes to the
+// network again, and the offline worker keeps the copy fetched here.
+async function showIcon() {
+  const bytes = await fetchBytes(site.icon, 0, () => {});
+  const url = await new Promise((resolve, reject) => {
+    const reader = new FileReader();
+    reader.onload = () => resolve(reader.result);
+    reader.onerror = () => reject(reader.error);
+    reader.readAsDataURL(new Blob([bytes], { type: 'image/png' }));
+  });
+  document.getElementById('icon').href = url;
+}
+// It comes with the rest of the pack, behind what the player waits for.
+const iconShown = restWaits.then(showIcon).catch((e) => console.warn('the tab\'s icon could not be loaded: ' + e));
 packLoaded.catch((e) => {
   console.error('the game could not be downloaded: ' + e);
   showProblem('Part of the game could not be downloaded. Check the connection and reload the page.');
@@ -316,10 +335,17 @@ window.Module = {
     document.getElementById('progress').hidden = true;
     window.kelmoraReady = true;
     setTimeout(restMayStart, kIdleStartScreenMs);
-    // The title's pictures are decoded while the start screen waits.
+    // The title's pictures are decoded and made into textures while the
+    // start screen waits, one a task, so a tap waits behind one at most;
+    // once the game runs it loads what it still needs itself.
     const pictures = parts[0].part.files.map(([name]) => name).concat(startFiles.map(([name]) => name))
       .filter((name) => /\.png$/i.test(name));
-    setTimeout(() => Module.ccall('kelmora_warm_images', null, ['string'], [pictures.join('\n')]), 0);
+    const warm = (i) => {
+      if (i >= pictures.length || running || starting) return;
+      Module.ccall('kelmora_warm_images', null, ['string'], [pictures[i]]);
+      setTimeout(() => warm(i + 1), 0);
+    };
+    setTimeout(() => warm(0), 0);
   },
   onAbort(what) {
     showProblem('The game stopped: ' + what);
@@ -339,9 +365,10 @@ function showNote(text) {
 if (!window.isSecureContext) {
   showNote('Offline play and installing need the site on HTTPS.');
 } else if ('serviceWorker' in navigator) {
-  // Once the whole pack is in: the worker then keeps the files the page
-  // has just fetched, from the browser's cache, without the network.
-  packLoaded.then(() => {
+  // Once the whole pack and the icon are in: the worker then keeps the
+  // files the page has just fetched, from the browser's cache, without the
+  // network.
+  Promise.all([packLoaded, iconShown]).then(() => {
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline cache unavailable: ' + e));
   }, () => {});
 }

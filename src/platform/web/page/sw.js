@@ -7,13 +7,17 @@ const CACHE = 'kelmora-@VERSION@';
 const FILES = @FILES@;
 
 // The page must be this build's own: the copy the browser just loaded if it
-// is (the page names its version), else one fetched past the browser's
-// cache (a server that sends only Last-Modified lets the browser keep an old
-// copy); refused if the server already has another build, to be tried again
-// on the next visit. The other files were fetched by the page a moment ago,
-// so the browser's cache gives them without the network.
+// is (the page names its version), under the address it was opened by
+// (with its ?seed=, say), else one fetched past the browser's cache (a
+// server that sends only Last-Modified lets the browser keep an old copy);
+// refused if the server already has another build, to be tried again on the
+// next visit. The other files were fetched by the page a moment ago, so the
+// browser's cache gives them without the network.
 async function thisBuildsPage() {
-  const tries = [['./', 'force-cache'], ['index.html', 'force-cache'], ['index.html', 'no-cache']];
+  const opened = (await self.clients.matchAll({ type: 'window', includeUncontrolled: true }))
+    .map((client) => client.url).filter((url) => url.startsWith(self.registration.scope));
+  const tries = opened.map((url) => [url, 'force-cache'])
+    .concat([['./', 'force-cache'], ['index.html', 'force-cache'], ['index.html', 'no-cache']]);
   for (const [url, mode] of tries) {
     const response = await fetch(url, { cache: mode });
     if (response.ok && (await response.clone().text()).includes(`"version":"${CACHE.slice(8)}"`)) return response;

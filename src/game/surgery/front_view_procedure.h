@@ -1,0 +1,262 @@
+#pragma once
+// The front view of the eye and lips surgeries: the same five steps on the
+// patient seen from the front (wipe with the tissue, inject with the syringe,
+// mark with the pencil, lay the towel, switch the lamp on), and the lit lamp
+// leads into the close-up. A scene class D derives from
+// FrontViewProcedure<D>, builds its own patient (create_Character) and gives
+// what differs as data (FrontViewSteps): where the syringe and the pencil
+// rest, the pencil's path, the lamp's swing, the pauses.
+#include <optional>
+#include <vector>
+
+#include "game/surgery/front_patient.h"
+#include "game/surgery/surgery_scene.h"
+
+namespace kelmora {
+
+// One leg of a tool's path: a move to a design point, or by a design vector.
+struct PathLeg {
+    enum Kind { To, By };
+    Kind kind;
+    float seconds;
+    float x, y;
+};
+
+struct FrontViewSteps {
+    // Where the syringe and the pencil rest until pressed, and where the
+    // pointer then shows; how the pencil follows the finger.
+    Offset syringeRestAt{}, syringePointAt{};
+    Offset pencilHeldOffset{}, pencilProbeOffset{}, pencilRestAt{}, pencilPointAt{};
+    bool pencilFlippedY = false;
+    // A pick-up also dims the whole tray.
+    bool pickUpDimsTray = false;
+    // At the end of the wipe the syringe is offered before the wiping sound
+    // stops (otherwise after).
+    bool wipeOffersFirst = false;
+    // How long input stays off after the syringe's press.
+    float syringeInputPause = 1.2f;
+    // The pencil's marking: its path off the patient, whether it hums on the
+    // way, and whether input stays off until it has left (otherwise 1.2 s).
+    std::vector<PathLeg> pencilPath;
+    bool pencilHums = false;
+    bool pencilHoldsInput = false;
+    // The lamp's press: where it swings to (none: it stays put), how long
+    // before it lights (0: at once) and before the burst, and whether input
+    // stays off until the fade into the close-up ends (otherwise 1.2 s).
+    std::optional<Offset> lampSwingTo{};
+    float lampLightsAfter = 0;
+    float lampBurstAfter = 0;
+    bool lampHoldsInput = false;
+};
+
+template <class D>
+class FrontViewProcedure : public SurgeryScene<D>, public FrontPatient {
+public:
+    void create_tool();
+    void beforePutAway() { hintSprite->setVisible(false); }
+    // The lamp lights up, and a second later the close-up fades in.
+    void light_on();
+
+    kel::Sprite* pencilLineSprite = nullptr;
+    kel::Sprite* faceTowelSprite = nullptr;
+    kel::Sprite* toolProbe = nullptr;
+    kel::Sprite* tissueBoxIcon = nullptr;
+    kel::Sprite* syringeIcon = nullptr;
+    kel::Sprite* pencilIcon = nullptr;
+    kel::Sprite* towelIcon = nullptr;
+    kel::Sprite* tissueInUse = nullptr;
+    kel::Sprite* syringeInUse = nullptr;
+    kel::Sprite* pencilInUse = nullptr;
+    kel::Sprite* towelInUse = nullptr;
+    kel::Sprite* lampSprite = nullptr;
+
+    bool syringePlaced = false;
+    bool pencilPlaced = false;
+    bool lampArmed = false;
+    unsigned loopSoundId = 0;
+
+    // The definition's hooks.
+    void showHint();
+    void showHintAtTarget();
+    void pressSyringe();
+    void pressPencil();
+    void pressLamp();
+    void wipe();
+    void layTowel();
+
+protected:
+    // The four tools in tray order; the lamp is offered after them.
+    static std::vector<ToolStep<D>> frontViewTools(const FrontViewSteps& v);
+
+private:
+    void pressed(bool holdsInput);
+    static kel::Vec2 design(float x, float y) { return {x * designScaleX(), y * designScaleY()}; }
+    static const FrontViewSteps& steps() { return D::frontView(); }
+};
+
+template <class D>
+std::vector<ToolStep<D>> FrontViewProcedure<D>::frontViewTools(const FrontViewSteps& v) {
+    return {
+        // Wiped on the patient: the tissue rubs and leaves.
+        {.icon = &D::tissueBoxIcon, .held = &D::tissueInUse, .afterPickUp = &D::showHint, .onContact = &D::wipe},
+        {.icon = &D::syringeIcon,
+         .held = &D::syringeInUse,
+         .heldOffset = {120, -20},
+         .probeOffset = {270, -50},
+         .kind = StepKind::RestThenPress,
+         .rest = {.placed = &D::syringePlaced, .at = v.syringeRestAt, .pointAt = v.syringePointAt, .press = &D::pressSyringe},
+         .afterPickUp = &D::showHint},
+        {.icon = &D::pencilIcon,
+         .held = &D::pencilInUse,
+         .heldOffset = v.pencilHeldOffset,
+         .probeOffset = v.pencilProbeOffset,
+         .kind = StepKind::RestThenPress,
+         .rest = {.placed = &D::pencilPlaced, .at = v.pencilRestAt, .pointAt = v.pencilPointAt, .press = &D::pressPencil},
+         .afterPickUp = &D::showHintAtTarget},
+        {.icon = &D::towelIcon,
+         .held = &D::towelInUse,
+         .heldOffset = {20, 50},
+         .probeOffset = {20, 50},
+         .afterPickUp = &D::showHintAtTarget,
+         .onContact = &D::layTowel},
+    };
+}
+
+template <class D>
+void FrontViewProcedure<D>::create_tool() {
+    this->makeToolPanel();
+    const kel::Vec2 waiting{1200, 481};
+    // Icons stand on the strip's first page: the scaled 768 plus an unscaled x.
+    toolProbe = this->addSprite(patientLayer, "toolProbe", "CloseNormal.png", waiting, 202);
+    toolProbe->setVisible(false);
+    tissueBoxIcon = this->addToolIcon("tissueBoxIcon", "Eye_surgery_Tissue-Box-Penal.png", 768, 133);
+    tissueInUse = this->addSprite(patientLayer, "tissueInUse", "Eye_surgery_Tissue-use.png", waiting);
+    syringeIcon = this->addToolIcon("syringeIcon", "Eye_surgery_Syring_Penal.png", 768, 300);
+    // On the scene layer, not the patient: drawn over the patient, under the bottom panel.
+    syringeInUse = this->addSprite(this, "syringeInUse", "Eye_surgery_Syring-1_Use.png", waiting);
+    pencilIcon = this->addToolIcon("pencilIcon", "Eye_surgery_Pencil-Penal.png", 768, 450);
+    pencilInUse = this->addSprite(patientLayer, "pencilInUse", "Eye_surgery_Pencil-use.png", waiting);
+    if (steps().pencilFlippedY) pencilInUse->setFlippedY(true);
+    towelIcon = this->addToolIcon("towelIcon", "Eye_surgery_Towel-Penal.png", 768, 620);
+    towelInUse = this->addSprite(patientLayer, "towelInUse", "Eye_surgery_Towel-Penal.png", waiting);
+    lampSprite = this->addSprite(patientLayer, "lampSprite", "Eye_surgery_Light-Off.png", {678, 838});
+}
+
+// --- picking a tool up: the pointer shows the way ----------------------------
+
+template <class D>
+void FrontViewProcedure<D>::showHint() {
+    hintSprite->setVisible(true);
+    if (steps().pickUpDimsTray) this->Tool_Desable();
+}
+
+template <class D>
+void FrontViewProcedure<D>::showHintAtTarget() {
+    hintSprite->setPosition(targetMarker->position());
+    showHint();
+}
+
+// --- presses: the resting syringe and pencil, the lamp -----------------------
+
+template <class D>
+void FrontViewProcedure<D>::pressSyringe() {
+    kel::Audio::instance().playEffect("tap_sound.mp3");
+    this->pauseInput(steps().syringeInputPause);
+    hintSprite->setVisible(false);
+    this->runInjection(syringeInUse, [this] { this->Tool_Effect(pencilIcon); });
+    this->Tool_Desable();
+    this->scheduleOnce(&SurgerySceneBase::partice, 1.2f);
+    this->toolSession.stepDone();
+}
+
+// A press on the patient: the tap, input off (held until the step lets it
+// go, or for 1.2 s) and the pointer hidden.
+template <class D>
+void FrontViewProcedure<D>::pressed(bool holdsInput) {
+    kel::Audio::instance().playEffect("tap_sound.mp3");
+    if (holdsInput)
+        kel::EventDispatcher::instance().lockInput(this);
+    else
+        this->pauseInput(1.2f);
+    hintSprite->setVisible(false);
+}
+
+template <class D>
+void FrontViewProcedure<D>::pressPencil() {
+    const FrontViewSteps& v = steps();
+    // Held off, the pencil's own path switches input back on when it ends.
+    pressed(v.pencilHoldsInput);
+    this->scheduleOnce(&SurgerySceneBase::partice, 1.2f);
+    pencilLineSprite->runAction(kel::fadeIn(1.0));
+    if (v.pencilHums) this->playToolLoop(loopSoundId, "laser gun.mp3");
+    std::vector<kel::ActionPtr> path;
+    for (const PathLeg& leg : v.pencilPath)
+        path.push_back(leg.kind == PathLeg::To ? kel::moveTo(leg.seconds, design(leg.x, leg.y))
+                                               : kel::moveBy(leg.seconds, design(leg.x, leg.y)));
+    if (v.pencilHums) path.push_back(kel::call([this] { this->stop_sound(); }));
+    path.push_back(kel::call([this] { this->Tool_Effect(towelIcon); }));
+    if (v.pencilHoldsInput) path.push_back(kel::call([this] { this->set_touch_enable(); }));
+    pencilInUse->runAction(kel::sequenceOf(std::move(path)));
+    this->Tool_Desable();
+    this->toolSession.stepDone();
+}
+
+template <class D>
+void FrontViewProcedure<D>::pressLamp() {
+    const FrontViewSteps& v = steps();
+    // Held off, the fade into the close-up switches input back on at its end.
+    pressed(v.lampHoldsInput);
+    lampSprite->stopAllActions();
+    if (v.lampSwingTo) lampSprite->runAction(kel::moveTo(0.5, v.lampSwingTo->scaled()));
+    if (v.lampLightsAfter > 0)
+        this->scheduleOnce(&FrontViewProcedure::light_on, v.lampLightsAfter);
+    else
+        light_on();
+    this->scheduleOnce(&SurgerySceneBase::partice, v.lampBurstAfter);
+    this->toolSession.stepDone();
+}
+
+template <class D>
+void FrontViewProcedure<D>::light_on() {
+    lampSprite->setTexture("Eye_surgery_Light-On.png");
+    this->scheduleOnce(&SurgeryScene<D>::GoTo_Zoom, 1.0f);
+}
+
+// --- contacts: the tissue wipes, the towel lies down -------------------------
+
+template <class D>
+void FrontViewProcedure<D>::wipe() {
+    this->pauseInput(1.2f);
+    hintSprite->setVisible(false);
+    tissueInUse->setPosition(hintSprite->position());
+    // Four strokes over the patient, then off to the right; the wiping sound ends with them.
+    this->playToolLoop(loopSoundId, "towel_playing.mp3");
+    kel::Vec2 rub = design(30, 0);
+    auto silence = kel::call([this] { this->stop_sound(); });
+    auto offer = kel::call([this] { this->Tool_Effect(syringeIcon); });
+    bool offersFirst = steps().wipeOffersFirst;
+    tissueInUse->runAction(kel::sequence(kel::moveBy(0.5, rub), kel::moveBy(0.5, rub * -1.0f), kel::moveBy(0.5, rub),
+                                         kel::moveBy(0.5, rub * -1.0f), kel::moveBy(0.5, design(1200, 0)),
+                                         offersFirst ? std::move(offer) : std::move(silence),
+                                         offersFirst ? std::move(silence) : std::move(offer)));
+    this->Tool_Desable();
+    this->scheduleOnce(&SurgerySceneBase::partice, 2.5f);
+    this->toolSession.completeStep();
+}
+
+// The towel arms the lamp, which is then offered like a tool.
+template <class D>
+void FrontViewProcedure<D>::layTowel() {
+    this->pauseInput(1.2f);
+    lampArmed = true;
+    faceTowelSprite->setVisible(true);
+    towelInUse->setPosition(design(1200, 473));
+    hintSprite->setPosition(lampSprite->position());
+    this->Tool_Desable();
+    // The towel's step is over before the lamp is offered, so the session
+    // waits on the lamp (and the idle hand can show it).
+    this->toolSession.completeStep();
+    this->Tool_Effect(lampSprite);
+}
+
+}  // namespace kelmora

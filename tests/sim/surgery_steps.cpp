@@ -1,0 +1,283 @@
+#include "sim/surgery_steps.h"
+
+namespace simtest {
+
+// --- where to touch -------------------------------------------------------------
+
+namespace {
+// How far above the touch the surgery scenes test a tray icon.
+constexpr double kIconLift = 44;
+// A point on nothing, where a dropped release goes.
+constexpr Point kCorner{10, 10};
+
+// The scene's own layer: the node named after the scene in the dump.
+Json sceneLayer(const Session& s) {
+    const Json* d = s.look().lastDump();
+    return s.node(d ? (*d)["scene"].get<std::string>() : std::string());
+}
+}  // namespace
+
+Point iconTouch(const Session& s, const std::string& icon) {
+    Point drawn = onScreen(s, icon);
+    Json layer = sceneLayer(s);
+    double pivot = centreOf(layer["box"]).y, sy = layer["sy"].get<double>();
+    return {drawn.x, pivot + (drawn.y - kIconLift - pivot) * sy};
+}
+
+Point selectionTouch(const Session& s, const std::string& node) {
+    Point drawn = onScreen(s, node);
+    return {drawn.x, drawn.y - kIconLift};
+}
+
+Point onScreen(const Session& s, const std::string& node) { return worldCentre(s.node(node)); }
+
+Point fingerOnto(const Session& s, const std::string& target, Point probeOffset) {
+    return fingerFor(boxCentre(s.node(target)), probeOffset);
+}
+
+bool offScreen(const Session& s, const std::string& node) {
+    Box drawn = world(s.node(node)), screen = world(sceneLayer(s));
+    return drawn.x >= screen.x + screen.w;
+}
+
+Point fingerAwayFrom(const Session& s, const std::string& target) {
+    Point on = fingerOnto(s, target);
+    return {on.x, on.y - 380};
+}
+
+// --- the moves ------------------------------------------------------------------
+
+Session& pickUp(Session& s, const std::string& icon) { return s.down(iconTouch(s, icon)); }
+
+Session& dragOnto(Session& s, const std::string& target) { return s.move(fingerOnto(s, target)); }
+
+namespace {
+void lift(Session& s, Lift how, Point there) {
+    if (how == Lift::There) s.up(there);
+    if (how == Lift::Elsewhere) s.up(kCorner);
+}
+}  // namespace
+
+void bringOnto(Session& s, const std::string& icon, const std::string& target, Lift how) {
+    pickUp(s, icon);
+    Point to = fingerOnto(s, target);
+    s.move(to);
+    lift(s, how, to);
+}
+
+Session& press(Session& s, const std::string& node) { return s.tap(onScreen(s, node)); }
+
+Json restAfterContactAt(Session s, const std::string& icon, const std::string& held, Point nudge) {
+    pickUp(s, icon);
+    Point on = fingerOnto(s, "targetMarker");
+    s.move({on.x + nudge.x, on.y + nudge.y});
+    lift(s, Lift::Elsewhere, {});
+    return s.wait(1.3).node(held);
+}
+
+void rub(Session& s, const std::string& target, int moves) {
+    Point on = fingerOnto(s, target);
+    for (int i = 0; i < moves; ++i) s.move({on.x + (i % 2), on.y});
+}
+
+void rubWith(Session& s, const std::string& icon, const std::string& target, int moves, Lift how) {
+    pickUp(s, icon);
+    Point on = how == Lift::There ? fingerOnto(s, target) : Point{};
+    rub(s, target, moves);
+    lift(s, how, on);
+}
+
+void treatSpots(Session& s, const std::string& icon, const std::string& spots, int count) {
+    pickUp(s, icon);
+    for (int i = 1; i <= count; ++i) dragOnto(s, spots + "[" + std::to_string(i) + "]");
+}
+
+// --- each scene's steps ---------------------------------------------------------
+// The waits are how long each step keeps the next tool back or input off.
+
+namespace eye {
+void waitForPanel(Session& s) { s.wait(2.1); }
+void wipe(Session& s) {
+    bringOnto(s, "tissueBoxIcon", "targetMarker", Lift::There);
+    s.wait(2.6);
+}
+void restSyringe(Session& s) {
+    bringOnto(s, "syringeIcon", "targetMarker", Lift::There);
+    s.wait(1.3);
+}
+void inject(Session& s) {
+    restSyringe(s);
+    press(s, "syringeInUse");
+    s.wait(2.5);
+}
+void restPencil(Session& s) {
+    bringOnto(s, "pencilIcon", "targetMarker", Lift::There);
+    s.wait(1.3);
+}
+void mark(Session& s) {
+    restPencil(s);
+    press(s, "pencilInUse");
+    s.wait(2.1);
+}
+void layTowel(Session& s) {
+    bringOnto(s, "towelIcon", "targetMarker", Lift::There);
+    s.wait(1.3);
+}
+void playUpToLamp(Session& s) {
+    waitForPanel(s);
+    wipe(s);
+    inject(s);
+    mark(s);
+    layTowel(s);
+}
+void lampOn(Session& s) {
+    press(s, "lampSprite");
+    s.wait(4.0);
+}
+}  // namespace eye
+
+namespace eyeZoom {
+void waitForPanel(Session& s) { s.wait(2.1); }
+void rubIn(Session& s) {
+    rubWith(s, "cottonIcon", "medicineSprite", 50, Lift::There);
+    s.wait(1.3);
+}
+void laser(Session& s) {
+    bringOnto(s, "laserIcon", "targetMarker", Lift::There);
+    s.wait(2.5);
+}
+void cream(Session& s) {
+    bringOnto(s, "creamTubeIcon", "targetMarker", Lift::There);
+    s.wait(2.5);
+}
+void cutLashes(Session& s) {
+    bringOnto(s, "scissorsIcon", "targetMarker", Lift::There);
+    s.wait(2.2);
+}
+void pickUpPlate(Session& s) { pickUp(s, "plateIcon"); }
+void clearLashes(Session& s) { bringOnto(s, "plateIcon", "targetMarker", Lift::There); }
+void playUpToPlate(Session& s) {
+    waitForPanel(s);
+    rubIn(s);
+    laser(s);
+    cream(s);
+    cutLashes(s);
+}
+}  // namespace eyeZoom
+
+namespace face {
+void inject(Session& s) {
+    bringOnto(s, "syringeIcon", "targetMarker", Lift::Never);
+    s.wait(1.3);
+    press(s, "syringeInUse");
+    s.wait(2.5);
+}
+void treatAll(Session& s, const std::string& icon, const std::string& spots) {
+    treatSpots(s, icon, spots, 3);
+    s.wait(1.3);
+}
+Session afterSyringe(const std::string& assets) {
+    RunOptions options(kScene);
+    options.assets = assets;
+    Session s(options);
+    s.wait(2.2);
+    inject(s);
+    return s;
+}
+void play(Session& s) {
+    inject(s);
+    treatAll(s, "laserIcon", "laserSpots");
+    treatAll(s, "creamIcon", "laserSpots");
+    s.wait(1.0);  // the second page slides in
+    treatAll(s, "pimpleRemoverIcon", "pimples");
+    treatAll(s, "budsIcon", "pimples");
+    s.wait(1.5);
+}
+}  // namespace face
+
+namespace lips {
+void wipe(Session& s) {
+    bringOnto(s, "tissueBoxIcon", "targetMarker", Lift::Elsewhere);
+    s.wait(2.6);
+}
+void restSyringe(Session& s) {
+    bringOnto(s, "syringeIcon", "targetMarker", Lift::Elsewhere);
+    s.wait(1.3);
+}
+void inject(Session& s) {
+    press(s, "syringeInUse");
+    s.wait(2.5);
+}
+void restPencil(Session& s) {
+    bringOnto(s, "pencilIcon", "targetMarker", Lift::Elsewhere);
+    s.wait(1.3);
+}
+void mark(Session& s) {
+    press(s, "pencilInUse");
+    s.wait(2.6);
+}
+void layTowel(Session& s) {
+    bringOnto(s, "towelIcon", "targetMarker", Lift::Elsewhere);
+    s.wait(1.3);
+}
+void lampOn(Session& s) {
+    press(s, "lampSprite");
+    // Lamp lit at 1 s, fade from 2 s for 0.5 s, then the close-up's tray slides in.
+    s.wait(2.0 + 0.5 + 2.3);
+}
+void play(Session& s) {
+    wipe(s);
+    restSyringe(s);
+    inject(s);
+    restPencil(s);
+    mark(s);
+    layTowel(s);
+    lampOn(s);
+}
+}  // namespace lips
+
+namespace lipsZoom {
+void rubIn(Session& s) {
+    rubWith(s, "cottonIcon", "medicineSprite", 50, Lift::Elsewhere);
+    s.wait(1.3);
+}
+void restKnife(Session& s) {
+    pickUp(s, "knifeIcon");
+    s.move({700, 1000});  // any first move takes the target to where the knife cuts
+    dragOnto(s, "targetMarker");
+    lift(s, Lift::Elsewhere, {});
+    s.wait(1.3);
+}
+void cut(Session& s) {
+    press(s, "knifeInUse");
+    s.wait(1.6);
+}
+void restSyringe(Session& s) {
+    bringOnto(s, "syringeIcon", "targetMarker", Lift::Elsewhere);
+    s.wait(1.3);
+}
+void inject(Session& s) {
+    press(s, "syringeInUse");
+    s.wait(2.5);
+}
+void restNeedle(Session& s) {
+    bringOnto(s, "threadIcon", "targetMarker", Lift::Elsewhere);
+    s.wait(1.3);
+}
+void stitch(Session& s) {
+    press(s, "needleInUse");
+    s.wait(1.1);
+}
+void play(Session& s) {
+    rubIn(s);
+    restKnife(s);
+    cut(s);
+    restSyringe(s);
+    inject(s);
+    restNeedle(s);
+    for (int i = 0; i < 3; ++i) stitch(s);
+    press(s, "needleInUse");
+}
+}  // namespace lipsZoom
+
+}  // namespace simtest

@@ -1,0 +1,146 @@
+#pragma once
+// The moves a child makes in a surgery scene, as runner script lines, and
+// each scene's steps as a short list of them. Shared by the end-to-end
+// tests, the bad-asset sweep and the browser's playthroughs.
+//
+// Every touch point comes from a dump of the run so far (the runner is
+// deterministic, so a Session replays its script to the same state): the
+// game's own layout, whatever the artwork's sizes. A step starts with its
+// tool offered and input on, and waits until the next tool is offered and
+// input is on again.
+#include <string>
+
+#include "sim/sim_harness.h"
+
+namespace simtest {
+
+// --- where to touch -------------------------------------------------------------
+
+// The touch that lands on a tray icon: the surgery scenes test the layer
+// point 44 above the touch (the layer squeezed about its centre on a tall
+// screen), taken as a screen point into the tray.
+Point iconTouch(const Session& s, const std::string& icon);
+// The touch that hits a node of the selection screen (a surgery's icon, the
+// home button): the screen tests the point 44 above the touch, as the tray does.
+Point selectionTouch(const Session& s, const std::string& node);
+// Where a node is drawn on screen: the point that presses it.
+Point onScreen(const Session& s, const std::string& node);
+// The finger point that puts a probe held at `probeOffset` from the finger
+// with its centre at `probeAt`.
+inline Point fingerFor(Point probeAt, Point probeOffset) { return {probeAt.x - probeOffset.x, probeAt.y - probeOffset.y}; }
+// The finger point that brings a probe held at `probeOffset` from the finger
+// onto the centre of the target's box (both in the same parent space, as in
+// every surgery scene). The harness's fingerOnto(s, target) does the same
+// for the tool held now, at the offset read from the game.
+Point fingerOnto(const Session& s, const std::string& target, Point probeOffset);
+// A finger point that keeps the held tool's probe well clear of the target.
+Point fingerAwayFrom(const Session& s, const std::string& target);
+// Whether a node is drawn wholly right of the screen (where used tools go).
+bool offScreen(const Session& s, const std::string& node);
+
+// --- the moves ------------------------------------------------------------------
+
+// Puts the finger down on a tray icon; it stays down.
+Session& pickUp(Session& s, const std::string& icon);
+// Moves the finger so that the held tool's probe lands on the target's centre.
+Session& dragOnto(Session& s, const std::string& target);
+// Where the finger comes off after a drag onto a target.
+enum class Lift {
+    There,      // on the target
+    Elsewhere,  // at a corner of the screen: a contact locks input, so the game drops it
+    Never,      // the finger stays down
+};
+// Picks a tool up and brings its probe onto the target.
+void bringOnto(Session& s, const std::string& icon, const std::string& target, Lift lift);
+// Taps a sprite where it is drawn (a resting tool, the lamp).
+Session& press(Session& s, const std::string& node);
+// With a tool held: `moves` moves with its probe on the target's centre,
+// alternating between two points a unit apart so that every move moves.
+void rub(Session& s, const std::string& target, int moves);
+// Picks a tool up and rubs the target with it `moves` times.
+void rubWith(Session& s, const std::string& icon, const std::string& target, int moves, Lift lift);
+// Picks a tool up and moves its probe onto spots[1] .. spots[count] in turn,
+// one move each; the finger stays down.
+void treatSpots(Session& s, const std::string& icon, const std::string& spots, int count);
+// The resting sprite `held` of a tool that rests until pressed, laid on by a
+// contact `nudge` away from the target's centre (the finger then lifted
+// elsewhere and the contact's pause waited out): for tests that a tool rests
+// at its own place wherever its probe met the target.
+Json restAfterContactAt(Session s, const std::string& icon, const std::string& held, Point nudge);
+
+// --- each scene's steps ---------------------------------------------------------
+
+namespace eye {
+constexpr const char* kScene = "Eye_SurgeryView";
+void waitForPanel(Session& s);
+void wipe(Session& s);
+void restSyringe(Session& s);
+void inject(Session& s);  // rests the syringe and presses it
+void restPencil(Session& s);
+void mark(Session& s);  // rests the pencil and presses it
+void layTowel(Session& s);
+// From the scene's start to the lamp offered.
+void playUpToLamp(Session& s);
+// The lamp's press, until the close-up's tray is at rest.
+void lampOn(Session& s);
+}  // namespace eye
+
+namespace eyeZoom {
+constexpr const char* kScene = "Eye_SurgeryView_ZOOM";
+void waitForPanel(Session& s);
+void rubIn(Session& s);  // the cotton's fifty rubs on the medicine
+void laser(Session& s);
+void cream(Session& s);
+void cutLashes(Session& s);
+// The plate's target moves to the eyelashes when the plate is picked up.
+void pickUpPlate(Session& s);
+// The last step: the surgery's panel opens at once.
+void clearLashes(Session& s);
+// From the scene's start to the plate offered.
+void playUpToPlate(Session& s);
+}  // namespace eyeZoom
+
+namespace face {
+constexpr const char* kScene = "Face_SurgeryView";
+// The syringe rests on the face and is pressed.
+void inject(Session& s);
+// One tool over the three spots of a kind, then the completion's pause.
+void treatAll(Session& s, const std::string& icon, const std::string& spots);
+// From the scene's start to the laser offered (the syringe step done), on
+// the generated pack or another asset folder.
+Session afterSyringe(const std::string& assets = {});
+// The whole surgery, from its tray at rest (or from the scene's start), to
+// the open settings panel.
+void play(Session& s);
+}  // namespace face
+
+namespace lips {
+constexpr const char* kScene = "Lips_SurgeryView";
+void wipe(Session& s);
+void restSyringe(Session& s);
+void inject(Session& s);  // presses the resting syringe
+void restPencil(Session& s);
+void mark(Session& s);  // presses the resting pencil
+void layTowel(Session& s);
+// The lamp's press, until the close-up's tray is at rest.
+void lampOn(Session& s);
+// The whole first scene, from its tray at rest to the close-up's at rest.
+void play(Session& s);
+}  // namespace lips
+
+namespace lipsZoom {
+constexpr const char* kScene = "Lips_SurgeryView_ZOOM";
+void rubIn(Session& s);  // the cotton's fifty rubs on the medicine
+// The knife's target moves to where it cuts with the knife's first move.
+void restKnife(Session& s);
+void cut(Session& s);  // presses the resting knife
+void restSyringe(Session& s);
+void inject(Session& s);  // presses the resting syringe
+void restNeedle(Session& s);
+// One press on the resting needle, then the needle's 1 s move.
+void stitch(Session& s);
+// From the close-up's tray at rest to just after the fourth stitch's press.
+void play(Session& s);
+}  // namespace lipsZoom
+
+}  // namespace simtest
