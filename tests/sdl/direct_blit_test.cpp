@@ -137,3 +137,48 @@ TEST(DirectBlitPlainCopies, AnUntintedUprightQuadStaysOnSdlsFastPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// The picture made opaque: copied upright at its own size, our row copy
+// takes it over from SDL and must write exactly SDL's pixels, wherever the
+// output's edges cut it.
+struct CopyCase {
+    const char* what;
+    float x, y;  // the copy's top-left corner on the output, in pixels
+};
+
+class DirectCopy : public ::testing::TestWithParam<CopyCase> {};
+
+TEST_P(DirectCopy, WritesExactlyWhatSdlWrites) {
+    const CopyCase& c = GetParam();
+    kel::Image img = makePicture();
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    // The design frame placed at one pixel a point from the canvas's top
+    // left, so that the corners land exactly where the case puts them; y up.
+    kel::DrawQuad q;
+    q.image = &img;
+    const float left = c.x, right = c.x + 64, top = 1024 - c.y, bottom = 1024 - (c.y + 48);
+    q.corners[0] = {left, bottom}, q.corners[1] = {right, bottom}, q.corners[2] = {right, top}, q.corners[3] = {left, top};
+    Canvas viaSdl(false), direct(true);
+    for (Canvas* canvas : {&viaSdl, &direct}) canvas->renderer->placeFrame(0, 0, 768, 1024);
+    const gles2test::Picture want = viaSdl.draw({q});
+    const gles2test::Picture got = direct.draw({q});
+    EXPECT_EQ(direct.renderer->stats().directCopies, 1) << c.what << ": left to SDL";
+    EXPECT_EQ(viaSdl.renderer->stats().directCopies, 0);
+    const gles2test::FrameDiff d = gles2test::compare(want, got);
+    EXPECT_EQ(d.worst, 0) << c.what << ": mean difference " << d.meanAbs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DirectCopy,
+                         ::testing::Values(CopyCase{"inside", 100, 130}, CopyCase{"between pixels", 100.5f, 130.75f},
+                                           CopyCase{"cut by the left and top", -20.25f, -17},
+                                           CopyCase{"cut by the right and bottom", 290, 300.5f}),
+                         [](const auto& info) {
+                             std::string n = info.param.what;
+                             for (char& ch : n)
+                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
+
+}  // namespace

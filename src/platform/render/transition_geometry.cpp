@@ -93,6 +93,22 @@ CurledPoint curlPoint(Vec2 flat, const PageCurl& c) {
     return {{flat.x - c.normal.x * shift, flat.y - c.normal.y * shift}, light, back};
 }
 
+void pageFlatPart(const PageCurl& curl, float w, float h, std::vector<Vec2>& polygon) {
+    polygon.clear();
+    // The page's outline cut by the axis: corners on the flat side stay, and
+    // an edge crossing the axis adds the point where it crosses.
+    const Vec2 corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 a = corners[i], b = corners[(i + 1) % 4];
+        const float da = dot(a, curl.normal) - curl.axis, db = dot(b, curl.normal) - curl.axis;
+        if (da <= 0) polygon.push_back(a);
+        if ((da <= 0) != (db <= 0)) {
+            const float t = da / (da - db);
+            polygon.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+        }
+    }
+}
+
 void PageCurlMesh::build(int w, int h) {
     if (w == w_ && h == h_ && !indices_.empty()) return;
     w_ = w;
@@ -128,7 +144,8 @@ void PageCurlMesh::update(float progress, std::vector<CurlVertex>& out) const {
             float u = w_ > 0 ? x / w_ : 0, v = h_ > 0 ? y / h_ : 0;
             CurledPoint cp = curlPoint({x, y}, curl);
             auto shade = static_cast<uint8_t>(std::lround(std::clamp(cp.light, 0.0f, 1.0f) * 255));
-            out[row * (kColumns + 1) + col] = {cp.pos, shade, u, v};
+            const bool flat = dot({x, y}, curl.normal) <= curl.axis;
+            out[row * (kColumns + 1) + col] = {cp.pos, shade, u, v, flat};
         }
 }
 

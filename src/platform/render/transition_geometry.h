@@ -50,7 +50,13 @@ struct CurlVertex {
     Vec2 pos;
     uint8_t shade = 255;
     float u = 0, v = 0;
+    bool flat = true;  // on the part of the page still lying flat: seen where it is, unshaded
 };
+
+// The part of a w x h page the curl has not lifted, as a convex polygon
+// (empty once the whole page is lifted). A renderer may copy it straight and
+// draw only the curled mesh triangles over it.
+void pageFlatPart(const PageCurl& curl, float w, float h, std::vector<Vec2>& polygon);
 
 // A grid over the old page (of any size: the whole surface, not only the
 // design frame) whose triangles are ordered bottom layer first, so that

@@ -1,7 +1,11 @@
 #include "platform/sdl_render/direct_blit.h"
 
+#include "platform/sdl_render/quad_geometry.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -63,10 +67,45 @@ inline __m128i blendTwo(__m128i s, __m128i d, __m128i tint, __m128i alphaLane) {
 }
 #endif
 
-// A run of texels (gathered or read straight from the image) over a run of
-// output pixels.
-template <bool Additive>
-void blendRun(const Blend& k, const uint32_t* src, uint32_t* out, int n) {
+// Where a run's texels come from, read in order: one call a pixel.
+struct ImageRow {  // straight along a row of the image, one texel a pixel
+    const uint32_t* at;
+    uint32_t operator()() { return *at++; }
+};
+struct OneTexel {  // a 1 x 1 image: solid colour
+    uint32_t texel;
+    uint32_t operator()() const { return texel; }
+};
+struct UprightSteps {  // along one row of the image, 16.16 steps (already unbiased)
+    const uint32_t* row;
+    int64_t u;
+    int64_t du;
+    int32_t maxU;
+    uint32_t operator()() {
+        const uint32_t t = row[std::clamp(static_cast<int32_t>(u >> 16), 0, maxU)];
+        u += du;
+        return t;
+    }
+};
+struct TurnedSteps {  // through the image in both directions
+    const uint32_t* pixels;
+    ptrdiff_t pitch;
+    int64_t u, v;
+    int64_t du, dv;
+    int32_t maxU, maxV;
+    uint32_t operator()() {
+        const int32_t tu = std::clamp(static_cast<int32_t>(u >> 16), 0, maxU);
+        const int32_t tv = std::clamp(static_cast<int32_t>(v >> 16), 0, maxV);
+        u += du, v += dv;
+        return pixels[tv * pitch + tu];
+    }
+};
+
+// A run of texels over a run of output pixels. Texels stepped to are put
+// together in a register, not stored and read back: four separate stores
+// read as one load would stall.
+template <bool Additive, typename Texels>
+void blendRun(const Blend& k, Texels next, uint32_t* out, int n) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i tint = _mm_set_epi16(static_cast<short>(k.ma), static_cast<short>(k.mr), static_cast<short>(k.mg),
@@ -74,26 +113,42 @@ void blendRun(const Blend& k, const uint32_t* src, uint32_t* out, int n) {
                                        static_cast<short>(k.mg), static_cast<short>(k.mb));
     const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
     const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xff000000u));
     for (; i + 4 <= n; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i s;
+        if constexpr (std::is_same_v<Texels, ImageRow>) {
+            s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next.at));
+            next.at += 4;
+        } else if constexpr (std::is_same_v<Texels, OneTexel>) {
+            s = _mm_set1_epi32(static_cast<int>(next.texel));
+        } else {
+            const uint32_t t0 = next();
+            const uint32_t t1 = next();
+            const uint32_t t2 = next();
+            const uint32_t t3 = next();
+            s = _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1), static_cast<int>(t0));
+        }
+        // Four fully transparent texels (a sprite's margins) change nothing.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBits), zero)) == 0xffff) continue;
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
         __m128i lo = blendTwo<Additive>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), tint, alphaLane);
         __m128i hi = blendTwo<Additive>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), tint, alphaLane);
         __m128i px = _mm_packus_epi16(lo, hi);
         // A target without alpha keeps whatever its alpha byte held.
-        if (!k.keepAlpha && !Additive) {
-            const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
-            px = _mm_or_si128(_mm_andnot_si128(alphaBytes, px), _mm_and_si128(alphaBytes, d));
-        }
+        if (!k.keepAlpha && !Additive) px = _mm_or_si128(_mm_andnot_si128(alphaBits, px), _mm_and_si128(alphaBits, d));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), px);
     }
 #endif
-    for (; i < n; ++i) out[i] = Additive ? k.add(src[i], out[i]) : k.over(src[i], out[i]);
+    for (; i < n; ++i) {
+        const uint32_t t = next();
+        out[i] = Additive ? k.add(t, out[i]) : k.over(t, out[i]);
+    }
 }
 
-template <bool Additive>
-void blendGathered(const Blend& k, const uint32_t* texels, uint32_t* out, int n) {
-    blendRun<Additive>(k, texels, out, n);
+template <typename Texels>
+void blendRun(const Blend& k, bool additive, Texels next, uint32_t* out, int n) {
+    if (additive) blendRun<true>(k, next, out, n);
+    else blendRun<false>(k, next, out, n);
 }
 
 // Half-plane of one edge, as the range of x a row's pixel centres may take.
@@ -101,6 +156,28 @@ struct Edge {
     double ax, ay, c;  // inside where ax * x + ay * y + c >= 0
 };
 }  // namespace
+
+TexelCoverage coverageOf(const uint32_t* pixels, int w, int h, int pitch) {
+    TexelCoverage k;
+    int uMin = w, uMax = -1, vMin = h, vMax = -1, sumMin = w + h, sumMax = -1, diffMin = w, diffMax = -h;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < w; ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            uMin = std::min(uMin, x), uMax = std::max(uMax, x), vMin = std::min(vMin, y), vMax = std::max(vMax, y);
+            sumMin = std::min(sumMin, x + y), sumMax = std::max(sumMax, x + y);
+            diffMin = std::min(diffMin, x - y), diffMax = std::max(diffMax, x - y);
+        }
+    }
+    if (uMax < 0) return k;
+    // The texel at (x, y) is the square x..x+1 by y..y+1.
+    k.empty = false;
+    k.uMin = static_cast<float>(uMin), k.uMax = static_cast<float>(uMax + 1);
+    k.vMin = static_cast<float>(vMin), k.vMax = static_cast<float>(vMax + 1);
+    k.sumMin = static_cast<float>(sumMin), k.sumMax = static_cast<float>(sumMax + 2);
+    k.diffMin = static_cast<float>(diffMin - 1), k.diffMax = static_cast<float>(diffMax + 1);
+    return k;
+}
 
 bool directBlitTarget(const SDL_Surface* s) {
     if (!s || !s->format || s->format->BytesPerPixel != 4) return false;
@@ -110,6 +187,7 @@ bool directBlitTarget(const SDL_Surface* s) {
 
 bool directBlit(SDL_Surface* target, const TexelSource& src, const SDL_Vertex c[4], bool additive) {
     if (!src.pixels || src.width <= 0 || src.height <= 0) return true;
+    if (src.coverage && src.coverage->empty) return true;  // nothing visible to draw
     const SDL_FPoint p0 = c[0].position, p1 = c[1].position, p3 = c[3].position;
     // The affine map from output pixels to texels, from corners 0, 1 and 3.
     const double ex = p1.x - p0.x, ey = p1.y - p0.y, fx = p3.x - p0.x, fy = p3.y - p0.y;
@@ -128,8 +206,23 @@ bool directBlit(SDL_Surface* target, const TexelSource& src, const SDL_Vertex c[
     const double s0 = -(p0.x * sx + p0.y * sy), t0 = -(p0.x * tx + p0.y * ty);
     const double uAt0 = (u0 + du_s * s0 + du_t * t0) * src.width, vAt0 = (v0 + dv_s * s0 + dv_t * t0) * src.height;
 
-    // The four edges as half-planes (the inside is where s and t lie in 0..1).
-    const Edge edges[4] = {{sx, sy, s0}, {-sx, -sy, 1 - s0}, {tx, ty, t0}, {-tx, -ty, 1 - t0}};
+    // The four edges as half-planes (the inside is where s and t lie in 0..1),
+    // then the image's visible part, where it is known.
+    Edge edges[12] = {{sx, sy, s0}, {-sx, -sy, 1 - s0}, {tx, ty, t0}, {-tx, -ty, 1 - t0}};
+    int edgeCount = 4;
+    if (const TexelCoverage* k = src.coverage) {
+        // Bounds on texel coordinates, widened a little so that rounding in
+        // the steps below never drops a visible texel.
+        constexpr double kSlack = 1.0 / 64;
+        auto bound = [&](double perX, double perY, double at0, double lo, double hi) {
+            edges[edgeCount++] = {perX, perY, at0 - (lo - kSlack)};
+            edges[edgeCount++] = {-perX, -perY, (hi + kSlack) - at0};
+        };
+        bound(uPerX, uPerY, uAt0, k->uMin, k->uMax);
+        bound(vPerX, vPerY, vAt0, k->vMin, k->vMax);
+        bound(uPerX + vPerX, uPerY + vPerY, uAt0 + vAt0, k->sumMin, k->sumMax);
+        bound(uPerX - vPerX, uPerY - vPerY, uAt0 - vAt0, k->diffMin, k->diffMax);
+    }
     float minX = c[0].position.x, maxX = minX, minY = c[0].position.y, maxY = minY;
     for (int i = 1; i < 4; ++i) {
         minX = std::min(minX, c[i].position.x), maxX = std::max(maxX, c[i].position.x);
@@ -159,28 +252,59 @@ bool directBlit(SDL_Surface* target, const TexelSource& src, const SDL_Vertex c[
     const int32_t duFixed = fixedStep(uPerX), dvFixed = fixedStep(vPerX);
     const int32_t maxU = src.width - 1, maxV = src.height - 1;
     const Blend blend{mr, mg, mb, ma, keepAlpha};
-    // One row's texels, gathered before they are blended as a run.
-    thread_local std::vector<uint32_t> texels;
-    if (texels.size() < static_cast<size_t>(xClipEnd - xClipBegin)) texels.resize(static_cast<size_t>(xClipEnd - xClipBegin));
-    for (int y = yBegin; y < yEnd; ++y) {
-        const double cy = y + 0.5;
-        // The row's span: every edge bounds x from one side.
-        double lo = xClipBegin + 0.5, hi = xClipEnd - 0.5;
-        bool empty = false;
-        for (const Edge& e : edges) {
-            const double rest = e.ay * cy + e.c;
-            if (e.ax > 1e-12) lo = std::max(lo, -rest / e.ax);
-            else if (e.ax < -1e-12) hi = std::min(hi, -rest / e.ax);
-            else if (rest < 0) empty = true;
+    // Every edge bounds a row's pixel centres from one side, by a line in y:
+    // x >= slope * cy + at (or <=). Edges along a row bound the rows instead.
+    struct Bound {
+        double slope, at;
+    };
+    Bound lower[12], upper[12];
+    int lowerCount = 0, upperCount = 0, quadLowerCount = 0;
+    int rowBegin = yBegin, rowEnd = yEnd;
+    for (int k = 0; k < edgeCount; ++k) {
+        if (k == 4) quadLowerCount = lowerCount;  // the quad's own edges come first
+        const Edge& e = edges[k];
+        if (std::fabs(e.ax) > 1e-12) {
+            (e.ax > 0 ? lower[lowerCount++] : upper[upperCount++]) = {-e.ay / e.ax, -e.c / e.ax};
+        } else if (std::fabs(e.ay) > 1e-12) {
+            // ay * cy + c >= 0 for cy = y + 0.5.
+            const double edgeY = -e.c / e.ay - 0.5;
+            if (!(std::fabs(edgeY) < 1e6)) {
+                if ((e.ay > 0) == (edgeY > 0)) return true;  // every row is outside
+            } else if (e.ay > 0) {
+                rowBegin = std::max(rowBegin, static_cast<int>(std::ceil(edgeY)));
+            } else {
+                rowEnd = std::min(rowEnd, static_cast<int>(std::floor(edgeY)) + 1);
+            }
+        } else if (e.c < 0) {
+            return true;  // no point is inside
         }
-        if (empty || lo > hi) continue;
-        const int xBegin = static_cast<int>(std::ceil(lo - 0.5)), xEnd = static_cast<int>(std::floor(hi - 0.5)) + 1;
+    }
+    if (edgeCount == 4) quadLowerCount = lowerCount;
+    // lo - 0.5 >= xClipBegin >= 0: truncation floors.
+    const auto firstAtOrAfter = [](double x) {
+        const auto i = static_cast<int>(x);
+        return i < x ? i + 1 : i;
+    };
+    for (int y = rowBegin; y < rowEnd; ++y) {
+        const double cy = y + 0.5;
+        double lo = xClipBegin + 0.5, hi = xClipEnd - 0.5;
+        for (int k = 0; k < quadLowerCount; ++k) lo = std::max(lo, lower[k].slope * cy + lower[k].at);
+        // Where the quad's own row starts: texel steps count from there, so
+        // that skipping the image's margins leaves every texel choice as it was.
+        const int xQuadBegin = firstAtOrAfter(lo - 0.5);
+        for (int k = quadLowerCount; k < lowerCount; ++k) lo = std::max(lo, lower[k].slope * cy + lower[k].at);
+        for (int k = 0; k < upperCount; ++k) hi = std::min(hi, upper[k].slope * cy + upper[k].at);
+        if (!(lo <= hi)) continue;
+        const int xBegin = firstAtOrAfter(lo - 0.5), xEnd = static_cast<int>(hi - 0.5) + 1;
         if (xBegin >= xEnd) continue;
         uint32_t* out = rows + static_cast<ptrdiff_t>(y) * pitch;
         // Biased by 2^14 whole texels so that truncation floors.
         constexpr double kBias = 16384.0;
-        int64_t u = static_cast<int64_t>(std::floor((uAt0 + uPerX * (xBegin + 0.5) + uPerY * cy + kBias) * kOne));
-        int64_t v = static_cast<int64_t>(std::floor((vAt0 + vPerX * (xBegin + 0.5) + vPerY * cy + kBias) * kOne));
+        // Positive once biased (the pixel is inside the quad): truncation floors.
+        int64_t u = static_cast<int64_t>((uAt0 + uPerX * (xQuadBegin + 0.5) + uPerY * cy + kBias) * kOne) +
+                    static_cast<int64_t>(duFixed) * (xBegin - xQuadBegin);
+        int64_t v = static_cast<int64_t>((vAt0 + vPerX * (xQuadBegin + 0.5) + vPerY * cy + kBias) * kOne) +
+                    static_cast<int64_t>(dvFixed) * (xBegin - xQuadBegin);
         constexpr int64_t kBiasFixed = static_cast<int64_t>(kBias) << 16;
         if (duFixed == 65536 && dvFixed == 0) {
             // Upright at the image's size: one texel row, one texel per pixel.
@@ -190,27 +314,46 @@ bool directBlit(SDL_Surface* target, const TexelSource& src, const SDL_Vertex c[
             if (tu < 0) x0 -= tu, tu = 0;  // outside the image: nothing to read
             x1 = std::min(x1, x0 + (maxU + 1 - tu));
             if (x0 < x1) {
-                const uint32_t* row = src.pixels + static_cast<ptrdiff_t>(tv) * src.pitch + tu;
-                if (additive) blendRun<true>(blend, row, out + x0, x1 - x0);
-                else blendRun<false>(blend, row, out + x0, x1 - x0);
+                blendRun(blend, additive, ImageRow{src.pixels + static_cast<ptrdiff_t>(tv) * src.pitch + tu}, out + x0,
+                         x1 - x0);
             }
             continue;
         }
-        if (dvFixed == 0) {
+        if (src.width == 1 && src.height == 1) {
+            // A solid colour (a fade's black, a coloured layer): no texel to step to.
+            blendRun(blend, additive, OneTexel{src.pixels[0]}, out + xBegin, xEnd - xBegin);
+        } else if (dvFixed == 0) {
             // Upright, scaled: one texel row.
             const int32_t tv = std::clamp(static_cast<int32_t>((v - kBiasFixed) >> 16), 0, maxV);
-            const uint32_t* row = src.pixels + static_cast<ptrdiff_t>(tv) * src.pitch;
-            for (int x = xBegin; x < xEnd; ++x, u += duFixed)
-                texels[x - xBegin] = row[std::clamp(static_cast<int32_t>((u - kBiasFixed) >> 16), 0, maxU)];
+            const UprightSteps texels{src.pixels + static_cast<ptrdiff_t>(tv) * src.pitch, u - kBiasFixed, duFixed, maxU};
+            blendRun(blend, additive, texels, out + xBegin, xEnd - xBegin);
         } else {
-            for (int x = xBegin; x < xEnd; ++x, u += duFixed, v += dvFixed) {
-                const int32_t tu = std::clamp(static_cast<int32_t>((u - kBiasFixed) >> 16), 0, maxU);
-                const int32_t tv = std::clamp(static_cast<int32_t>((v - kBiasFixed) >> 16), 0, maxV);
-                texels[x - xBegin] = src.pixels[static_cast<ptrdiff_t>(tv) * src.pitch + tu];
-            }
+            const TurnedSteps texels{src.pixels, src.pitch, u - kBiasFixed, v - kBiasFixed, duFixed, dvFixed, maxU, maxV};
+            blendRun(blend, additive, texels, out + xBegin, xEnd - xBegin);
         }
-        if (additive) blendGathered<true>(blend, texels.data(), out + xBegin, xEnd - xBegin);
-        else blendGathered<false>(blend, texels.data(), out + xBegin, xEnd - xBegin);
+    }
+    return true;
+}
+
+bool directCopy(SDL_Surface* target, const TexelSource& src, const SDL_Vertex c[4]) {
+    if (!src.pixels || !copiedAsRectangle(c)) return false;
+    const int t = topLeftCorner(c);
+    const SDL_Vertex &a = c[t], &b = c[(t + 2) % 4];
+    // The texels SDL reads and the pixels it writes, computed as it does.
+    SDL_Rect from{static_cast<int>(a.tex_coord.x * src.width), static_cast<int>(a.tex_coord.y * src.height), 0, 0};
+    from.w = static_cast<int>(b.tex_coord.x * src.width - from.x);
+    from.h = static_cast<int>(b.tex_coord.y * src.height - from.y);
+    const int w = static_cast<int>(b.position.x - a.position.x), h = static_cast<int>(b.position.y - a.position.y);
+    if (from.w != w || from.h != h || w <= 0 || h <= 0) return false;  // scaled or flipped
+    if (from.x < 0 || from.y < 0 || from.x + w > src.width || from.y + h > src.height) return false;
+    SDL_Rect to{static_cast<int>(a.position.x), static_cast<int>(a.position.y), w, h}, shown;
+    if (!SDL_IntersectRect(&to, &target->clip_rect, &shown)) return true;  // off the output
+    from.x += shown.x - to.x, from.y += shown.y - to.y;
+    for (int y = 0; y < shown.h; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                                static_cast<ptrdiff_t>(shown.y + y) * target->pitch) + shown.x;
+        const uint32_t* in = src.pixels + static_cast<ptrdiff_t>(from.y + y) * src.pitch + from.x;
+        std::memcpy(out, in, static_cast<size_t>(shown.w) * 4);
     }
     return true;
 }

@@ -13,10 +13,23 @@
 
 namespace kel::sdl {
 
+// Where an image's visible texels lie: a convex octagon in texel units
+// (bounds on u, v, u + v and u - v) holding the whole square of every texel
+// with some alpha. Output pixels whose texel falls outside it would change
+// nothing, so blits skip them: a star or a round spark is mostly margin.
+struct TexelCoverage {
+    bool empty = true;  // no texel has any alpha
+    float uMin = 0, uMax = 0, vMin = 0, vMax = 0;
+    float sumMin = 0, sumMax = 0, diffMin = 0, diffMax = 0;
+};
+// The coverage of a w x h ARGB8888 image (pitch in pixels).
+TexelCoverage coverageOf(const uint32_t* pixels, int w, int h, int pitch);
+
 struct TexelSource {
     const uint32_t* pixels = nullptr;  // ARGB8888
     int width = 0, height = 0;
     int pitch = 0;                     // in pixels
+    const TexelCoverage* coverage = nullptr;  // null: every texel may be visible
 };
 
 // Whether the surface is one direct blits can write (xRGB or ARGB, 32 bits).
@@ -26,5 +39,10 @@ bool directBlitTarget(const SDL_Surface* surface);
 // coordinates 0..1 of `source`) into `target`, clipped to its clip rectangle.
 // False if the corners do not make a parallelogram: nothing is drawn then.
 bool directBlit(SDL_Surface* target, const TexelSource& source, const SDL_Vertex corners[4], bool additive);
+
+// Copies an opaque picture drawn upright at its own size, as SDL's software
+// renderer places such a rectangle (corners truncated to whole pixels), row
+// by row. False if the quad is not such a copy: nothing is drawn then.
+bool directCopy(SDL_Surface* target, const TexelSource& source, const SDL_Vertex corners[4]);
 
 }  // namespace kel::sdl

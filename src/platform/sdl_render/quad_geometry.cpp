@@ -58,6 +58,16 @@ int topLeftCorner(const SDL_Vertex c[4]) {
 
 bool copiedAsRectangle(const SDL_Vertex c[4]) { return axisAligned(c) && imageAlongAxes(c); }
 
+bool rectangleCopyCovers(const SDL_Vertex c[4], int w, int h) {
+    if (!copiedAsRectangle(c)) return false;
+    const int t = topLeftCorner(c);
+    const SDL_FPoint a = c[t].position, b = c[(t + 2) % 4].position;
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-4f; };
+    auto before = [&](float v) { return v <= -2 || (whole(v) && v <= 0); };
+    auto after = [&](float v, int end) { return v >= static_cast<float>(end) + 2 || (whole(v) && v >= static_cast<float>(end)); };
+    return before(a.x) && before(a.y) && after(b.x, w) && after(b.y, h);
+}
+
 bool quadOutside(const SDL_Vertex c[4], int w, int h) {
     const Vec2 corners[4] = {{c[0].position.x, c[0].position.y}, {c[1].position.x, c[1].position.y},
                              {c[2].position.x, c[2].position.y}, {c[3].position.x, c[3].position.y}};

@@ -18,6 +18,11 @@ namespace kel::sdl {
 // and its image both run along the output's axes.
 bool copiedAsRectangle(const SDL_Vertex corners[4]);
 
+// Whether a quad the software renderer copies as a rectangle surely writes
+// every pixel of a w x h output: each side lies on a whole pixel or two
+// pixels or more beyond the output, whatever SDL's rounding of its corners.
+bool rectangleCopyCovers(const SDL_Vertex corners[4], int w, int h);
+
 // The corner nearest the output's top left (of an axis-aligned quad: its top left).
 int topLeftCorner(const SDL_Vertex corners[4]);
 

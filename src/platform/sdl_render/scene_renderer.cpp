@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 
 #include "engine/director.h"
 #include "engine/image.h"
@@ -27,6 +28,7 @@ struct TextureSlot {
     uint64_t owner = 0;
     bool opaque = false;  // every pixel's alpha is 255
     ScaledCopies scaled;  // software renderer only
+    std::optional<TexelCoverage> coverage;  // software renderer only: where its visible texels lie
     void release() {
         scaled.clear();
         if (texture) SDL_DestroyTexture(texture);
@@ -103,11 +105,14 @@ SDL_Texture* SceneRenderer::textureFor(const Image& image) {
     for (size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
     void* pixels = nullptr;
     int texPitch = 0;
+    std::optional<TexelCoverage> coverage;
     if (textureFormat_ == SDL_PIXELFORMAT_RGBA32) {
         SDL_UpdateTexture(tex, nullptr, image.rgba.data(), pitch);
     } else if (SDL_LockTexture(tex, nullptr, &pixels, &texPitch) == 0) {
         SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pitch, textureFormat_,
                           pixels, texPitch);
+        if (textureFormat_ == SDL_PIXELFORMAT_ARGB8888)
+            coverage = coverageOf(static_cast<const uint32_t*>(pixels), image.width, image.height, texPitch / 4);
         SDL_UnlockTexture(tex);
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -118,6 +123,7 @@ SDL_Texture* SceneRenderer::textureFor(const Image& image) {
     slot->texture = tex;
     slot->owner = serial_;
     slot->opaque = opaque;
+    slot->coverage = coverage;
     // Images come and go with scenes; forget the textures that went with them.
     if (made_.size() >= pruneAt_) {
         std::erase_if(made_, [](const std::weak_ptr<TextureSlot>& w) { return w.expired(); });
@@ -184,6 +190,7 @@ void SceneRenderer::drawQuads(const std::vector<DrawQuad>& quads, Vec2 offset) {
         int texW = textured ? q.image->width : 1, texH = textured ? q.image->height : 1;
         if (textured && software_) tex = scaledCopyFor(*q.image, tex, corners, texW, texH);
         if (direct && wantsDirect(q, textured ? tex : nullptr, corners)) {
+            clearNow();
             if (open) {  // the quads before this one lie under it
                 flushBatch(batch);
                 open = false;
@@ -199,6 +206,16 @@ void SceneRenderer::drawQuads(const std::vector<DrawQuad>& quads, Vec2 offset) {
         const bool plainCopy = textured && q.r == 255 && q.g == 255 && q.b == 255 && q.a == 255 && opaque(*q.image);
         const SDL_BlendMode mode =
             q.additive ? SDL_BLENDMODE_ADD : (plainCopy && !q.additive ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        if (clearOwed_) {
+            // Only where the clear is a pass over memory: a GPU clears for next to nothing.
+            if (software_ && mode == SDL_BLENDMODE_NONE && rectangleCopyCovers(corners, outW_, outH_)) clearOwed_ = false;
+            else clearNow();
+        }
+        if (direct && mode == SDL_BLENDMODE_NONE && copyDirect(direct, tex, corners, open ? &batch : nullptr)) {
+            open = false;
+            ++stats_.quads;
+            continue;
+        }
         if (open && (tex != batch.texture || mode != batch.mode)) {
             flushBatch(batch);
             open = false;
@@ -265,10 +282,34 @@ bool SceneRenderer::blitDirect(SDL_Surface* target, const DrawQuad& q, SDL_Textu
             return false;
         src.pixels = static_cast<const uint32_t*>(pixels);
         src.pitch = pitch / 4;
+        // What is known of the image's margins holds for its own texture, not for a scaled copy.
+        if (const auto* slot = q.image ? static_cast<const TextureSlot*>(q.image->texture.get()) : nullptr;
+            slot && slot->texture == tex && slot->coverage)
+            src.coverage = &*slot->coverage;
     }
     const bool drawn = directBlit(target, src, c, q.additive);
     if (tex) SDL_UnlockTexture(tex);
     if (drawn) ++stats_.directQuads;
+    return drawn;
+}
+
+bool SceneRenderer::copyDirect(SDL_Surface* target, SDL_Texture* tex, const SDL_Vertex c[4], const Batch* open) {
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    // SDL copies between two surfaces of one channel order with memcpy too;
+    // it is the window's xRGB that sends it through a pixel-by-pixel loop.
+    if (SDL_QueryTexture(tex, &format, &access, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    if (open) flushBatch(*open);  // the quads before this one lie under it
+    SDL_RenderFlush(renderer_);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+    const TexelSource src{static_cast<const uint32_t*>(pixels), w, h, pitch / 4};
+    const bool drawn = directCopy(target, src, c);
+    SDL_UnlockTexture(tex);
+    if (drawn) ++stats_.directCopies;
     return drawn;
 }
 
@@ -290,8 +331,16 @@ void SceneRenderer::drawTree(const Node* root, Vec2 offset) {
     drawQuads(quads_, offset);
 }
 
+void SceneRenderer::clearNow() {
+    if (!clearOwed_) return;
+    clearOwed_ = false;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
 void SceneRenderer::fillBlack(uint8_t alpha) {
     if (alpha == 0) return;
+    clearNow();
     // SDL's software fill blends through its generic code: our blit is faster.
     if (SDL_Surface* direct = directTarget()) {
         DrawQuad q;
@@ -313,11 +362,11 @@ void SceneRenderer::drawFrame() {
     stats_ = {};
     ++frame_;
     dropIdleScaledCopies();
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    clearLater();
     Director& director = Director::instance();
     if (director.inTransition() && director.transition().type != Transition::None) drawTransition();
     else drawTree(director.runningScene());
+    clearNow();  // nothing was drawn over all of it
     // The pixels just uploaded were freed between blocks still in use; give
     // those pages back now rather than keep them for the rest of the scene.
     if (stats_.texturesMade > 0) returnFreeMemory();
@@ -368,6 +417,7 @@ SDL_Texture* SceneRenderer::sceneTexture(int slot) {
 
 void SceneRenderer::renderTreeToTexture(const Node* root, int slot) {
     SDL_Texture* target = sceneTexture(slot);
+    clearNow();  // what the output owes is not the texture's
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -376,8 +426,40 @@ void SceneRenderer::renderTreeToTexture(const Node* root, int slot) {
     SDL_SetRenderTarget(renderer_, previous);
 }
 
+SDL_Surface* SceneRenderer::drawLeavingThenArriving(const TransitionState& t) {
+    SDL_Surface* direct = directTarget();
+    if (!direct) return nullptr;
+    drawTree(t.outgoing);
+    clearNow();
+    SDL_RenderFlush(renderer_);
+    const bool kept = leaving_.take(direct);
+    clearLater();
+    if (!kept) {
+        if (!leavingCopyFailed_) kel::log("renderer: no memory for a copy of the leaving scene; transitions cut over");
+        leavingCopyFailed_ = true;
+        return nullptr;
+    }
+    leavingCopyFailed_ = false;
+    drawTree(t.incoming);
+    clearNow();
+    SDL_RenderFlush(renderer_);
+    return direct;
+}
+
 void SceneRenderer::drawRadial(const TransitionState& t) {
     radialRemainder(t.progress, static_cast<float>(outW_), static_cast<float>(outH_), fan_);
+    if (!fan_.empty() && directTarget()) {
+        SDL_Surface* target = drawLeavingThenArriving(t);
+        if (!target) {
+            drawTree(t.progress < 0.5f ? t.outgoing : t.incoming);
+            return;
+        }
+        // The old scene stays on the part of the dial the sweep has not reached.
+        auto at = [](Vec2 p) { return SDL_FPoint{p.x, p.y}; };
+        for (size_t i = 1; i + 1 < fan_.size(); ++i)
+            copyTriangle(target, leaving_.surface(), at(fan_[0]), at(fan_[i]), at(fan_[i + 1]));
+        return;
+    }
     SDL_Texture* old = fan_.empty() ? nullptr : sceneTexture(0);
     if (!old) {  // no off-screen textures: cut over half way
         drawTree(t.progress < 0.5f ? t.outgoing : t.incoming);
@@ -406,6 +488,33 @@ void SceneRenderer::drawRadial(const TransitionState& t) {
 }
 
 void SceneRenderer::drawPageTurn(const TransitionState& t) {
+    if (directTarget()) {
+        SDL_Surface* target = drawLeavingThenArriving(t);
+        if (!target) {
+            drawTree(t.progress < 0.5f ? t.outgoing : t.incoming);
+            return;
+        }
+        // The flat part of the old page is a straight copy, in one piece;
+        // then the triangles the curl has lifted, bottom layer first.
+        const float w = static_cast<float>(outW_), h = static_cast<float>(outH_);
+        render::pageFlatPart(render::pageCurlAt(t.progress, w, h), w, h, fan_);
+        auto at = [](Vec2 p) { return SDL_FPoint{p.x, p.y}; };
+        for (size_t i = 1; i + 1 < fan_.size(); ++i)
+            copyTriangle(target, leaving_.surface(), at(fan_[0]), at(fan_[i]), at(fan_[i + 1]));
+        curl_.build(outW_, outH_);
+        curl_.update(t.progress, curlVertices_);
+        const std::vector<int>& idx = curl_.indices();
+        auto corner = [&](int i) {
+            const render::CurlVertex& c = curlVertices_[static_cast<size_t>(i)];
+            return ShadedCorner{{c.pos.x, c.pos.y}, c.u, c.v, c.shade};
+        };
+        auto flat = [&](int i) { return curlVertices_[static_cast<size_t>(i)].flat; };
+        for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+            if (flat(idx[i]) && flat(idx[i + 1]) && flat(idx[i + 2])) continue;  // in the copy already
+            drawShadedTriangle(target, leaving_.surface(), corner(idx[i]), corner(idx[i + 1]), corner(idx[i + 2]));
+        }
+        return;
+    }
     SDL_Texture* old = sceneTexture(0);
     if (!old) {
         drawTree(t.progress < 0.5f ? t.outgoing : t.incoming);

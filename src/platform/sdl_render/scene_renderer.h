@@ -16,6 +16,7 @@
 #include "engine/draw_list.h"
 #include "platform/render/frame_mapping.h"
 #include "platform/render/transition_geometry.h"
+#include "platform/sdl_render/scene_snapshot.h"
 
 namespace kel {
 class Node;
@@ -32,6 +33,7 @@ struct FrameStats {
     int drawCalls = 0;  // SDL_RenderGeometry calls
     int scaledCopies = 0;      // quads drawn from a pre-scaled copy (software renderer)
     int directQuads = 0;       // turned or tinted quads drawn by our own blit (software renderer)
+    int directCopies = 0;      // opaque pictures copied by our own row copy (software renderer)
     double blendedPixels = 0;  // output pixels the scene's quads cover, overlaps counted each time
     int texturesMade = 0;      // engine images given a texture this frame
 };
@@ -95,16 +97,29 @@ private:
     static bool wantsDirect(const DrawQuad& q, SDL_Texture* tex, const SDL_Vertex corners[4]);
     // Draws it so, after whatever SDL still has queued; false if it could not.
     bool blitDirect(SDL_Surface* target, const DrawQuad& q, SDL_Texture* tex, const SDL_Vertex corners[4]);
+    // Copies an opaque, untinted picture at its own size with our own row
+    // copy (after flushing `open`, the batch under it); false if it is not one.
+    bool copyDirect(SDL_Surface* target, SDL_Texture* tex, const SDL_Vertex corners[4], const Batch* open);
     void flushBatch(const Batch& b);
     SDL_Texture* sceneTexture(int slot);
     SDL_Texture* whiteTexture();
     void renderTreeToTexture(const Node* root, int slot);
+    // On a target our own code writes: draws the leaving scene, keeps a copy
+    // of it in `leaving_`, then draws the arriving scene over a cleared
+    // output. Returns the target to draw the copy back into, or null (no
+    // direct target, or no memory for the copy) when the caller must cut over.
+    SDL_Surface* drawLeavingThenArriving(const TransitionState& t);
     void drawTransition();
     void drawFade(const TransitionState& t);
     void drawRadial(const TransitionState& t);
     void drawPageTurn(const TransitionState& t);
     void drawMoveIn(const TransitionState& t);
     void fillBlack(uint8_t alpha);
+    // The output is cleared to black lazily: a first quad that copies an
+    // opaque picture over all of it makes the clear needless (a screen's
+    // backdrop). clearLater() owes the clear; clearNow() pays what is owed.
+    void clearLater() { clearOwed_ = true; }
+    void clearNow();
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_ = nullptr;
@@ -126,7 +141,11 @@ private:
     render::PageCurlMesh curl_;
     std::vector<render::CurlVertex> curlVertices_;
 
-    // Off-screen copies of the two scenes for the wipe and the page turn.
+    // The leaving scene for the wipe and the page turn, on software targets.
+    SceneSnapshot leaving_;
+    bool leavingCopyFailed_ = false;  // logged once until a copy succeeds again
+    bool clearOwed_ = false;
+    // Off-screen copies of the two scenes for the wipe and the page turn (other renderers).
     SDL_Texture* sceneTextures_[2] = {nullptr, nullptr};
     int sceneTexW_ = 0, sceneTexH_ = 0;
     SDL_Texture* white_ = nullptr;  // stands in for the image of solid quads
