@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../gles2/frame_diff.h"
+#include "surface_picture.h"
 #include "engine/draw_list.h"
 #include "engine/image.h"
 #include "platform/sdl_render/scene_renderer.h"
@@ -54,13 +55,7 @@ struct Canvas {
         SDL_RenderClear(sdl);
         renderer->drawQuads(quads);
         SDL_RenderFlush(sdl);
-        gles2test::Picture pic;
-        pic.width = kW;
-        pic.height = kH;
-        pic.rgba.resize(kW * kH * 4);
-        SDL_ConvertPixels(kW, kH, surface->format->format, surface->pixels, surface->pitch, SDL_PIXELFORMAT_RGBA32,
-                          pic.rgba.data(), kW * 4);
-        return pic;
+        return sdltest::pictureOf(surface);
     }
     SDL_Surface* surface = nullptr;
     SDL_Renderer* sdl = nullptr;

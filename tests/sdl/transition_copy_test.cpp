@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../gles2/frame_diff.h"
+#include "surface_picture.h"
 #include "engine/director.h"
 #include "engine/sprite.h"
 #include "platform/sdl_render/scene_snapshot.h"
@@ -53,13 +54,7 @@ struct Canvas {
     gles2test::Picture draw() {
         renderer->drawFrame();
         SDL_RenderPresent(sdl);
-        gles2test::Picture pic;
-        pic.width = kW;
-        pic.height = kH;
-        pic.rgba.resize(kW * kH * 4);
-        SDL_ConvertPixels(kW, kH, surface->format->format, surface->pixels, surface->pitch, SDL_PIXELFORMAT_RGBA32,
-                          pic.rgba.data(), kW * 4);
-        return pic;
+        return sdltest::pictureOf(surface);
     }
     SDL_Surface* surface = nullptr;
     SDL_Renderer* sdl = nullptr;
