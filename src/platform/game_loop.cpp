@@ -12,10 +12,12 @@ GameLoop::GameLoop(Platform& platform, Application& app) : platform_(platform), 
     Audio::instance().setBackend(platform_.audio());
     setAssetSource(platform_.assets());
     setHostServices(platform_.hostServices());
+    setDeviceStore(platform_.deviceStore());
     relayout();
 }
 
 GameLoop::~GameLoop() {
+    setDeviceStore(nullptr);
     setHostServices(nullptr);
     setAssetSource(nullptr);
     Audio::instance().setBackend(nullptr);

@@ -8,6 +8,7 @@
 // Threads: everything here is called on the loop's thread.
 #include "engine/assets.h"  // AssetSource: reads asset files by bare name
 #include "engine/audio.h"
+#include "platform/device_store.h"
 #include "platform/host_services.h"
 #include "platform/input_event.h"
 #include "platform/view.h"
@@ -76,6 +77,9 @@ public:
     virtual AssetSource* assets() = 0;
     // Exit dialog, store pages, ads; null: requests are dropped.
     virtual HostServices* hostServices() = 0;
+    // The records the game keeps on the device (device_store.h); null: kept
+    // in memory for this launch only.
+    virtual DeviceStore* deviceStore() { return nullptr; }
 };
 
 }  // namespace kel
