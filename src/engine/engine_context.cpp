@@ -27,5 +27,6 @@ ImageCache& ImageCache::instance() { return EngineContext::get().images; }
 Audio& Audio::instance() { return EngineContext::get().audio; }
 Random& Random::game() { return EngineContext::get().gameRandom; }
 FastRandom& Random::particles() { return EngineContext::get().particleRandom; }
+FastRandom& Random::life() { return EngineContext::get().lifeRandom; }
 
 }  // namespace kel

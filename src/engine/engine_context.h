@@ -54,6 +54,9 @@ public:
     // The game's stream and the particles' own (seedAllRandom seeds both).
     Random gameRandom;
     FastRandom particleRandom;
+    // The patients' idle life (blinks): seeded from the same seed, drawn
+    // apart, so a blink never changes which praise voice the game picks.
+    FastRandom lifeRandom;
     // Asset problems already logged (shutdown() forgets them).
     std::set<std::string> reportedAssetProblems;
     // Order in which nodes were added, for touch priority among siblings.

@@ -15,6 +15,9 @@ public:
     static Random& game();
     // Particles emit thousands of values a second: a smaller, faster source.
     static FastRandom& particles();
+    // The game's own draws that no trace shows (when a patient blinks): a
+    // stream of their own, so they never shift the game's stream.
+    static FastRandom& life();
     void seed(uint64_t s) { engine_.seed(s); }
     // The standard distributions are not portable: each standard library
     // maps the engine's output its own way, so the same seed gave another

@@ -9,6 +9,7 @@
 #include "engine/events.h"
 #include "engine/log.h"
 #include "game/core/navigation.h"
+#include "game/core/patient_life.h"
 #include "game/panels/Baby_setting_panel.h"
 
 namespace kelmora {
@@ -36,6 +37,18 @@ bool Main_Screen::init() {
     std::vector<std::string> blink(12, "Main_screen_Character.png");
     blink.push_back("Character-Eye-Close.png");
     titleCharacterSprite->runAction(kel::repeatForever(kel::animate(std::move(blink), 0.2)));
+    // Blinks of his own between the steady ones, at uneven times, and a slow
+    // breath and sway: the closed-eye frame laid over him for a moment.
+    auto lids = kel::Sprite::create("Character-Eye-Close.png");
+    lids->setName("titleCharacterBlink");
+    lids->setPosition(titleCharacterSprite->contentSize().width / 2, titleCharacterSprite->contentSize().height / 2);
+    kel::Sprite* blinkLids = titleCharacterSprite->addChild(std::move(lids));
+    LifeParts life;
+    life.body = titleCharacterSprite;
+    life.breath = 0.01f;
+    life.sway = 1.0f;
+    life.blink = blinkLids;
+    PatientLife::attach(*this, std::move(life));
 
     playButton = addDesignSprite(this, "playButton", "Main_Screen_play_button.png", {603, 321});
     playButton->runAction(kel::repeatForever(kel::rotateBy(4, 360)));

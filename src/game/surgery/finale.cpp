@@ -1,15 +1,22 @@
 #include "game/surgery/finale.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/particles.h"
+#include "engine/sprite.h"
+#include "game/core/patient_life.h"
 #include "game/core/game_state.h"
 
 namespace kelmora {
 
-const FinaleLook kEyeFinale{"Finale_Eye_Before.png", "Finale_Eye_After.png", "Finale_Eye_Open.png", {405, 602}};
+const FinaleLook kEyeFinale{"Finale_Eye_Before.png", "Finale_Eye_After.png", "Finale_Eye_Open.png", {405, 602},
+                            &kEyePatient};
 const FinaleLook kFaceFinale{"Finale_Face_Before.png", "Finale_Face_After.png"};
-const FinaleLook kLipsFinale{"Finale_Lips_Before.png", "Finale_Lips_After.png", "Finale_Lips_Smile.png", {369, 509}};
+const FinaleLook kLipsFinale{"Finale_Lips_Before.png", "Finale_Lips_After.png", "Finale_Lips_Smile.png", {369, 509},
+                             &kLipsPatient};
 
 namespace {
 
@@ -18,10 +25,18 @@ namespace {
 constexpr int kCardZ = 150;
 constexpr int kConfettiZ = 160;
 
-// The card lies over the tool tray, whose tools are all used by now; the
-// panel opens along the top, so the card never covers its buttons.
-constexpr kel::Vec2 kCardAt{384, 215};
-constexpr float kPortraitDx = 105;
+// The card stands just above the tool tray (whose shelf ends 334 points up
+// the squeezed layer, and only comes lower on a taller screen), small, so
+// the tray stays in sight and the dancing patient above it; the panel opens
+// along the top, so the card never covers its buttons.
+constexpr float kCardScale = 0.6f;
+constexpr kel::Vec2 kCardAt{384, 374};
+constexpr float kPortraitDx = 105 * kCardScale;
+
+// The dancing patient stands a little smaller and higher than in the
+// scene, so the whole figure shows above the card.
+constexpr float kPatientScale = 0.88f;
+constexpr kel::Vec2 kPatientLift{0, 84};
 
 // A small happy hop: up and down twice.
 kel::ActionPtr bounce(float height) {
@@ -30,10 +45,77 @@ kel::ActionPtr bounce(float height) {
                          kel::moveBy(0.12, down * 0.5f));
 }
 
-// A sprite that pops in from nothing to its design scale.
-void popIn(kel::Sprite* sprite) {
+// A sprite that pops in from nothing to its design scale (times `k`).
+void popIn(kel::Sprite* sprite, float k = 1) {
     sprite->setScale(0);
-    sprite->runAction(kel::easeBackOut(kel::scaleTo(0.35, designScaleX(), designScaleY())));
+    sprite->runAction(kel::easeBackOut(kel::scaleTo(0.35, designScaleX() * k, designScaleY() * k)));
+}
+
+// Twinkling stars round the dancing patient for as long as the dance lasts:
+// each grows, turns and shrinks in its own rhythm, so one is always moving.
+void addSparkles(kel::Node* on, int z, float seconds) {
+    const kel::Vec2 at[] = {{150, 760}, {620, 790}, {110, 520}, {660, 560}, {230, 930}, {540, 950}, {90, 680}, {690, 700}};
+    int i = 0;
+    for (kel::Vec2 p : at) {
+        kel::Sprite* star = addDesignSprite(on, "finaleSparkle[" + std::to_string(i + 1) + "]", "Finale_Sparkle.png", p, z);
+        float sx = designScaleX(), sy = designScaleY();
+        double beat = 0.5 + 0.07 * i;
+        star->setScale(0);
+        int turns = static_cast<int>(seconds / (2 * beat));
+        std::vector<kel::ActionPtr> twinkle;
+        twinkle.push_back(kel::delay(0.08 * i));
+        for (int k = 0; k < turns; ++k) {
+            twinkle.push_back(kel::scaleTo(beat, sx, sy));
+            twinkle.push_back(kel::scaleTo(beat, 0.35f * sx, 0.35f * sy));
+        }
+        twinkle.push_back(kel::scaleTo(0.3, 0));
+        star->runAction(kel::sequenceOf(std::move(twinkle)));
+        star->runAction(kel::rotateBy(seconds, (i % 2 ? 1 : -1) * 40 * seconds));
+        ++i;
+    }
+}
+
+// The whole patient of a close-up, happy, as the front view draws them:
+// on a round sunny stage, eyes open and lashes full, rosy, smiling.
+PatientLife* addWholePatient(kel::Node* on, kel::Node& lifeHost, const PatientLook& who, int z) {
+    kel::Sprite* stage = addDesignSprite(on, "finaleStage", "Finale_Stage.png", {384, 640}, z);
+    popIn(stage);
+    float sx = designScaleX(), sy = designScaleY();
+    constexpr kel::Vec2 stands{384, 300};
+    auto node = std::make_unique<kel::Node>();
+    node->setName("finalePatient");
+    node->setContentSize({768 * sx, 1024 * sy});
+    node->setAnchorPoint({stands.x / 768, stands.y / 1024});
+    node->setPosition(stands.x * sx, stands.y * sy);
+    kel::Node* body = on->addChild(std::move(node), z + 1);
+    addDesignSprite(body, "finaleEyeWhites", "Eye_surgery_CHAR_Eye-White-Part.png", {381, 621});
+    addDesignSprite(body, "finaleCharacter", who.character, {390, 468});
+    addDesignSprite(body, "finaleCap", "Eye_surgery_CHAR_Cap.png", {382, 712});
+    addDesignSprite(body, "finaleCheeks", "Patient_Cheeks.png", {383, 502});
+    kel::Sprite* brows = addDesignSprite(body, "finaleBrows", "Patient_Brows_Delighted.png", {382, 688});
+    kel::Sprite* eyes = addDesignSprite(body, "finaleEyes", "Patient_Peek_Eyes.png", {383, 618});
+    std::vector<kel::Node*> irises;
+    for (float x : {64.0f, 276.0f}) {
+        auto iris = kel::Sprite::create("Patient_Peek_Iris.png");
+        iris->setName("finaleIris");
+        iris->setPosition(x, 66);
+        irises.push_back(eyes->addChild(std::move(iris)));
+    }
+    kel::Sprite* mouth = addDesignSprite(body, "finaleMouth", "Patient_Mouth_Delighted.png", {386, 454});
+    // Treated, the lids blink as calm closed eyes do.
+    kel::Sprite* lids = addDesignSprite(body, "finaleBlink", "Eye_surgery_CHAR_Eye-Close.png", {383, 618});
+    LifeParts parts;
+    parts.body = body;
+    parts.blink = lids;
+    parts.pupils = std::move(irises);
+    parts.brows = brows;
+    parts.mouth = mouth;
+    parts.cheeks = addDesignSprite(body, "finaleRosy", "Patient_Cheeks.png", {383, 502});
+    parts.face = &kFrontFace;
+    PatientLife* life = PatientLife::attach(lifeHost, std::move(parts));
+    // Rises in from below the tray into the upper screen.
+    life->pose(0.5f, {0, -420 * sy}, 0.001f);
+    return life;
 }
 
 // A small happy pulse about the design scale: grow, settle, grow a little, settle.
@@ -63,10 +145,21 @@ void playFinale(kel::Node& layer, const FinaleLook& look, FinaleCast cast) {
                                               {kCardAt.x - kPortraitDx, kCardAt.y}, kCardZ + 1);
         kel::Sprite* after = addDesignSprite(stage, "finaleAfter", look.after,
                                              {kCardAt.x + kPortraitDx, kCardAt.y}, kCardZ + 1);
-        popIn(card);
-        popIn(before);
-        popIn(after);
-        after->runAction(kel::sequence(kel::delay(0.4), bounce(14)));
+        popIn(card, kCardScale);
+        popIn(before, kCardScale);
+        popIn(after, kCardScale);
+        after->runAction(kel::sequence(kel::delay(0.4), bounce(14 * kCardScale)));
+
+        // The whole patient dances: the scene's own where it shows them
+        // whole, else brought in over the close-up's feature.
+        PatientLife* life = cast.life;
+        kel::Node* dancesOn = cast.feature ? cast.feature : cast.patient;
+        if (!life && look.patient && dancesOn) life = addWholePatient(dancesOn, *stage, *look.patient, kJoyZ + 1);
+        if (life) {
+            life->pose(kPatientScale, kPatientLift * designScaleY(), 0.6f);
+            life->celebrate(FinaleTimes::dance);
+        }
+        if (dancesOn) addSparkles(dancesOn, kJoyZ + 10, FinaleTimes::dance);
 
         if (look.joy && cast.feature) {
             kel::Sprite* joy = addDesignSprite(cast.feature, "finaleJoy", look.joy, look.joyAt, kJoyZ);
@@ -80,7 +173,7 @@ void playFinale(kel::Node& layer, const FinaleLook& look, FinaleCast cast) {
         } else if (cast.replaced) {
             cast.replaced->setVisible(false);
         }
-        if (cast.patient) cast.patient->runAction(bounce(10));
+        if (cast.patient && !cast.life) cast.patient->runAction(bounce(10));
     };
     stage->runAction(kel::sequence(
         kel::delay(cast.panelOpensIn + FinaleTimes::card), kel::call(startCard),

@@ -1,7 +1,10 @@
 #pragma once
-// The patient's happy moment at the end of a surgery: confetti, a card that
-// shows the patient as they came in and as they leave (eyes open, a big
-// smile, a little bounce), a short fanfare and the patient's "Thank you!".
+// The patient's happy moment at the end of a surgery: confetti, the whole
+// happy patient dancing in the upper screen for several seconds (hops, a
+// sway, twinkling sparkles), a small card above the tray that shows the
+// patient as they came in and as they leave, a short fanfare and the
+// patient's "Thank you!". A close-up, which shows one feature, brings the
+// whole patient in over it.
 //
 // It only adds to the ending: the scene opens its settings panel and plays
 // its last celebration exactly as before, and everything the finale plays or
@@ -9,6 +12,7 @@
 // has been said.
 #include "engine/node.h"
 #include "engine/sprite.h"
+#include "game/surgery/front_patient.h"
 
 namespace kelmora {
 
@@ -22,6 +26,8 @@ struct FinaleLook {
     // with a little bounce. Null where the patient is seen whole.
     const char* joy = nullptr;
     kel::Vec2 joyAt{};
+    // Who dances in a close-up's finale (null: the scene's own patient).
+    const PatientLook* patient = nullptr;
 };
 
 extern const FinaleLook kEyeFinale;
@@ -33,6 +39,7 @@ struct FinaleTimes {
     static constexpr float card = 0.5f;      // confetti and the card, after the star ring has opened
     static constexpr float fanfare = 1.0f;   // after the praise word
     static constexpr float thanks = 2.6f;    // after the fanfare
+    static constexpr float dance = 6.5f;     // how long the patient dances, from the card on
 };
 
 // What of the scene takes part. Where the patient is seen whole (the face
@@ -48,6 +55,8 @@ struct FinaleCast {
     // Seconds until the scene's panel opens, when it opens after the last
     // step rather than with it (the lips close-up); the finale follows it.
     float panelOpensIn = 0;
+    // Where the patient is seen whole, their life, which dances.
+    PatientLife* life = nullptr;
 };
 
 // Starts the finale on the scene's layer.

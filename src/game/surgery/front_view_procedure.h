@@ -98,27 +98,34 @@ template <class D>
 std::vector<ToolStep<D>> FrontViewProcedure<D>::frontViewTools(const FrontViewSteps& v) {
     return {
         // Wiped on the patient: the tissue rubs and leaves.
-        {.icon = &D::tissueBoxIcon, .held = &D::tissueInUse, .afterPickUp = &D::showHint, .onContact = &D::wipe},
+        {.icon = &D::tissueBoxIcon,
+         .held = &D::tissueInUse,
+         .afterPickUp = &D::showHint,
+         .onContact = &D::wipe,
+         .reaction = {ReactFace::Giggle, ReactMove::Wiggle, "react_tickles.mp3"}},
         {.icon = &D::syringeIcon,
          .held = &D::syringeInUse,
          .heldOffset = {120, -20},
          .probeOffset = {270, -50},
          .kind = StepKind::RestThenPress,
          .rest = {.placed = &D::syringePlaced, .at = v.syringeRestAt, .pointAt = v.syringePointAt, .press = &D::pressSyringe},
-         .afterPickUp = &D::showHint},
+         .afterPickUp = &D::showHint,
+         .reaction = {ReactFace::Wince, ReactMove::Flinch}},
         {.icon = &D::pencilIcon,
          .held = &D::pencilInUse,
          .heldOffset = v.pencilHeldOffset,
          .probeOffset = v.pencilProbeOffset,
          .kind = StepKind::RestThenPress,
          .rest = {.placed = &D::pencilPlaced, .at = v.pencilRestAt, .pointAt = v.pencilPointAt, .press = &D::pressPencil},
-         .afterPickUp = &D::showHintAtTarget},
+         .afterPickUp = &D::showHintAtTarget,
+         .reaction = {ReactFace::Oh, ReactMove::Nod}},
         {.icon = &D::towelIcon,
          .held = &D::towelInUse,
          .heldOffset = {20, 50},
          .probeOffset = {20, 50},
          .afterPickUp = &D::showHintAtTarget,
-         .onContact = &D::layTowel},
+         .onContact = &D::layTowel,
+         .reaction = {ReactFace::Smile, ReactMove::Nod}},
     };
 }
 

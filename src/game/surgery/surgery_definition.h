@@ -11,6 +11,7 @@
 #include "engine/geometry.h"
 #include "game/core/game_state.h"
 #include "game/core/navigation.h"
+#include "game/core/patient_life.h"
 #include "game/surgery/step_progress.h"
 
 namespace kel {
@@ -129,6 +130,9 @@ struct ToolStep {
     // Where the idle hand leads from the offered icon (no point: to the
     // target as it stands when the tool is offered).
     std::optional<Offset> treatAt{};
+    // How the patient answers the tool: at the contact, or for a tool that
+    // rests until pressed, at the press.
+    Reaction reaction{};
 };
 
 // A sprite that a touch presses while its flag is set, other than a resting
@@ -138,6 +142,16 @@ struct Press {
     bool D::*armed;
     kel::Sprite* D::*sprite;
     void (D::*press)();
+    Reaction reaction{};
+};
+
+// The patient's mood over the scene's steps: from its first stage to the
+// one its last step reaches (a surgery in two scenes shares the way).
+struct MoodRange {
+    Mood from = Mood::Worried;
+    Mood to = Mood::Delighted;
+    // The steps the way is counted in (0: one per tool and press).
+    int steps = 0;
 };
 
 // What differs from one surgery scene class to the next.
@@ -169,6 +183,7 @@ struct SurgeryTable {
     // The release's log line gives the point as the view reports it turned
     // back into screen space, rather than the touch's own location.
     bool logsViewPoint = false;
+    MoodRange mood{};
 };
 
 }  // namespace kelmora

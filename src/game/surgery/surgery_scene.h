@@ -10,6 +10,8 @@
 // the scene's named hooks for what is its own. A scene class D supplies the
 // definition, create_Character, create_tool and its hooks; it has no touch
 // handler of its own.
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +27,7 @@
 #include "engine/layer.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
+#include "game/core/patient_life.h"
 #include "game/panels/Setting_Playarea.h"
 #include "game/surgery/held_tool_glow.h"
 #include "game/surgery/held_tool_lift.h"
@@ -58,6 +61,8 @@ public:
     kel::ParticleSystem* celebrationParticle = nullptr;
     // The held tool's state; it keeps selectedTool up to date.
     ToolSession toolSession{selectedTool};
+    // The patient's idle life, mood and reactions (null: no patient in sight).
+    PatientLife* patientLife = nullptr;
 
 protected:
     // Where a put-away tool waits: far off screen, in points.
@@ -145,6 +150,7 @@ public:
         self().beforeBackground();
         addBackground(t.backgroundArtwork);
         self().create_Character();
+        startMood();
         self().create_tool();
         move_tool();
         addBottomPanel();
@@ -157,6 +163,7 @@ public:
         wireInput([this](const kel::Touch& touch) { return touchBegan(touch); },
                   [this](const kel::Touch& touch) { touchMoved(touch); },
                   [this](const kel::Touch& touch) { release(touch); });
+        toolSession.listen([this](const ToolEvent& e) { answerTool(e); });
         if (auto finished = t.onFinished)
             toolSession.listen([this, finished](const ToolEvent& e) {
                 if (e.kind == ToolEvent::Finished) (self().*finished)();
@@ -191,11 +198,60 @@ public:
 
     void update(float dt) override { hintGuide_.update(dt, kel::EventDispatcher::instance().isEnabled()); }
 
+    // The patient answers every tool from its row: at the contact, or at the
+    // press of a tool that rests until pressed (and of the lamp); and every
+    // finished step brings the mood a little further along.
+    void answerTool(const ToolEvent& e) {
+        if (!patientLife) return;
+        const auto& t = D::table();
+        auto row = [&t](int tool) -> const ToolStep<D>* {
+            return tool >= 1 && tool <= static_cast<int>(t.tools.size()) ? &t.tools[tool - 1] : nullptr;
+        };
+        switch (e.kind) {
+            case ToolEvent::PickedUp: answeredSinceStep_ = false; break;
+            case ToolEvent::Applied:
+                if (const ToolStep<D>* step = row(e.tool); step && step->kind != StepKind::RestThenPress) {
+                    patientLife->react(step->reaction);
+                    answeredSinceStep_ = true;
+                }
+                break;
+            case ToolEvent::StepDone: {
+                if (!answeredSinceStep_) {
+                    const ToolStep<D>* step = row(e.tool);
+                    if (step && step->kind == StepKind::RestThenPress) {
+                        patientLife->react(step->reaction);
+                    } else {
+                        for (const Press<D>& p : t.presses)
+                            if (self().*p.armed) {
+                                patientLife->react(p.reaction);
+                                break;
+                            }
+                    }
+                }
+                answeredSinceStep_ = false;
+                ++stepsDone_;
+                int steps = t.mood.steps ? t.mood.steps : static_cast<int>(t.tools.size() + t.presses.size());
+                float way = static_cast<float>(static_cast<int>(t.mood.to) - static_cast<int>(t.mood.from));
+                int stage = static_cast<int>(t.mood.from) +
+                            static_cast<int>(std::lround(way * std::min(1.0f, static_cast<float>(stepsDone_) / steps)));
+                patientLife->setMood(static_cast<Mood>(stage));
+                break;
+            }
+            case ToolEvent::PutAway: patientLife->lookAt(std::nullopt); break;
+            case ToolEvent::Offered:
+            case ToolEvent::Finished: break;
+        }
+    }
+
 protected:
     // Hooks a scene may provide: content set before anything else, artwork
     // created just before the background, and its own part of every release
     // (before the held tool, if any, is put away).
     void initSceneContent() {}
+    // Where the patient starts: the first stage of the scene's mood.
+    void startMood() {
+        if (patientLife) patientLife->setMood(D::table().mood.from);
+    }
     void beforeBackground() {}
     void beforePutAway() {}
 
@@ -218,6 +274,9 @@ private:
         }
         return std::nullopt;  // pressed where it stands (the lamp)
     }
+
+    int stepsDone_ = 0;
+    bool answeredSinceStep_ = false;
 
     HeldToolLift heldToolLift_{*this, [this](int tool) { return heldSprite(tool); }};
     HeldToolGlow heldToolGlow_{*this};
@@ -277,6 +336,8 @@ private:
         held->setPosition(s + step->heldOffset.scaled());
         probe->setPosition(s + step->probeOffset.scaled());
         heldToolGlow_.follow(*probe);
+        // Open eyes follow the tool.
+        if (patientLife && held->parent()) patientLife->lookAt(held->parent()->convertToWorldSpace(held->position()));
         bool contact =
             step->kind == StepKind::Spots || target(*step)->boundingBox().intersectsRect(probe->boundingBox());
         if (!contact) {

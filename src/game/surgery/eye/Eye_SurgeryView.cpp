@@ -15,10 +15,13 @@ const SurgeryTable<Eye_SurgeryView>& Eye_SurgeryView::table() {
         .alsoDimmed = {&E::lampSprite},
         // Tested on its own after the resting syringe's and pencil's; only
         // the artwork's geometry keeps two of them from firing in one touch.
-        .presses = {{&E::lampArmed, &E::lampSprite, &E::pressLamp}},
+        // The lamp's light makes the patient squint.
+        .presses = {{&E::lampArmed, &E::lampSprite, &E::pressLamp, {ReactFace::Squint, ReactMove::Flinch}}},
         .loopingSoundId = &E::loopSoundId,
         .zoomScreen = Screen{"Eye_SurgeryView_ZOOM"},
         .logsViewPoint = true,
+        // Worried to calmer here; the close-up takes the patient on to delighted.
+        .mood = {Mood::Worried, Mood::Calmer},
     };
     return t;
 }

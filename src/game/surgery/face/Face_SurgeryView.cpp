@@ -22,7 +22,8 @@ const SurgeryTable<Face_SurgeryView>& Face_SurgeryView::table() {
                       .at = {342, 500},
                       .pointAt = Offset{213, 535},
                       .press = &F::pressParkedSyringe},
-             .afterPickUp = &F::showHint},
+             .afterPickUp = &F::showHint,
+             .reaction = {ReactFace::Wince, ReactMove::Flinch}},
             // The other four treat three spots or three pimples, one per
             // move: the laser and the cream the dark spots, the remover and
             // the buds the pimples. Each treats what the one before it left.
@@ -41,7 +42,8 @@ const SurgeryTable<Face_SurgeryView>& Face_SurgeryView::table() {
              .pickUpOffset = points(130, -270),
              .iconLeavesTray = true,
              .heldLoop = "laser gun.mp3",
-             .treatAt = Offset{333, 753}},  // the first spot
+             .treatAt = Offset{333, 753},  // the first spot
+             .reaction = {ReactFace::Squint, ReactMove::None}},
             {.icon = &F::creamIcon,
              .held = &F::creamInUse,
              .heldOffset = {20, 50},
@@ -57,7 +59,8 @@ const SurgeryTable<Face_SurgeryView>& Face_SurgeryView::table() {
                        .next = &F::pimpleRemoverIcon,
                        .turnsTrayPage = true},  // the pimple tools are on the second page
              .iconLeavesTray = true,
-             .treatAt = Offset{333, 753}},
+             .treatAt = Offset{333, 753},
+             .reaction = {ReactFace::Oh, ReactMove::Wiggle}},
             {.icon = &F::pimpleRemoverIcon,
              .held = &F::pimpleRemoverInUse,
              .heldOffset = points(0, 20),
@@ -71,7 +74,8 @@ const SurgeryTable<Face_SurgeryView>& Face_SurgeryView::table() {
                        .sound = "pimple_Touch.mp3",
                        .next = &F::budsIcon},
              .iconLeavesTray = true,
-             .treatAt = Offset{252, 529}},  // the first pimple
+             .treatAt = Offset{252, 529},  // the first pimple
+             .reaction = {ReactFace::Wince, ReactMove::Flinch}},
             {.icon = &F::budsIcon,
              .held = &F::budInUse,
              .heldOffset = {-10, 50},
@@ -84,7 +88,8 @@ const SurgeryTable<Face_SurgeryView>& Face_SurgeryView::table() {
                        .fadesOut = true,
                        .sound = "pimple_Touch.mp3"},  // the last step
              .iconLeavesTray = true,
-             .treatAt = Offset{252, 529}},
+             .treatAt = Offset{252, 529},
+             .reaction = {ReactFace::Giggle, ReactMove::Hop}},
         },
         .loopingSoundId = &F::laserSoundId,
         .onFinished = &F::finale,

@@ -24,7 +24,7 @@ void Face_SurgeryView::pressParkedSyringe() {
 }
 
 // The patient, seen whole, bounces and opens the eyes.
-void Face_SurgeryView::finale() { playFinale(*this, kFaceFinale, {patientLayer, eyeCloseSprite}); }
+void Face_SurgeryView::finale() { playFinale(*this, kFaceFinale, {.patient = patientLayer, .replaced = eyeCloseSprite, .life = patientLife}); }
 
 // --- a release: the pointer hides and the laser falls silent -----------------
 

@@ -13,9 +13,12 @@ const SurgeryTable<Lips_SurgeryView>& Lips_SurgeryView::table() {
         .tools = frontViewTools(frontView()),
         .alsoDimmed = {&L::lampSprite},
         // Each press dims every icon, so no pick-up succeeds in the same touch.
-        .presses = {{&L::lampArmed, &L::lampSprite, &L::pressLamp}},
+        // The lamp's light makes the patient squint.
+        .presses = {{&L::lampArmed, &L::lampSprite, &L::pressLamp, {ReactFace::Squint, ReactMove::Flinch}}},
         .loopingSoundId = &L::loopSoundId,
         .zoomScreen = Screen{"Lips_SurgeryView_ZOOM"},
+        // Worried to calmer here; the close-up takes the patient on to delighted.
+        .mood = {Mood::Worried, Mood::Calmer},
     };
     return t;
 }
