@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/audio.h"
 #include "engine/random.h"
@@ -90,8 +91,14 @@ void PatientLife::showFace() {
     if (art && faceLeft_ > 0) {
         switch (reaction_.face) {
             case ReactFace::Squint: brows = art->squintBrows ? art->squintBrows : brows; break;
-            case ReactFace::Oh: mouth = art->mouthOh ? art->mouthOh : mouth; break;
-            case ReactFace::Giggle: mouth = art->mouthGiggle ? art->mouthGiggle : mouth; break;
+            case ReactFace::Oh:
+                mouth = art->mouthOh ? art->mouthOh : mouth;
+                brows = art->ohBrows ? art->ohBrows : brows;
+                break;
+            case ReactFace::Giggle:
+                mouth = art->mouthGiggle ? art->mouthGiggle : mouth;
+                brows = art->brows[kMoodStages - 1] ? art->brows[kMoodStages - 1] : brows;
+                break;
             case ReactFace::Wince:
                 mouth = art->mouthWince ? art->mouthWince : mouth;
                 brows = art->brows[0] ? art->brows[0] : brows;
@@ -100,8 +107,11 @@ void PatientLife::showFace() {
             case ReactFace::None: break;
         }
     }
-    if (parts_.brows && brows) parts_.brows->setTexture(brows);
-    if (parts_.mouth && mouth) parts_.mouth->setTexture(mouth);
+    for (auto [sprite, image] : {std::pair{parts_.brows, brows}, std::pair{parts_.mouth, mouth}}) {
+        if (!sprite) continue;
+        if (image) sprite->setTexture(image);
+        sprite->setVisible(image != nullptr);
+    }
     // Cheeks: none while worried, then rosier with every stage.
     if (parts_.cheeks) parts_.cheeks->setOpacity(stage * 85);
 }

@@ -32,12 +32,14 @@ struct Reaction {
     const char* line = nullptr;  // a short spoken line or giggle (null: none)
 };
 
-// The art of a patient's changing face: brows and mouth per mood stage (null
-// where the patient keeps the part as drawn), and the faces of a reaction.
+// The art of a patient's changing face: brows and mouth per mood stage, and
+// the faces of a reaction. A stage without art of a part hides that part
+// (the drawn face shows); a reaction without art keeps the mood's.
 struct FaceArt {
     const char* brows[kMoodStages] = {};
     const char* mouth[kMoodStages] = {};
     const char* squintBrows = nullptr;
+    const char* ohBrows = nullptr;
     const char* mouthOh = nullptr;
     const char* mouthGiggle = nullptr;
     const char* mouthWince = nullptr;

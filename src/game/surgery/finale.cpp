@@ -29,14 +29,14 @@ constexpr int kConfettiZ = 160;
 // the squeezed layer, and only comes lower on a taller screen), small, so
 // the tray stays in sight and the dancing patient above it; the panel opens
 // along the top, so the card never covers its buttons.
-constexpr float kCardScale = 0.6f;
-constexpr kel::Vec2 kCardAt{384, 374};
+constexpr float kCardScale = 0.5f;
+constexpr kel::Vec2 kCardAt{384, 377};
 constexpr float kPortraitDx = 105 * kCardScale;
 
 // The dancing patient stands a little smaller and higher than in the
 // scene, so the whole figure shows above the card.
-constexpr float kPatientScale = 0.88f;
-constexpr kel::Vec2 kPatientLift{0, 84};
+constexpr float kPatientScale = 0.85f;
+constexpr kel::Vec2 kPatientLift{0, 95};
 
 // A small happy hop: up and down twice.
 kel::ActionPtr bounce(float height) {

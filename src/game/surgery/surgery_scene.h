@@ -231,10 +231,13 @@ public:
                 answeredSinceStep_ = false;
                 ++stepsDone_;
                 int steps = t.mood.steps ? t.mood.steps : static_cast<int>(t.tools.size() + t.presses.size());
-                float way = static_cast<float>(static_cast<int>(t.mood.to) - static_cast<int>(t.mood.from));
-                int stage = static_cast<int>(t.mood.from) +
-                            static_cast<int>(std::lround(way * std::min(1.0f, static_cast<float>(stepsDone_) / steps)));
-                patientLife->setMood(static_cast<Mood>(stage));
+                // The last step brings the scene's last stage; the steps before
+                // it share the way there.
+                int from = static_cast<int>(t.mood.from), to = static_cast<int>(t.mood.to);
+                int stage = stepsDone_ >= steps
+                                ? to
+                                : std::min(to - 1, from + static_cast<int>(std::lround(static_cast<float>((to - from) * stepsDone_) / steps)));
+                patientLife->setMood(static_cast<Mood>(std::max(from, stage)));
                 break;
             }
             case ToolEvent::PutAway: patientLife->lookAt(std::nullopt); break;

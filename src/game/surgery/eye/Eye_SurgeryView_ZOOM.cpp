@@ -2,6 +2,8 @@
 // eye and the tools).
 #include "game/surgery/eye/Eye_SurgeryView_ZOOM.h"
 
+#include "game/surgery/close_up_life.h"
+
 namespace kelmora {
 namespace {
 // The medicine on the lid, which the cotton rubs in.
@@ -29,7 +31,8 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
                      .next = &Z::laserIcon,
                      .onDone = &Z::hideHintAtLaserTarget},
              .iconLeavesTray = true,
-             .onPutAway = &Z::showHint},
+             .onPutAway = &Z::showHint,
+             .reaction = {ReactFace::Giggle, ReactMove::Wiggle}},
             // The laser and scissors offsets are points, the others design units.
             {.icon = &Z::laserIcon,
              .held = &Z::laserInUse,
@@ -39,14 +42,17 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
              .iconLeavesTray = true,
              .heldLoop = "laser gun.mp3",  // it hums for as long as it is held
              .afterPickUp = &Z::showHint,
-             .onContact = &Z::laserEye},
+             .onContact = &Z::laserEye,
+             .reaction = {ReactFace::Squint, ReactMove::Flinch}},
             {.icon = &Z::creamTubeIcon,
              .held = &Z::creamTubeInUse,
              .heldOffset = {20, 50},
              .probeOffset = {60, 130},
              .iconLeavesTray = true,
              .afterPickUp = &Z::showHint,
-             .onContact = &Z::applyCream},
+             .onContact = &Z::applyCream,
+             // Over well before the burst 2 s later.
+             .reaction = {ReactFace::Oh, ReactMove::Flinch, "react_ooh_cold.mp3"}},
             {.icon = &Z::scissorsIcon,
              .held = &Z::scissorsInUse,
              .heldOffset = points(-100, 0),
@@ -54,7 +60,8 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
              .iconLeavesTray = true,
              .beforePickUp = &Z::startSnipping,
              .afterPickUp = &Z::showHint,
-             .onContact = &Z::cutLashes},
+             .onContact = &Z::cutLashes,
+             .reaction = {ReactFace::Giggle, ReactMove::Wiggle}},
             // The plate clears the eyelashes: the target moves to them.
             {.icon = &Z::plateIcon,
              .held = &Z::plateInUse,
@@ -62,13 +69,16 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
              .afterPickUp = &Z::aimPlateAtLashes,
              .onContact = &Z::clearLashes,
              .onPutAway = &Z::emptyPlate,
-             .treatAt = Offset{448, 527}},  // the lashes
+             .treatAt = Offset{448, 527},  // the lashes
+             .reaction = {ReactFace::Smile, ReactMove::Hop}},
         },
         .loopingSoundId = &Z::loopSoundId,
         // Offering the next tool silences the one just used.
         .toolEffectStopsLoop = true,
         .onFinished = &Z::finale,
         .logsViewPoint = true,
+        // The front view left the patient calmer; the last step delights them.
+        .mood = {Mood::Calmer, Mood::Delighted},
     };
     return t;
 }
@@ -84,6 +94,7 @@ void Eye_SurgeryView_ZOOM::create_Character() {
     targetMarker = addSprite(this, "targetMarker", "CloseNormal.png", {169, 568}, 100);
     targetMarker->setVisible(false);
     closeUpLineSprite = addSprite(patientLayer, "closeUpLineSprite", "Eye_surgery_Zoom_Line.png", {403, 588});
+    bringCloseUpToLife(*this, patientLayer, kEyeCloseUp);
 
     // The first step rubs the medicine on the lid: the pointer starts there.
     hintSprite = addHintSprite(kMedicineAt);

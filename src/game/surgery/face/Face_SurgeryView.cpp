@@ -43,7 +43,7 @@ const SurgeryTable<Face_SurgeryView>& Face_SurgeryView::table() {
              .iconLeavesTray = true,
              .heldLoop = "laser gun.mp3",
              .treatAt = Offset{333, 753},  // the first spot
-             .reaction = {ReactFace::Squint, ReactMove::None}},
+             .reaction = {ReactFace::Squint, ReactMove::Flinch}},
             {.icon = &F::creamIcon,
              .held = &F::creamInUse,
              .heldOffset = {20, 50},

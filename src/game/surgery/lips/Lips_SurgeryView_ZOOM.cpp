@@ -2,6 +2,8 @@
 // wound and the four close-up tools).
 #include "game/surgery/lips/Lips_SurgeryView_ZOOM.h"
 
+#include "game/surgery/close_up_life.h"
+
 namespace kelmora {
 
 const SurgeryTable<Lips_SurgeryView_ZOOM>& Lips_SurgeryView_ZOOM::table() {
@@ -23,7 +25,8 @@ const SurgeryTable<Lips_SurgeryView_ZOOM>& Lips_SurgeryView_ZOOM::table() {
                      .loopSlot = &Z::rubSoundId,
                      .next = &Z::knifeIcon},
              .afterPickUp = &Z::dimTray,
-             .onPutAway = &Z::showHint},
+             .onPutAway = &Z::showHint,
+             .reaction = {ReactFace::Giggle, ReactMove::Wiggle}},
             // The knife, the syringe and the needle rest at the lips until
             // pressed; each moves the target first.
             {.icon = &Z::knifeIcon,
@@ -37,7 +40,8 @@ const SurgeryTable<Lips_SurgeryView_ZOOM>& Lips_SurgeryView_ZOOM::table() {
                       .press = &Z::pressKnife},
              .afterPickUp = &Z::pointAtTarget,
              .beforeMove = &Z::aimAtLips,
-             .treatAt = Offset{314, 435}},
+             .treatAt = Offset{314, 435},
+             .reaction = {ReactFace::Wince, ReactMove::Flinch}},
             {.icon = &Z::syringeIcon,
              .held = &Z::syringeInUse,
              .heldOffset = {120, -20},
@@ -48,7 +52,8 @@ const SurgeryTable<Lips_SurgeryView_ZOOM>& Lips_SurgeryView_ZOOM::table() {
                       .pointAt = Offset{105, 523},
                       .press = &Z::pressSyringe},
              .afterPickUp = &Z::aimAtWound,
-             .treatAt = Offset{382, 433}},  // the wound
+             .treatAt = Offset{382, 433},  // the wound
+             .reaction = {ReactFace::Wince, ReactMove::Flinch}},
             {.icon = &Z::threadIcon,
              .held = &Z::needleInUse,
              .heldOffset = {-50, 0},
@@ -58,9 +63,12 @@ const SurgeryTable<Lips_SurgeryView_ZOOM>& Lips_SurgeryView_ZOOM::table() {
                       .at = {495, 519},
                       .press = &Z::sewStitch},
              .afterPickUp = &Z::aimAtStitches,
-             .treatAt = Offset{444, 435}},  // where the stitches go
+             .treatAt = Offset{444, 435},  // where the stitches go
+             .reaction = {ReactFace::Smile, ReactMove::Hop}},
         },
         .onFinished = &Z::finale,
+        // The front view left the patient calmer; the last stitch delights them.
+        .mood = {Mood::Calmer, Mood::Delighted},
     };
     return t;
 }
@@ -78,6 +86,7 @@ void Lips_SurgeryView_ZOOM::create_Character() {
     layer->setPosition(0, 0);
     layer->setOpacity(0);
     lipsLayer = addChild(std::move(layer), 0);
+    bringCloseUpToLife(*this, lipsLayer, kLipsCloseUp);
 
     targetMarker = addSprite(this, "targetMarker", "CloseNormal.png", {385, 435}, 100);
     targetMarker->setVisible(false);
