@@ -6,10 +6,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include "sim/surgery_steps.h"
 
@@ -218,6 +224,79 @@ TEST_P(Finale, LeavesThePanelWorking) {
     Trace t = s.run();
     ASSERT_EQ(t.exitCode, 0) << t.errors;
     EXPECT_EQ(t.scenes().back(), "Level_Screen");
+}
+
+// Runs of this scope are shown on a surface of the given shape.
+struct PhoneShape {
+    PhoneShape(int w, int h) { simtest::setDefaultSurface(w, h); }
+    ~PhoneShape() { simtest::setDefaultSurface(0, 0); }
+};
+
+// The payoff as a child sees it on a phone: from the card on, the whole happy
+// patient dances, so no two shots 0.25 s apart are the same for five seconds.
+TEST_P(Finale, TheWholeHappyPatientMovesInEveryFrameForFiveSeconds) {
+    const Ending& e = GetParam();
+    PhoneShape shape(390, 844);
+    double from = 0;
+    simtest::Session s = e.wholePatient ? simtest::Session(simtest::face::kScene) : e.play(from);
+    if (e.wholePatient) {
+        // The face's playthrough waits on past its last step: here the shots
+        // start with it.
+        simtest::face::inject(s);
+        simtest::face::treatAll(s, "laserIcon", "laserSpots");
+        simtest::face::treatAll(s, "creamIcon", "laserSpots");
+        s.wait(1.0);
+        simtest::face::treatAll(s, "pimpleRemoverIcon", "pimples");
+        simtest::treatSpots(s, "budsIcon", "pimples", 3);
+    }
+    const std::string dir = (std::filesystem::temp_directory_path() /
+                             ("kelmora-finale-" + std::to_string(getpid()) + "-" + std::string(1, e.name[0])))
+                                .string();
+    std::filesystem::create_directories(dir);
+    const double first = s.scriptTime();
+    constexpr int kShots = 36;  // 9 s
+    for (int i = 0; i < kShots; ++i) s.wait(0.25).add("shot " + dir + "/" + std::to_string(i) + ".png").snapshot();
+    Trace t = s.run();
+    ASSERT_EQ(t.exitCode, 0) << t.errors;
+    double card = simtest::firstTime(t, "particle", first - 3, "file", "dress.plist");
+    ASSERT_GE(card, 0) << "no finale";
+    auto bytes = [&dir](int i) {
+        std::ifstream in(dir + "/" + std::to_string(i) + ".png", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    int pairs = 0, moving = 0;
+    for (int i = 1; i < kShots; ++i) {
+        double at = first + 0.25 * (i + 1);
+        if (at <= card + 0.25 || at > card + 5.0 + 1e-6) continue;
+        ++pairs;
+        if (bytes(i - 1) != bytes(i)) ++moving;
+        else ADD_FAILURE() << "still from " << at - 0.25 - card << " s to " << at - card << " s after the card";
+    }
+    std::filesystem::remove_all(dir);
+    EXPECT_GE(pairs, 19);
+    EXPECT_EQ(moving, pairs);
+
+    // The patient stands whole in the upper screen: the dancing figure is
+    // the scene's own, or one brought in over the close-up.
+    const Json* dancer = t.node(e.wholePatient ? "patientBody" : "finalePatient");
+    ASSERT_NE(dancer, nullptr);
+    EXPECT_TRUE((*dancer)["visible"].get<bool>());
+}
+
+// On every shape, the card stands above the tray and leaves all of it in sight.
+TEST_P(Finale, TheCardNeverCoversTheTray) {
+    const Ending& e = GetParam();
+    for (auto [w, h] : {std::pair{390, 844}, std::pair{768, 1024}, std::pair{1024, 768}, std::pair{1170, 2532}}) {
+        PhoneShape shape(w, h);
+        double from = 0;
+        simtest::Session s = e.play(from);
+        s.wait(kThanksAt + 2);
+        Trace t = s.look();
+        ASSERT_EQ(t.exitCode, 0) << t.errors;
+        Box card = simtest::world(t.get("finaleCard")), tray = simtest::world(t.get("bottomPanelSprite"));
+        EXPECT_GE(card.y, tray.y + tray.h) << w << " x " << h << ": the card reaches down onto the tray";
+        EXPECT_GT(card.w, 150) << "a card still big enough to read";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySurgery, Finale, ::testing::ValuesIn(endings()),
