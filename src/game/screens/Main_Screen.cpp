@@ -23,7 +23,9 @@ bool Main_Screen::init() {
 
     auto panel = Baby_setting_panel::create();
     if (panel) {
-        panel->setPosition(-50 * designScaleX(), 850 * designScaleY() + topEdgeLift(kTitleSqueezeY));
+        // 20 points in from the left edge, so the column of buttons never
+        // sits flush against a phone's edge.
+        panel->setPosition(-30 * designScaleX(), 850 * designScaleY() + topEdgeLift(kTitleSqueezeY));
         Mainscreen_setting = addChild(std::move(panel), 100);
     }
 
@@ -52,6 +54,11 @@ bool Main_Screen::init() {
 
     playButton = addDesignSprite(this, "playButton", "Main_Screen_play_button.png", {603, 321});
     playButton->runAction(kel::repeatForever(kel::rotateBy(4, 360)));
+    // The play sign stays upright on the turning button: it turns back as fast.
+    auto sign = kel::Sprite::create("Main_Screen_play_sign.png");
+    sign->setName("playSign");
+    sign->setPosition(playButton->contentSize().width / 2, playButton->contentSize().height / 2);
+    playButton->addChild(std::move(sign))->runAction(kel::repeatForever(kel::rotateBy(4, -360)));
 
     setScaleY(kTitleSqueezeY);
     backgroundSprite->setScaleY(designScaleY() * kBackgroundStretchY);
