@@ -125,7 +125,7 @@ std::vector<ToolStep<D>> FrontViewProcedure<D>::frontViewTools(const FrontViewSt
 template <class D>
 void FrontViewProcedure<D>::create_tool() {
     this->makeToolPanel();
-    const kel::Vec2 waiting{1200, 481};
+    const kel::Vec2 waiting{this->offStageX(), 481};
     // Icons stand on the strip's first page: the scaled 768 plus an unscaled x.
     toolProbe = this->addSprite(patientLayer, "toolProbe", "CloseNormal.png", waiting, 202);
     toolProbe->setVisible(false);
@@ -191,7 +191,9 @@ void FrontViewProcedure<D>::pressPencil() {
     if (v.pencilHums) this->playToolLoop(loopSoundId, "laser gun.mp3");
     std::vector<kel::ActionPtr> path;
     for (const PathLeg& leg : v.pencilPath)
-        path.push_back(leg.kind == PathLeg::To ? kel::moveTo(leg.seconds, design(leg.x, leg.y))
+        // A leg to the parking place goes past a wide screen's right edge too.
+        path.push_back(leg.kind == PathLeg::To
+                           ? kel::moveTo(leg.seconds, design(leg.x >= this->kOffStageX ? this->offStageX(leg.x) : leg.x, leg.y))
                                                : kel::moveBy(leg.seconds, design(leg.x, leg.y)));
     if (v.pencilHums) path.push_back(kel::call([this] { this->stop_sound(); }));
     path.push_back(kel::call([this] { this->Tool_Effect(towelIcon); }));
@@ -250,7 +252,7 @@ void FrontViewProcedure<D>::layTowel() {
     this->pauseInput(1.2f);
     lampArmed = true;
     faceTowelSprite->setVisible(true);
-    towelInUse->setPosition(design(1200, 473));
+    towelInUse->setPosition(design(this->offStageX(), 473));
     hintSprite->setPosition(lampSprite->position());
     this->Tool_Desable();
     // The towel's step is over before the lamp is offered, so the session

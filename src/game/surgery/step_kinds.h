@@ -41,7 +41,7 @@ void SurgeryScene<D>::rub(const ToolStep<D>& step) {
     (self().*step.icon)->setVisible(true);
     partice();
     kel::Sprite* held = self().*step.held;
-    held->setPosition(1200 * designScaleX(), held->position().y);
+    held->setPosition(offStageX() * designScaleX(), held->position().y);
     Tool_Desable();
     Tool_Effect(self().*r.next);
     if (r.onDone) (self().*r.onDone)();
@@ -93,7 +93,7 @@ void SurgeryScene<D>::treatSpot(const ToolStep<D>& step) {
     kel::Sprite* next = s.next ? self().*s.next : nullptr;
     pauseInput();
     kel::Sprite* held = self().*step.held;
-    held->runAction(kel::moveTo(1.0, {1200 * designScaleX(), held->position().y * designScaleY()}));
+    held->runAction(kel::moveTo(1.0, {offStageX() * designScaleX(), held->position().y * designScaleY()}));
     (self().*step.icon)->setVisible(true);
     Tool_Desable();
     if (next) Tool_Effect(next);

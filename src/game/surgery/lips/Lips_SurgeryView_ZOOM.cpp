@@ -95,7 +95,7 @@ void Lips_SurgeryView_ZOOM::create_Character() {
 
 void Lips_SurgeryView_ZOOM::create_tool() {
     makeToolPanel();
-    const kel::Vec2 parked{1200, 481};
+    const kel::Vec2 parked{offStageX(), 481};
 
     toolProbe = addSprite(this, "toolProbe", "CloseNormal.png", parked, 202);
     toolProbe->setVisible(false);
