@@ -277,6 +277,87 @@ INSTANTIATE_TEST_SUITE_P(FiveShapes, TrayByFinger, testing::ValuesIn(trayCases()
     return std::string(info.param.tray.scene) + "_" + shapeName(info.param.shape);
 });
 
+// Tools further on, with offsets of their own from the finger: the same, at
+// the five shapes.
+struct LaterTool {
+    const char* name;
+    const char* scene;
+    void (*reach)(Session&);
+    TrayCase tray;  // icon and held sprite (scene and neighbour unused)
+    double fingerX = 120;  // where the finger goes up and down, clear of the tool's target
+};
+
+const LaterTool kLaterTools[] = {
+    {"eye_syringe", "Eye_SurgeryView", [](Session& s) { eye::waitForPanel(s), eye::wipe(s); },
+     {"", "syringeIcon", "syringeInUse", ""}},
+    {"eye_zoom_laser", "Eye_SurgeryView_ZOOM", [](Session& s) { eyeZoom::waitForPanel(s), eyeZoom::rubIn(s); },
+     {"", "laserIcon", "laserInUse", ""}},
+    {"face_laser", "Face_SurgeryView", [](Session& s) { s.wait(2.2), face::inject(s); }, {"", "laserIcon", "laserInUse", ""}},
+    {"lips_syringe", "Lips_SurgeryView", [](Session& s) { s.wait(2.2), lips::wipe(s); },
+     {"", "syringeIcon", "syringeInUse", ""}, 700},
+    {"lips_zoom_knife", "Lips_SurgeryView_ZOOM", [](Session& s) { s.wait(2.1), lipsZoom::rubIn(s); },
+     {"", "knifeIcon", "knifeInUse", ""}},
+};
+
+struct LaterOnShape {
+    LaterTool tool;
+    Shape shape;
+};
+void PrintTo(const LaterOnShape& c, std::ostream* os) { *os << c.tool.name << " " << shapeName(c.shape); }
+
+std::vector<LaterOnShape> laterCases() {
+    std::vector<LaterOnShape> all;
+    for (const LaterTool& t : kLaterTools)
+        for (Shape s : kShapes) all.push_back({t, s});
+    return all;
+}
+
+class LaterToolByFinger : public testing::TestWithParam<LaterOnShape> {};
+
+TEST_P(LaterToolByFinger, PicksUpOnItsPictureAndKeepsOneOffsetFromTheFinger) {
+    const LaterOnShape& c = GetParam();
+    Session s(options(c.tool.scene, c.shape));
+    c.tool.reach(s);
+    const double scale = Layout(c.shape).scale;
+    // Both lower corners of the icon as drawn: the part the old hit area missed.
+    Box icon = world(s.node(c.tool.tray.icon));
+    for (Point p : {Point{icon.x + 3, icon.y + 3}, Point{icon.x + icon.w - 3, icon.y + 3}}) {
+        Session down = s;
+        double t0 = down.time();
+        down.down(p);
+        EXPECT_TRUE(tapped(down, t0)) << "a touch on a lower corner of the icon did not pick the tool up";
+    }
+    s.down(iconTouch(s, c.tool.tray.icon));
+    const double x = c.tool.fingerX;
+    s.move({x, 520});
+    const double heights[] = {250, 520, 800};
+    Offsets at[3];
+    for (int i = 0; i < 3; ++i) at[i] = offsetsAt(s, c.tool.tray, {x, heights[i]});
+    // For a look by eye: KELMORA_FINGER_SHOTS=DIR keeps a shot of the tool held at mid height.
+    if (const char* dir = std::getenv("KELMORA_FINGER_SHOTS")) {
+        Session shot = s;
+        shot.move({x, 520}).add("shot " + std::string(dir) + "/" + c.tool.name + "_" + shapeName(c.shape) + ".png");
+        shot.run();
+    }
+    std::printf("[finger] %-16s %-9s tool-finger offset at finger y 250 / 520 / 800: (%.1f, %.1f) (%.1f, %.1f) "
+                "(%.1f, %.1f) design points = (%.1f, %.1f) px; glow-finger (%.1f, %.1f) px at each\n",
+                c.tool.name, shapeName(c.shape).c_str(), at[0].tool.x, at[0].tool.y, at[1].tool.x, at[1].tool.y,
+                at[2].tool.x, at[2].tool.y, at[0].tool.x * scale, -at[0].tool.y * scale, at[0].glow.x * scale,
+                -at[0].glow.y * scale);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(at[i].tool.x, at[0].tool.x, 0.5) << "the tool drifts across the finger at height " << heights[i];
+        EXPECT_NEAR(at[i].tool.y, at[0].tool.y, 0.5) << "the tool drifts along the finger at height " << heights[i];
+        EXPECT_NEAR(at[i].glow.x, at[0].glow.x, 0.5) << "the glow drifts from the finger at height " << heights[i];
+        EXPECT_NEAR(at[i].glow.y, at[0].glow.y, 0.5) << "the glow drifts from the finger at height " << heights[i];
+        EXPECT_NEAR(at[i].glow.x, at[i].probe.x, 0.5) << "the glow is not where the tool works";
+        EXPECT_NEAR(at[i].glow.y, at[i].probe.y, 0.5) << "the glow is not where the tool works";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FiveShapes, LaterToolByFinger, testing::ValuesIn(laterCases()), [](const auto& info) {
+    return std::string(info.param.tool.name) + "_" + shapeName(info.param.shape);
+});
+
 // --- the buttons ------------------------------------------------------------------
 
 class ButtonsByFinger : public testing::TestWithParam<Shape> {};

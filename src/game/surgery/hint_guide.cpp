@@ -22,9 +22,10 @@ void HintGuide::restartWait() {
 }
 
 void HintGuide::update(float dt, bool inputOn) {
+    // A tool waiting on the patient for its press comes first: its icon may
+    // stay offered (to take it off again), but the press is the next step.
+    const std::optional<kel::Vec2> press = session_ && pressAt_ ? pressAt_() : std::nullopt;
     const bool offered = session_ && session_->phase() == ToolPhase::Offered && offered_;
-    const std::optional<kel::Vec2> press =
-        session_ && session_->phase() == ToolPhase::Applying && pressAt_ ? pressAt_() : std::nullopt;
     if (!inputOn || (!offered && !press)) {
         // Input went off or the tool went: a hand still gliding goes too.
         stop();
@@ -33,7 +34,7 @@ void HintGuide::update(float dt, bool inputOn) {
     if (hand_) return;
     idle_ += dt;
     if (idle_ < kIdleSeconds) return;
-    if (offered) {
+    if (!press) {
         kel::Vec2 from = scene_.convertToNodeSpace(offered_->convertToWorldSpace(
             {offered_->contentSize().width / 2, offered_->contentSize().height / 2}));
         play(from, placeToTreat_(offered_).value_or(from));

@@ -31,8 +31,8 @@ public:
     // placeToTreat: where the hand leads from an offered icon, in the scene
     // layer's space (none: the hand shows the icon itself, for a thing that
     // is pressed where it stands, like the lamp).
-    // pressAt: where a tool resting on the patient is pressed, in the same
-    // space (none: no tool rests).
+    // pressAt: where a tool resting on the patient waits for its press, in
+    // the same space (none: no tool rests); the hand then taps it there.
     HintGuide(kel::Node& scene, std::function<std::optional<kel::Vec2>(kel::Sprite* icon)> placeToTreat,
               std::function<std::optional<kel::Vec2>()> pressAt)
         : scene_(scene), placeToTreat_(std::move(placeToTreat)), pressAt_(std::move(pressAt)) {}

@@ -302,12 +302,15 @@ private:
         kel::Sprite* ring = self().hintSprite;
         return within(*(self().*step.held), world) || (ring && restsNow(step) && within(*ring, world));
     }
-    // The step's tool lies on the patient, still, and waits for its press
-    // (its flag stays set once it has first rested).
+    // The step's tool lies on the patient, still, and waits for its press.
+    // Its flag stays set once it has first rested, so the tool must also be
+    // in sight and not on its way anywhere (pressed, it moves off the screen).
     bool restsNow(const ToolStep<D>& step) const {
         const D& d = static_cast<const D&>(*this);
-        return step.kind == StepKind::RestThenPress && d.*step.rest.placed && toolSession.phase() == ToolPhase::Applying &&
-               (d.*step.held)->numberOfRunningActions() == 0;
+        if (step.kind != StepKind::RestThenPress || !(d.*step.rest.placed)) return false;
+        const kel::Sprite* held = d.*step.held;
+        return held->isVisibleInTree() && held->numberOfRunningActions() == 0 &&
+               drawnBox(*held).intersectsRect(kel::Director::instance().visibleArea()) && toolSession.held() == 0;
     }
 
     void touchMoved(const kel::Touch& touch) {
