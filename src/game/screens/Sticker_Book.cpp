@@ -1,6 +1,8 @@
 #include "game/screens/Sticker_Book.h"
 
 #include <cmath>
+#include <iterator>
+#include <string>
 
 #include "engine/action.h"
 #include "engine/audio.h"
@@ -58,9 +60,10 @@ bool Sticker_Book::init() {
     bookSprite = addDesignSprite(this, "bookSprite", "Sticker_Book_Pages.png", kBookAt);
     pageHeading = addDesignSprite(this, "pageHeading", stickerPages().front().heading, kHeadingAt, 2);
     pageHeading->setScale(kHeadingScale * designScaleX(), kHeadingScale * designScaleY());
-    for (kel::Vec2 at : kPlaceAt) {
-        stickerPlaces.push_back(addDesignSprite(this, "stickerPlace", "Sticker_Place.png", at, 1));
-        stickerSprites.push_back(addDesignSprite(this, "stickerSprite", stickerArtwork("eye", 0), at, 2));
+    for (size_t i = 0; i < std::size(kPlaceAt); ++i) {
+        const std::string n = "[" + std::to_string(i) + "]";
+        stickerPlaces.push_back(addDesignSprite(this, "stickerPlaces" + n, "Sticker_Place.png", kPlaceAt[i], 1));
+        stickerSprites.push_back(addDesignSprite(this, "stickerSprites" + n, stickerArtwork("eye", 0), kPlaceAt[i], 2));
     }
     previousPageButton = addDesignSprite(this, "previousPageButton", "Sticker_Book_Next.png", {150, kArrowY}, 3);
     previousPageButton->setScaleX(-previousPageButton->scaleX());  // the same arrow, pointing back
