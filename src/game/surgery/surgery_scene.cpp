@@ -14,11 +14,11 @@ constexpr float kTrayClearance = 172 - 24;
 }  // namespace
 
 void SurgerySceneBase::addSettingsPanel(Setting_Playarea** panelGlobal) {
-    setting_panel_open_mode = 3;
+    gameState().setting_panel_open_mode = 3;
     auto panel = Setting_Playarea::create();
     if (!panel) return;
     // High enough that the open row of buttons clears the patient's cap.
-    panel->setPosition(0, designScaleY() * 870 + static_cast<float>(i5_height) + topEdgeLift(layerSqueeze()));
+    panel->setPosition(0, designScaleY() * 870 + static_cast<float>(gameState().i5_height) + topEdgeLift(layerSqueeze()));
     settingsPanel_ = addChild(std::move(panel), 10);
     if (panelGlobal) keepSettingsPanel(panelGlobal, settingsPanel_);
 }
