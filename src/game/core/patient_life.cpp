@@ -7,6 +7,7 @@
 #include "engine/audio.h"
 #include "engine/random.h"
 #include "engine/sprite.h"
+#include "game/core/visits.h"
 
 namespace kelmora {
 
@@ -41,6 +42,9 @@ PatientLife* PatientLife::attach(kel::Node& scene, LifeParts parts) {
     auto life = std::make_unique<PatientLife>();
     life->setName("patientLife");
     life->parts_ = std::move(parts);
+    // The blink's art as the visit's patient has it.
+    if (kel::Sprite* blink = life->parts_.blink; blink && life->parts_.surgery && blink->imageName())
+        blink->setTexture(patientArt(*blink->imageName(), life->parts_.surgery));
     if (kel::Node* body = life->parts_.body) {
         life->baseScale_ = {body->scaleX(), body->scaleY()};
         life->basePosition_ = body->position();
@@ -109,7 +113,7 @@ void PatientLife::showFace() {
     }
     for (auto [sprite, image] : {std::pair{parts_.brows, brows}, std::pair{parts_.mouth, mouth}}) {
         if (!sprite) continue;
-        if (image) sprite->setTexture(image);
+        if (image) sprite->setTexture(parts_.surgery ? patientArt(image, parts_.surgery) : std::string(image));
         sprite->setVisible(image != nullptr);
     }
     // Cheeks: none while worried, then rosier with every stage.

@@ -59,6 +59,10 @@ struct LifeParts {
     kel::Sprite* mouth = nullptr;
     kel::Sprite* cheeks = nullptr;      // rosier with every stage
     const FaceArt* face = nullptr;
+    // The surgery whose visit brings the patient (game/core/visits.h): the
+    // face's art is that patient's copy where a later patient has one (their
+    // own skin round the brows and mouth). Null: the art as named.
+    const char* surgery = nullptr;
 };
 
 class PatientLife : public kel::Node {

@@ -24,12 +24,14 @@ const FaceArt kLipsCloseUpFace{
 }  // namespace
 
 const CloseUpLook kEyeCloseUp{.face = &kEyeCloseUpFace,
+                              .surgery = "eye",
                               .browsAt = {390, 827},
                               .cheeks = "CloseUp_Eye_Cheeks.png",
                               .cheeksAt = {400, 339.5f},
                               .flutter = "CloseUp_Eye_Flutter.png",
                               .flutterAt = {404, 614.5f}};
 const CloseUpLook kLipsCloseUp{.face = &kLipsCloseUpFace,
+                               .surgery = "lips",
                                .cheeks = "CloseUp_Lips_Cheeks.png",
                                .cheeksAt = {384, 552},
                                .mouthAt = {384, 489.5f}};
@@ -48,6 +50,7 @@ void bringCloseUpToLife(SurgerySceneBase& scene, kel::Node* layer, const CloseUp
     life.breath = 0.008f;
     life.sway = 0;
     life.face = look.face;
+    life.surgery = look.surgery;
     if (look.cheeks) life.cheeks = addDesignSprite(face, "closeUpCheeks", look.cheeks, look.cheeksAt);
     if (look.face->brows[0]) life.brows = addDesignSprite(face, "closeUpBrows", look.face->brows[0], look.browsAt);
     if (look.face->mouth[kMoodStages - 1])

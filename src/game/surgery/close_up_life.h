@@ -19,6 +19,7 @@ class SurgerySceneBase;
 
 struct CloseUpLook {
     const FaceArt* face;
+    const char* surgery;   // whose visit brings the patient (game/core/visits.h)
     kel::Vec2 browsAt{};   // where the face's brows stand (design point), if it has any
     const char* cheeks = nullptr;
     kel::Vec2 cheeksAt{};

@@ -8,14 +8,17 @@
 #include "engine/particles.h"
 #include "engine/sprite.h"
 #include "game/core/patient_life.h"
+#include "game/core/visits.h"
 #include "game/core/game_state.h"
+#include "game/core/visits.h"
+#include "game/surgery/sticker_award.h"
 
 namespace kelmora {
 
-const FinaleLook kEyeFinale{"Finale_Eye_Before.png", "Finale_Eye_After.png", "Finale_Eye_Open.png", {405, 602},
+const FinaleLook kEyeFinale{"Finale_Eye_Before.png", "Finale_Eye_After.png", "Finale_Eye_Open.png", {405, 602}, "eye",
                             &kEyePatient};
-const FinaleLook kFaceFinale{"Finale_Face_Before.png", "Finale_Face_After.png"};
-const FinaleLook kLipsFinale{"Finale_Lips_Before.png", "Finale_Lips_After.png", "Finale_Lips_Smile.png", {369, 509},
+const FinaleLook kFaceFinale{"Finale_Face_Before.png", "Finale_Face_After.png", nullptr, {}, "face"};
+const FinaleLook kLipsFinale{"Finale_Lips_Before.png", "Finale_Lips_After.png", "Finale_Lips_Smile.png", {369, 509}, "lips",
                              &kLipsPatient};
 
 namespace {
@@ -78,6 +81,7 @@ void addSparkles(kel::Node* on, int z, float seconds) {
 // The whole patient of a close-up, happy, as the front view draws them:
 // on a round sunny stage, eyes open and lashes full, rosy, smiling.
 PatientLife* addWholePatient(kel::Node* on, kel::Node& lifeHost, const PatientLook& who, int z) {
+    auto art = [&who](const char* name) { return patientArt(name, who.surgery); };
     kel::Sprite* stage = addDesignSprite(on, "finaleStage", "Finale_Stage.png", {384, 640}, z);
     popIn(stage);
     float sx = designScaleX(), sy = designScaleY();
@@ -89,11 +93,11 @@ PatientLife* addWholePatient(kel::Node* on, kel::Node& lifeHost, const PatientLo
     node->setPosition(stands.x * sx, stands.y * sy);
     kel::Node* body = on->addChild(std::move(node), z + 1);
     addDesignSprite(body, "finaleEyeWhites", "Eye_surgery_CHAR_Eye-White-Part.png", {381, 621});
-    addDesignSprite(body, "finaleCharacter", who.character, {390, 468});
+    addDesignSprite(body, "finaleCharacter", art(who.character), {390, 468});
     addDesignSprite(body, "finaleCap", "Eye_surgery_CHAR_Cap.png", {382, 712});
     addDesignSprite(body, "finaleCheeks", "Patient_Cheeks.png", {383, 502});
     kel::Sprite* brows = addDesignSprite(body, "finaleBrows", "Patient_Brows_Delighted.png", {382, 688});
-    kel::Sprite* eyes = addDesignSprite(body, "finaleEyes", "Patient_Peek_Eyes.png", {383, 618});
+    kel::Sprite* eyes = addDesignSprite(body, "finaleEyes", art("Patient_Peek_Eyes.png"), {383, 618});
     std::vector<kel::Node*> irises;
     for (float x : {64.0f, 276.0f}) {
         auto iris = kel::Sprite::create("Patient_Peek_Iris.png");
@@ -103,7 +107,7 @@ PatientLife* addWholePatient(kel::Node* on, kel::Node& lifeHost, const PatientLo
     }
     kel::Sprite* mouth = addDesignSprite(body, "finaleMouth", "Patient_Mouth_Delighted.png", {386, 454});
     // Treated, the lids blink as calm closed eyes do.
-    kel::Sprite* lids = addDesignSprite(body, "finaleBlink", "Eye_surgery_CHAR_Eye-Close.png", {383, 618});
+    kel::Sprite* lids = addDesignSprite(body, "finaleBlink", art("Eye_surgery_CHAR_Eye-Close.png"), {383, 618});
     LifeParts parts;
     parts.body = body;
     parts.blink = lids;
@@ -112,6 +116,7 @@ PatientLife* addWholePatient(kel::Node* on, kel::Node& lifeHost, const PatientLo
     parts.mouth = mouth;
     parts.cheeks = addDesignSprite(body, "finaleRosy", "Patient_Cheeks.png", {383, 502});
     parts.face = &kFrontFace;
+    parts.surgery = who.surgery;
     PatientLife* life = PatientLife::attach(lifeHost, std::move(parts));
     // Rises in from below the tray into the upper screen.
     life->pose(0.5f, {0, -420 * sy}, 0.001f);
@@ -141,9 +146,10 @@ void playFinale(kel::Node& layer, const FinaleLook& look, FinaleCast cast) {
         stage->addChild(std::move(confetti), kConfettiZ);
 
         kel::Sprite* card = addDesignSprite(stage, "finaleCard", "Finale_Card.png", kCardAt, kCardZ);
-        kel::Sprite* before = addDesignSprite(stage, "finaleBefore", look.before,
+        const std::string surgery = look.surgery ? look.surgery : "";
+        kel::Sprite* before = addDesignSprite(stage, "finaleBefore", patientArt(look.before, surgery),
                                               {kCardAt.x - kPortraitDx, kCardAt.y}, kCardZ + 1);
-        kel::Sprite* after = addDesignSprite(stage, "finaleAfter", look.after,
+        kel::Sprite* after = addDesignSprite(stage, "finaleAfter", patientArt(look.after, surgery),
                                              {kCardAt.x + kPortraitDx, kCardAt.y}, kCardZ + 1);
         popIn(card, kCardScale);
         popIn(before, kCardScale);
@@ -181,6 +187,7 @@ void playFinale(kel::Node& layer, const FinaleLook& look, FinaleCast cast) {
         kel::call([] { kel::Audio::instance().playEffect("finale_fanfare.mp3"); }),
         kel::delay(FinaleTimes::thanks - FinaleTimes::fanfare),
         kel::call([] { kel::Audio::instance().playEffect("thank_you.mp3"); })));
+    if (look.surgery) awardSticker(layer, look.surgery, cast.panelOpensIn + FinaleTimes::sticker);
 }
 
 }  // namespace kelmora

@@ -26,6 +26,8 @@ struct FinaleLook {
     // with a little bounce. Null where the patient is seen whole.
     const char* joy = nullptr;
     kel::Vec2 joyAt{};
+    // The surgery's name for its patients and stickers (game/core/visits.h).
+    const char* surgery = nullptr;
     // Who dances in a close-up's finale (null: the scene's own patient).
     const PatientLook* patient = nullptr;
 };
@@ -39,6 +41,7 @@ struct FinaleTimes {
     static constexpr float card = 0.5f;      // confetti and the card, after the star ring has opened
     static constexpr float fanfare = 1.0f;   // after the praise word
     static constexpr float thanks = 2.6f;    // after the fanfare
+    static constexpr float sticker = 4.0f;   // the patient's sticker, once "Thank you!" is said
     static constexpr float dance = 6.5f;     // how long the patient dances, from the card on
 };
 

@@ -1,12 +1,13 @@
 #include "game/surgery/front_patient.h"
 
+#include "game/core/visits.h"
 #include "game/surgery/surgery_scene.h"
 
 namespace kelmora {
 
-const PatientLook kEyePatient{"Eye_surgery_CHAR_Character.png", "Eye_Patient_Eye-Close.png", "Eye_Patient_Lips.png"};
-const PatientLook kFacePatient{"Face_Patient_Character.png", "Eye_surgery_CHAR_Eye-Close.png", "Eye_surgery_CHAR_Lips.png"};
-const PatientLook kLipsPatient{"Lips_Patient_Character.png", "Eye_surgery_CHAR_Eye-Close.png", "Lips_Patient_Lips.png",
+const PatientLook kEyePatient{"Eye_surgery_CHAR_Character.png", "Eye_Patient_Eye-Close.png", "Eye_Patient_Lips.png", "eye"};
+const PatientLook kFacePatient{"Face_Patient_Character.png", "Eye_surgery_CHAR_Eye-Close.png", "Eye_surgery_CHAR_Lips.png", "face"};
+const PatientLook kLipsPatient{"Lips_Patient_Character.png", "Eye_surgery_CHAR_Eye-Close.png", "Lips_Patient_Lips.png", "lips",
                                &kFrontFaceBrows};
 
 namespace {
@@ -34,19 +35,18 @@ void FrontPatient::addPatientLayerEyesAndTarget(SurgerySceneBase& scene, kel::Ve
     eyeWhiteSprite = S::addSprite(patientBody, "eyeWhiteSprite", "Eye_surgery_CHAR_Eye-White-Part.png", {381, 621});
     leftEyeBallSprite = S::addSprite(patientBody, "leftEyeBallSprite", "Eye_surgery_CHAR_Left-Eye-Ball.png", {277, 621});
     rightEyeBallSprite = S::addSprite(patientBody, "rightEyeBallSprite", "Eye_surgery_CHAR_Right-Eye-Ball.png", {489, 622});
-    targetMarker = S::addSprite(patientLayer, "targetMarker", "CloseNormal.png", target, 202);
-    targetMarker->setVisible(false);
-    hintSprite = scene.addHintSprite(target);
+    scene.addTargetMarker(patientLayer, target, 202);
+    scene.addHintSprite(target);
 }
 
 void FrontPatient::addPatientHead(const PatientLook& look) {
     using S = SurgerySceneBase;
-    characterSprite = S::addSprite(patientBody, "characterSprite", look.character, {390, 468});
+    characterSprite = S::addSprite(patientBody, "characterSprite", patientArt(look.character, look.surgery), {390, 468});
     capSprite = S::addSprite(patientBody, "capSprite", "Eye_surgery_CHAR_Cap.png", {382, 712});
     eyeBrowSprite = S::addSprite(patientBody, "eyeBrowSprite", "Eye_surgery_CHAR_Eye-Brow.png", {382, 688});
-    eyeCloseSprite = S::addSprite(patientBody, "eyeCloseSprite", look.closedEyes, {383, 618});
+    eyeCloseSprite = S::addSprite(patientBody, "eyeCloseSprite", patientArt(look.closedEyes, look.surgery), {383, 618});
     // Over the drawn brows and lids: the brows of the mood, the eyes that peek.
-    moodCheeks = S::addSprite(patientBody, "moodCheeks", "Patient_Cheeks.png", {383, 487});
+    moodCheeks = S::addSprite(patientBody, "moodCheeks", "Patient_Cheeks.png", {383, 502});
     moodBrows = S::addSprite(patientBody, "moodBrows", "Patient_Brows_Worried.png", {382, 688});
     peekEyes = S::addSprite(patientBody, "peekEyes", "Patient_Peek_Eyes.png", {383, 618});
     // The irises ride on the open eyes, in the eyes' own pixels.
@@ -75,6 +75,7 @@ void FrontPatient::addPatientLips(const PatientLook& look) {
     life.mouth = moodMouth;
     life.cheeks = moodCheeks;
     life.face = look.face;
+    life.surgery = look.surgery;
     scene_->patientLife = PatientLife::attach(*scene_, std::move(life));
 }
 

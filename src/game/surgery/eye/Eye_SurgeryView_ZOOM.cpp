@@ -28,11 +28,13 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
                      .loopSound = "towel_playing.mp3",
                      .loopSlot = &Z::loopSoundId,
                      .quietOffTarget = true,
-                     .next = &Z::laserIcon,
-                     .onDone = &Z::hideHintAtLaserTarget},
+                     .onDone = &Z::hintAtLaserTarget},
              .iconLeavesTray = true,
              .onPutAway = &Z::showHint,
+             .end = {.burst = burstAtOnce()},
              .reaction = {ReactFace::Giggle, ReactMove::Wiggle}},
+            // The laser, the cream and the scissors sweep across the eye;
+            // the next tool comes once the sweep has taken the tool away.
             // The laser and scissors offsets are points, the others design units.
             {.icon = &Z::laserIcon,
              .held = &Z::laserInUse,
@@ -43,6 +45,7 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
              .heldLoop = "laser gun.mp3",  // it hums for as long as it is held
              .afterPickUp = &Z::showHint,
              .onContact = &Z::laserEye,
+             .end = {.offerWhenToolLeaves = true, .burst = burstAfter(2.0f)},
              .reaction = {ReactFace::Squint, ReactMove::Flinch}},
             {.icon = &Z::creamTubeIcon,
              .held = &Z::creamTubeInUse,
@@ -50,8 +53,9 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
              .probeOffset = {60, 130},
              .iconLeavesTray = true,
              .afterPickUp = &Z::showHint,
+             .onMeet = &Z::squeezeTube,
              .onContact = &Z::applyCream,
-             // Over well before the burst 2 s later.
+             .end = {.offerWhenToolLeaves = true, .burst = burstAfter(2.0f)},
              .reaction = {ReactFace::Oh, ReactMove::Flinch, "react_ooh_cold.mp3"}},
             {.icon = &Z::scissorsIcon,
              .held = &Z::scissorsInUse,
@@ -60,9 +64,12 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
              .iconLeavesTray = true,
              .beforePickUp = &Z::startSnipping,
              .afterPickUp = &Z::showHint,
+             .onMeet = &Z::scatterLashBits,
              .onContact = &Z::cutLashes,
+             .end = {.offerWhenToolLeaves = true, .burst = burstAfter(2.0f)},
              .reaction = {ReactFace::Giggle, ReactMove::Wiggle}},
-            // The plate clears the eyelashes: the target moves to them.
+            // The plate clears the eyelashes (the target moves to them):
+            // the last step, its burst on the next frame.
             {.icon = &Z::plateIcon,
              .held = &Z::plateInUse,
              .heldOffset = {20, 0},
@@ -70,6 +77,7 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
              .onContact = &Z::clearLashes,
              .onPutAway = &Z::emptyPlate,
              .treatAt = Offset{448, 527},  // the lashes
+             .end = {.burst = burstAfter(0)},
              .reaction = {ReactFace::Smile, ReactMove::Hop}},
         },
         .loopingSoundId = &Z::loopSoundId,
@@ -77,6 +85,7 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
         .toolEffectStopsLoop = true,
         .onFinished = &Z::finale,
         .logsViewPoint = true,
+        .surgery = "eye",
         // The front view left the patient calmer; the last step delights them.
         .mood = {Mood::Calmer, Mood::Delighted},
     };
@@ -91,13 +100,12 @@ void Eye_SurgeryView_ZOOM::create_Character() {
     layer->setOpacity(0);  // the fill only; the overlays keep their own opacity
     patientLayer = addChild(std::move(layer), 0);
 
-    targetMarker = addSprite(this, "targetMarker", "CloseNormal.png", {169, 568}, 100);
-    targetMarker->setVisible(false);
+    addTargetMarker(this, {169, 568}, 100);
     closeUpLineSprite = addSprite(patientLayer, "closeUpLineSprite", "Eye_surgery_Zoom_Line.png", {403, 588});
     bringCloseUpToLife(*this, patientLayer, kEyeCloseUp);
 
     // The first step rubs the medicine on the lid: the pointer starts there.
-    hintSprite = addHintSprite(kMedicineAt);
+    addHintSprite(kMedicineAt);
 
     eyeLashSprite = addSprite(patientLayer, "eyeLashSprite", "Eye_surgery_Zoom_Eye-Lash-1.png", {448, 527});
     medicineSprite = addSprite(patientLayer, "medicineSprite", "Eye_surgery_Zoom_Eye-Medicine-Applie.png", kMedicineAt);
@@ -110,12 +118,11 @@ void Eye_SurgeryView_ZOOM::create_Character() {
 
 void Eye_SurgeryView_ZOOM::create_tool() {
     makeToolPanel();
-    const kel::Vec2 waiting{1200, 481};
+    const kel::Vec2 waiting{offStageX(), 481};
     // The cotton icon alone stands at a plain design point; the others add
     // an unscaled x to the scaled 768.
 
-    toolProbe = addSprite(this, "toolProbe", "CloseNormal.png", waiting, 202);
-    toolProbe->setVisible(false);
+    addToolProbe(this, waiting);
     cottonIcon = addSprite(toolPanel, "cottonIcon", "Eye_surgery_Zoom_Cotton-Use.png", {868, 230});
     cottonInUse = addSprite(patientLayer, "cottonInUse", "Eye_surgery_Zoom_Cotton-Use.png", waiting, 100);
     laserIcon = addToolIcon("laserIcon", "Eye_surgery_Zoom_Laser-Tool_Penal.png", 768, 250);

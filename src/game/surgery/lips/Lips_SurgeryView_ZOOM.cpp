@@ -22,13 +22,13 @@ const SurgeryTable<Lips_SurgeryView_ZOOM>& Lips_SurgeryView_ZOOM::table() {
              .kind = StepKind::Rub,
              .rub = {.progress = &Z::medicineRubs,
                      .loopSound = "towel_playing.mp3",
-                     .loopSlot = &Z::rubSoundId,
-                     .next = &Z::knifeIcon},
-             .afterPickUp = &Z::dimTray,
+                     .loopSlot = &Z::rubSoundId},
              .onPutAway = &Z::showHint,
+             .end = {.burst = burstAtOnce()},
              .reaction = {ReactFace::Giggle, ReactMove::Wiggle}},
             // The knife, the syringe and the needle rest at the lips until
-            // pressed; each moves the target first.
+            // pressed; each moves the target first. The next tool comes once
+            // the knife or the syringe has left.
             {.icon = &Z::knifeIcon,
              .held = &Z::knifeInUse,
              .heldOffset = {60, -150},
@@ -41,6 +41,7 @@ const SurgeryTable<Lips_SurgeryView_ZOOM>& Lips_SurgeryView_ZOOM::table() {
              .afterPickUp = &Z::pointAtTarget,
              .beforeMove = &Z::aimAtLips,
              .treatAt = Offset{314, 435},
+             .end = {.offerWhenToolLeaves = true, .burst = burstAfter(1.2f)},
              .reaction = {ReactFace::Wince, ReactMove::Flinch}},
             {.icon = &Z::syringeIcon,
              .held = &Z::syringeInUse,
@@ -53,7 +54,10 @@ const SurgeryTable<Lips_SurgeryView_ZOOM>& Lips_SurgeryView_ZOOM::table() {
                       .press = &Z::pressSyringe},
              .afterPickUp = &Z::aimAtWound,
              .treatAt = Offset{382, 433},  // the wound
+             .end = {.offerWhenToolLeaves = true, .burst = burstAfter(1.2f)},
              .reaction = {ReactFace::Wince, ReactMove::Flinch}},
+            // The needle: one press a stitch, four stitches, and the surgery
+            // is over, with no burst.
             {.icon = &Z::threadIcon,
              .held = &Z::needleInUse,
              .heldOffset = {-50, 0},
@@ -61,11 +65,16 @@ const SurgeryTable<Lips_SurgeryView_ZOOM>& Lips_SurgeryView_ZOOM::table() {
              .kind = StepKind::RestThenPress,
              .rest = {.placed = &Z::needlePlaced,
                       .at = {495, 519},
-                      .press = &Z::sewStitch},
+                      .press = &Z::sewStitch,
+                      .presses = 4},
              .afterPickUp = &Z::aimAtStitches,
              .treatAt = Offset{444, 435},  // where the stitches go
+             .end = {.inputPause = 0.8f},
              .reaction = {ReactFace::Smile, ReactMove::Hop}},
         },
+        // Every pick-up dims the whole tray.
+        .pickUpDimsTray = true,
+        .panelOpensAfter = 1.2f,
         .onFinished = &Z::finale,
         // The front view left the patient calmer; the last stitch delights them.
         .mood = {Mood::Calmer, Mood::Delighted},
@@ -76,7 +85,7 @@ const SurgeryTable<Lips_SurgeryView_ZOOM>& Lips_SurgeryView_ZOOM::table() {
 void Lips_SurgeryView_ZOOM::initSceneContent() { stitchCount = 1; }
 
 void Lips_SurgeryView_ZOOM::beforeBackground() {
-    closeUpCharacterSprite = addSprite(this, "closeUpCharacterSprite", "Lips_ZoomView_Character.png", {384, 512});
+    closeUpCharacterSprite = addSprite(this, "closeUpCharacterSprite", patientArt("Lips_ZoomView_Character.png", "lips"), {384, 512});
 }
 
 void Lips_SurgeryView_ZOOM::create_Character() {
@@ -88,8 +97,7 @@ void Lips_SurgeryView_ZOOM::create_Character() {
     lipsLayer = addChild(std::move(layer), 0);
     bringCloseUpToLife(*this, lipsLayer, kLipsCloseUp);
 
-    targetMarker = addSprite(this, "targetMarker", "CloseNormal.png", {385, 435}, 100);
-    targetMarker->setVisible(false);
+    addTargetMarker(this, {385, 435}, 100);
     lipsSprite = addSprite(lipsLayer, "lipsSprite", "Lips_ZoomView_Lip-1.png", {369, 509});
     // The line drawn in the first scene, here at half height.
     pencilLineSprite = addSprite(lipsLayer, "pencilLineSprite", "Lips_ZoomView_Lips_View_Pencil_Line.png", {380, 434});
@@ -99,15 +107,14 @@ void Lips_SurgeryView_ZOOM::create_Character() {
     cutsSprite = addSprite(lipsLayer, "cutsSprite", "Lips_ZoomView_Cuts.png", {382, 433});
     cutsSprite->setOpacity(0);
 
-    hintSprite = addHintSprite({382, 433});
+    addHintSprite({382, 433});
 }
 
 void Lips_SurgeryView_ZOOM::create_tool() {
     makeToolPanel();
-    const kel::Vec2 parked{1200, 481};
+    const kel::Vec2 parked{offStageX(), 481};
 
-    toolProbe = addSprite(this, "toolProbe", "CloseNormal.png", parked, 202);
-    toolProbe->setVisible(false);
+    addToolProbe(this, parked);
     // The cotton icon sits higher and further left than the others; the held
     // cotton is the same artwork.
     cottonIcon = addSprite(toolPanel, "cottonIcon", "Eye_surgery_Zoom_Cotton-Use.png", {868, 230});
