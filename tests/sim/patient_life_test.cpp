@@ -102,7 +102,7 @@ TEST_P(IdleLife, BreathesSwaysAndBlinksAtUnevenTimesWithoutASound) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryPatient, IdleLife,
-    ::testing::Values(Idle{"", "titleCharacterSprite", "titleCharacterBlink", true},
+    ::testing::Values(Idle{"", "titleCharacterSprite", "titleCharacterBlink", false},
                       Idle{"Eye_SurgeryView", "patientBody", "peekEyes", true},
                       Idle{"Face_SurgeryView", "patientBody", "peekEyes", true},
                       Idle{"Lips_SurgeryView", "patientBody", "peekEyes", true},

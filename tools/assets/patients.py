@@ -184,8 +184,7 @@ HAIR = {"Eye": "#9a6240", "Face": "#d9a441", "Lips": "#b5542f"}
 PICTURES = {
     "Eye": [("Eye_surgery_CHAR_Character", True), ("Eye_Patient_Eye-Close", False),
             ("Eye_surgery_Zoom_I-Pad-Size", False), ("backdrop_eye_close_up", False),
-            ("Finale_Eye_Before", False), ("Finale_Eye_After", False)]
-           + [(f"CloseUp_Eye_Brow_{m}", False) for m in ("Worried", "Calm", "Happy", "Delighted", "Squint", "Oh")],
+            ("Finale_Eye_Before", False), ("Finale_Eye_After", False)],
     "Face": [("Face_Patient_Character", True), ("Eye_surgery_CHAR_Eye-Close", False),
              ("Finale_Face_Before", False), ("Finale_Face_After", False)]
             # the living face's parts with skin round them, one set for every surgery's patients

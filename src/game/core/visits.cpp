@@ -30,12 +30,11 @@ constexpr std::string_view kVaryingArt[] = {
     "Finale_Eye_Before.png", "Finale_Eye_After.png", "Finale_Face_Before.png", "Finale_Face_After.png",
     "Finale_Lips_Before.png", "Finale_Lips_After.png",
     // The living face's parts that show skin (the mood's brows and mouth,
-    // the peeking eyes, the eye close-up's brow).
+    // the peeking eyes).
     "Patient_Brows_Worried.png", "Patient_Brows_Calm.png", "Patient_Brows_Happy.png", "Patient_Brows_Delighted.png",
     "Patient_Brows_Squint.png", "Patient_Mouth_Worried.png", "Patient_Mouth_Calm.png", "Patient_Mouth_Happy.png",
     "Patient_Mouth_Delighted.png", "Patient_Mouth_Oh.png", "Patient_Mouth_Giggle.png", "Patient_Mouth_Wince.png",
-    "Patient_Peek_Eyes.png", "CloseUp_Eye_Brow_Worried.png", "CloseUp_Eye_Brow_Calm.png", "CloseUp_Eye_Brow_Happy.png",
-    "CloseUp_Eye_Brow_Delighted.png", "CloseUp_Eye_Brow_Squint.png", "CloseUp_Eye_Brow_Oh.png",
+    "Patient_Peek_Eyes.png",
 };
 }  // namespace
 

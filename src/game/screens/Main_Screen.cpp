@@ -42,8 +42,8 @@ bool Main_Screen::init() {
     std::vector<std::string> blink(12, "Main_screen_Character.png");
     blink.push_back("Character-Eye-Close.png");
     titleCharacterSprite->runAction(kel::repeatForever(kel::animate(std::move(blink), 0.2)));
-    // Blinks of his own between the steady ones, at uneven times, and a slow
-    // breath and sway: the closed-eye frame laid over him for a moment.
+    // Blinks of his own between the steady ones, at uneven times (the
+    // closed-eye frame laid over him for a moment), and a slow breath.
     auto lids = kel::Sprite::create("Character-Eye-Close.png");
     lids->setName("titleCharacterBlink");
     lids->setPosition(titleCharacterSprite->contentSize().width / 2, titleCharacterSprite->contentSize().height / 2);
@@ -51,7 +51,8 @@ bool Main_Screen::init() {
     LifeParts life;
     life.body = titleCharacterSprite;
     life.breath = 0.01f;
-    life.sway = 1.0f;
+    // No turn: a turned boy is resampled differently by each renderer.
+    life.sway = 0;
     life.blink = blinkLids;
     PatientLife::attach(*this, std::move(life));
 
