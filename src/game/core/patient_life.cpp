@@ -142,7 +142,9 @@ void PatientLife::update(float dt) {
     if (body) {
         float breath = parts_.breath * 0.5f * (1 - std::cos(kTwoPi * t / kBreathPeriod));
         float sway = parts_.sway * std::sin(kTwoPi * t / kSwayPeriod);
-        float sx = 1 + breath * 0.35f, sy = 1 + breath;
+        // A breath lifts the figure: only its height changes, so the
+        // columns of every image stay where they are drawn at rest.
+        float sx = 1, sy = 1 + breath;
         kel::Vec2 lift{0, 0};
         if (moveLeft_ > 0) {
             moveLeft_ = std::max(0.0f, moveLeft_ - dt);
