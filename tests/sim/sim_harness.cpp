@@ -57,7 +57,10 @@ void PackCopy::link(const std::string& file, const std::string& target) {
 
 namespace {
 int g_surfaceWidth = 0, g_surfaceHeight = 0;
+size_t g_launches = 0;
 }
+
+size_t runnerLaunches() { return g_launches; }
 
 void setDefaultSurface(int width, int height) {
     g_surfaceWidth = width;
@@ -78,6 +81,7 @@ Trace runSim(const std::string& script, const RunOptions& options) {
     const int surfaceH = options.surfaceWidth > 0 ? options.surfaceHeight : g_surfaceHeight;
     if (surfaceW > 0) cmd += " --surface " + std::to_string(surfaceW) + " " + std::to_string(surfaceH);
     cmd += " 2> '" + errPath + "'";
+    ++g_launches;
     int rc = std::system(cmd.c_str());
     Trace t;
     t.exitCode = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -308,6 +312,7 @@ public:
         ::close(pair[1]);
         if (pid < 0) return nullptr;
         run->pid_ = pid;
+        ++g_launches;
         return run;
     }
 

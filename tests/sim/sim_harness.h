@@ -52,6 +52,9 @@ struct Trace {
 };
 
 Trace runSim(const std::string& script, const RunOptions& options = {});
+// Runner processes this test program has started so far: plain runs and
+// the launches sessions step (not the copies a launch makes of itself).
+size_t runnerLaunches();
 // The surface every run without one of its own is shown on (the
 // playthroughs written for a phone's shape); 0 x 0: the runner's default.
 void setDefaultSurface(int width, int height);
@@ -154,6 +157,7 @@ public:
     Trace run() const { return play(false); }
     Trace finish() const { return run(); }
     const std::string& script() const { return script_; }
+    const RunOptions& options() const { return options_; }
 
 private:
     Trace play(bool dump) const;
