@@ -67,20 +67,44 @@ void setDefaultSurface(int width, int height) {
     g_surfaceHeight = height;
 }
 
+namespace {
+// The runner's options for a run, the same for a plain run and a stepped launch.
+std::vector<std::string> runnerArguments(const RunOptions& options) {
+    std::vector<std::string> args{"--seed", std::to_string(options.seed)};
+    if (!options.builtInAssets) {
+        args.push_back("--assets");
+        args.push_back(options.assets.empty() ? std::string(KELMORA_PACK) : options.assets);
+    }
+    if (!options.scene.empty()) {
+        args.push_back("--scene");
+        args.push_back(options.scene);
+    }
+    const int surfaceW = options.surfaceWidth > 0 ? options.surfaceWidth : g_surfaceWidth;
+    const int surfaceH = options.surfaceWidth > 0 ? options.surfaceHeight : g_surfaceHeight;
+    if (surfaceW > 0) {
+        args.push_back("--surface");
+        args.push_back(std::to_string(surfaceW));
+        args.push_back(std::to_string(surfaceH));
+    }
+    if (options.grownUp) args.push_back("--grown-up");
+    return args;
+}
+
+std::string shellWord(const std::string& word) {
+    std::string out = "'";
+    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+}  // namespace
+
 Trace runSim(const std::string& script, const RunOptions& options) {
     std::string scriptPath = tempPath(".script"), tracePath = tempPath(".trace"), errPath = tempPath(".err");
     std::ofstream(scriptPath) << script;
     // From /tmp, so that no folder of the checkout can stand in for the pack.
     const std::string binary = options.binary.empty() ? std::string(KELMORA_SIM_BINARY) : options.binary;
-    std::string cmd = "cd /tmp && '" + binary + "' --script '" + scriptPath + "' --trace '" +
-                      tracePath + "' --seed " + std::to_string(options.seed);
-    if (!options.builtInAssets)
-        cmd += " --assets '" + (options.assets.empty() ? std::string(KELMORA_PACK) : options.assets) + "'";
-    if (!options.scene.empty()) cmd += " --scene " + options.scene;
-    const int surfaceW = options.surfaceWidth > 0 ? options.surfaceWidth : g_surfaceWidth;
-    const int surfaceH = options.surfaceWidth > 0 ? options.surfaceHeight : g_surfaceHeight;
-    if (surfaceW > 0) cmd += " --surface " + std::to_string(surfaceW) + " " + std::to_string(surfaceH);
-    cmd += " 2> '" + errPath + "'";
+    std::string cmd = "cd /tmp && " + shellWord(binary) + " --script " + shellWord(scriptPath) + " --trace " + shellWord(tracePath);
+    for (const std::string& arg : runnerArguments(options)) cmd += " " + shellWord(arg);
+    cmd += " 2> " + shellWord(errPath);
     ++g_launches;
     int rc = std::system(cmd.c_str());
     Trace t;
@@ -267,25 +291,6 @@ void parseLines(const std::string& text, std::vector<Json>& into) {
         if (!line.empty()) into.push_back(Json::parse(line));
 }
 
-std::vector<std::string> runnerArguments(const RunOptions& options) {
-    std::vector<std::string> args{"--seed", std::to_string(options.seed)};
-    if (!options.builtInAssets) {
-        args.push_back("--assets");
-        args.push_back(options.assets.empty() ? std::string(KELMORA_PACK) : options.assets);
-    }
-    if (!options.scene.empty()) {
-        args.push_back("--scene");
-        args.push_back(options.scene);
-    }
-    const int surfaceW = options.surfaceWidth > 0 ? options.surfaceWidth : g_surfaceWidth;
-    const int surfaceH = options.surfaceWidth > 0 ? options.surfaceHeight : g_surfaceHeight;
-    if (surfaceW > 0) {
-        args.push_back("--surface");
-        args.push_back(std::to_string(surfaceW));
-        args.push_back(std::to_string(surfaceH));
-    }
-    return args;
-}
 }  // namespace
 
 class SteppedRun {

@@ -17,6 +17,7 @@ struct PatientLook {
     const char* character;   // body, face and hair
     const char* closedEyes;  // the closed lids
     const char* lips;
+    const char* surgery;     // whose visits bring the patients (game/core/visits.h)
 };
 extern const PatientLook kEyePatient;
 extern const PatientLook kFacePatient;

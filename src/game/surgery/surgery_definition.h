@@ -169,6 +169,9 @@ struct SurgeryTable {
     // The release's log line gives the point as the view reports it turned
     // back into screen space, rather than the touch's own location.
     bool logsViewPoint = false;
+    // The surgery whose patient the scene shows (game/core/visits.h): its
+    // background is the patient's own where later patients have one.
+    const char* surgery = nullptr;
 };
 
 }  // namespace kelmora

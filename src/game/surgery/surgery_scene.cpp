@@ -23,7 +23,7 @@ void SurgerySceneBase::addSettingsPanel(Setting_Playarea** panelGlobal) {
     if (panelGlobal) keepSettingsPanel(panelGlobal, settingsPanel_);
 }
 
-void SurgerySceneBase::addBackground(const char* artwork) {
+void SurgerySceneBase::addBackground(const std::string& artwork) {
     backgroundSprite = addSprite(this, "backgroundSprite", artwork, {384, 512}, 0);
     setBackdrop(backdropBehind(artwork));
 }

@@ -17,6 +17,7 @@
 
 #include "game/core/game_state.h"
 #include "game/core/navigation.h"
+#include "game/core/visits.h"
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -106,7 +107,7 @@ protected:
     // Sets the open direction, creates the in-play panel and keeps it, and
     // in the scene's global when the scene has one.
     void addSettingsPanel(Setting_Playarea** panelGlobal);
-    void addBackground(const char* artwork);
+    void addBackground(const std::string& artwork);
     void addBottomPanel();
     // The tall screen's squeeze and the background's stretch.
     void squeezeForTallScreen();
@@ -143,7 +144,7 @@ public:
         addSettingsPanel(t.panelGlobal);
         selectedTool = 0;
         self().beforeBackground();
-        addBackground(t.backgroundArtwork);
+        addBackground(t.surgery ? patientArt(t.backgroundArtwork, t.surgery) : std::string(t.backgroundArtwork));
         self().create_Character();
         self().create_tool();
         move_tool();

@@ -69,6 +69,7 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
         .toolEffectStopsLoop = true,
         .onFinished = &Z::finale,
         .logsViewPoint = true,
+        .surgery = "eye",
     };
     return t;
 }

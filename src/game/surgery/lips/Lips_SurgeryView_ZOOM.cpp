@@ -68,7 +68,7 @@ const SurgeryTable<Lips_SurgeryView_ZOOM>& Lips_SurgeryView_ZOOM::table() {
 void Lips_SurgeryView_ZOOM::initSceneContent() { stitchCount = 1; }
 
 void Lips_SurgeryView_ZOOM::beforeBackground() {
-    closeUpCharacterSprite = addSprite(this, "closeUpCharacterSprite", "Lips_ZoomView_Character.png", {384, 512});
+    closeUpCharacterSprite = addSprite(this, "closeUpCharacterSprite", patientArt("Lips_ZoomView_Character.png", "lips"), {384, 512});
 }
 
 void Lips_SurgeryView_ZOOM::create_Character() {
