@@ -19,9 +19,8 @@ void FrontPatient::addPatientLayerEyesAndTarget(SurgerySceneBase& scene, kel::Ve
     eyeWhiteSprite = S::addSprite(patientLayer, "eyeWhiteSprite", "Eye_surgery_CHAR_Eye-White-Part.png", {381, 621});
     leftEyeBallSprite = S::addSprite(patientLayer, "leftEyeBallSprite", "Eye_surgery_CHAR_Left-Eye-Ball.png", {277, 621});
     rightEyeBallSprite = S::addSprite(patientLayer, "rightEyeBallSprite", "Eye_surgery_CHAR_Right-Eye-Ball.png", {489, 622});
-    targetMarker = S::addSprite(patientLayer, "targetMarker", "CloseNormal.png", target, 202);
-    targetMarker->setVisible(false);
-    hintSprite = scene.addHintSprite(target);
+    scene.addTargetMarker(patientLayer, target, 202);
+    scene.addHintSprite(target);
 }
 
 void FrontPatient::addPatientHead(const PatientLook& look) {
