@@ -17,9 +17,10 @@ import org.junit.rules.TemporaryFolder;
  * The game's native library in a real JVM, driven through the host's own native methods as the
  * activity and its GL view drive it (NativeBridge), with the host's own classes on the other side:
  * AppActivity's static methods answer the game's requests and DeviceRecords keeps its records. No
- * framework runs here (that needs Robolectric or a device), so no activity is showing: the host
- * methods find none and do nothing visible, and what the tests see is the game's trace and dump.
- * Each test starts a fresh game on the title screen, as a new process does.
+ * framework runs here (that needs Robolectric or a device): the activity's part in answering the
+ * requests is played by a RecordingScreen, which keeps what the activity would show and open, and the
+ * game's part is seen in its trace and dump. Each test starts a fresh game on the title screen, as a
+ * new process does.
  */
 public abstract class BridgeTest {
     /** A phone's portrait screen, taller than the game's 3:4 frame. */
@@ -31,6 +32,10 @@ public abstract class BridgeTest {
 
     @Rule public TemporaryFolder files = new TemporaryFolder();
     protected File recordsFolder;
+    protected RecordingScreen screen;
+    protected HostRequests requests;
+    /** The activity's clock (SystemClock.elapsedRealtime), in milliseconds. */
+    protected long nowMillis = 5_000_000;
 
     @Before
     public void startGame() {
@@ -42,11 +47,15 @@ public abstract class BridgeTest {
 
     @After
     public void endGame() {
+        HostRequests.withdraw(requests);
         NativeTestHooks.endGame();
     }
 
-    /** What an activity does when it is made (again): its records, then its surface. */
+    /** What an activity does when it is made (again): its records, its host requests, its surface. */
     protected void showActivity() {
+        screen = new RecordingScreen();
+        requests = new HostRequests(screen, Runnable::run, () -> nowMillis);
+        HostRequests.show(requests);
         DeviceRecords records = new DeviceRecords(recordsFolder, line -> NativeBridge.nativeLog("store", line));
         NativeBridge.nativeInit(null, records);
         NativeBridge.nativeSurfaceCreated();

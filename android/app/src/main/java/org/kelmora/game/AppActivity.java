@@ -2,42 +2,44 @@ package org.kelmora.game;
 
 import android.app.Activity;
 import android.app.AlertDialog;
-import android.app.Dialog;
 import android.content.ActivityNotFoundException;
 import android.content.Intent;
-import android.net.Uri;
 import android.os.Bundle;
+import android.os.SystemClock;
 import android.view.View;
 import java.io.File;
-import java.lang.ref.WeakReference;
-import java.util.function.Consumer;
 
 /**
  * The game's one activity. The native game calls its five static methods (the host requests, named as
- * the game names them, "extiDialog" spelt as the game spells it) from its GL thread; each hands its
- * work to the UI thread of the activity showing. The lifecycle, the surface, touches and the back key
- * go to the game on its thread. Every link out passes the parental gate first, and opens the store
- * or the share sheet through an ordinary intent: nothing else leaves the device.
+ * the game names them, "extiDialog" spelt as the game spells it) from its GL thread; each is handed to
+ * the UI thread of the activity showing (HostRequests). The lifecycle, the surface, touches and the
+ * back key go to the game on its thread. Every link out passes the parental gate first, and opens the
+ * store or the share sheet through an ordinary intent: nothing else leaves the device.
  */
-public class AppActivity extends Activity {
+public class AppActivity extends Activity implements HostRequests.Screen {
     /** The folder of the game's device records, inside the app's private files. */
     static final String RECORDS_FOLDER = "records";
 
-    private static WeakReference<AppActivity> current = new WeakReference<>(null);
-    /** How the surface is made: the GL view on a phone; the tests, which have no GL, give their own. */
+    /** How the surface is made: the GL view; a test without GL can give its own. */
     static GameSurface.Maker surfaceMaker = KelmoraView::new;
 
     private GameSurface surface;
-    private Dialog showing;  // the exit question or the gate, at most one at a time
+    private HostRequests requests;
+    private AlertDialog leaveQuestion;
+    private AlertDialog lockedNotice;
+    private ParentalGateDialog gate;
 
     @Override
     protected void onCreate(Bundle saved) {
         super.onCreate(saved);
         NativeBridge.load();
-        current = new WeakReference<>(this);
         DeviceRecords records =
                 new DeviceRecords(new File(getFilesDir(), RECORDS_FOLDER), line -> NativeBridge.nativeLog("store", line));
         NativeBridge.nativeInit(getAssets(), records);
+        requests = new HostRequests(this, work -> runOnUiThread(() -> {
+            if (!isFinishing() && !isDestroyed()) work.run();
+        }), SystemClock::elapsedRealtime);
+        HostRequests.show(requests);
         surface = surfaceMaker.make(this);
         setContentView(surface.view());
     }
@@ -45,6 +47,7 @@ public class AppActivity extends Activity {
     @Override
     protected void onResume() {
         super.onResume();
+        HostRequests.show(requests);
         hideSystemBars();
         surface.onResume();
         surface.onGameThread(NativeBridge::nativeResume);
@@ -59,9 +62,12 @@ public class AppActivity extends Activity {
 
     @Override
     protected void onDestroy() {
-        if (showing != null) showing.dismiss();
-        showing = null;
-        if (current.get() == this) current = new WeakReference<>(null);
+        HostRequests.withdraw(requests);
+        if (requests.gateAsking()) requests.press(NativeBridge.GATE_KEY_CANCEL);
+        for (AlertDialog d : new AlertDialog[] {leaveQuestion, lockedNotice}) {
+            if (d != null) d.dismiss();
+        }
+        if (gate != null) gate.dismiss();
         super.onDestroy();
     }
 
@@ -72,7 +78,7 @@ public class AppActivity extends Activity {
         surface.onGameThread(NativeBridge::nativeBack);
     }
 
-    // --- the host requests -------------------------------------------------------------------
+    // --- the host requests, called by the game on its thread ------------------------------------
 
     /** The game carries no ad network, as children's store rules ask: nothing is shown. */
     public static void showFullAd() {
@@ -80,80 +86,68 @@ public class AppActivity extends Activity {
     }
 
     public static void extiDialog() {
-        onUi(AppActivity::askToLeave);
+        HostRequests.post("extiDialog");
     }
 
     public static void shareApp() {
-        onUi(a -> a.behindGate(a::shareLink));
+        HostRequests.post("shareApp");
     }
 
     public static void rateUs() {
-        onUi(a -> a.behindGate(a::openStorePage));
+        HostRequests.post("rateUs");
     }
 
     public static void moreGames() {
-        onUi(a -> a.behindGate(a::openMoreGames));
+        HostRequests.post("moreGames");
     }
 
-    private static void onUi(Consumer<AppActivity> work) {
-        AppActivity a = current.get();
-        if (a == null) return;
-        a.runOnUiThread(() -> {
-            if (!a.isFinishing() && !a.isDestroyed()) work.accept(a);
-        });
-    }
+    // --- what HostRequests asks to show, on the UI thread ---------------------------------------
 
-    private boolean dialogShowing() {
-        return showing != null && showing.isShowing();
-    }
-
-    private void askToLeave() {
-        if (dialogShowing()) return;
-        showing = new AlertDialog.Builder(this)
+    @Override
+    public void askToLeave() {
+        if (leaveQuestion != null && leaveQuestion.isShowing()) return;
+        leaveQuestion = new AlertDialog.Builder(this)
                 .setTitle("Kelmora")
                 .setMessage("Leave the game?")
                 .setPositiveButton("Yes", (d, which) -> finish())
                 .setNegativeButton("No", null)
                 .create();
-        showing.show();
+        leaveQuestion.show();
     }
 
-    private void behindGate(Runnable link) {
-        if (dialogShowing()) return;  // a second tap while asking asks nothing more
-        showing = ParentalGateDialog.thenOpen(this, link);
+    @Override
+    public void showGate(String question, String typed) {
+        if (gate == null) gate = new ParentalGateDialog(this, requests::press);
+        gate.show(question, typed);
     }
 
-    private void openStorePage() {
-        open(new Intent(Intent.ACTION_VIEW), "rateUs");
+    @Override
+    public void closeGate() {
+        if (gate != null) gate.dismiss();
     }
 
-    private void openMoreGames() {
-        open(new Intent(Intent.ACTION_VIEW), "moreGames");
+    @Override
+    public void showLocked(String text) {
+        if (lockedNotice != null) lockedNotice.dismiss();
+        lockedNotice = new AlertDialog.Builder(this)
+                .setTitle(ParentalGateDialog.TITLE)
+                .setMessage(text)
+                .setPositiveButton("OK", null)
+                .create();
+        lockedNotice.show();
     }
 
-    private void shareLink() {
-        String address = NativeBridge.nativeLinkAddress("shareApp");
-        if (address == null) return;  // the game has logged that it has none
-        Intent send = new Intent(Intent.ACTION_SEND).setType("text/plain").putExtra(Intent.EXTRA_TEXT, address);
-        start(Intent.createChooser(send, null), "shareApp");
-    }
-
-    private void open(Intent view, String method) {
-        String address = NativeBridge.nativeLinkAddress(method);
-        if (address == null) return;
-        start(view.setData(Uri.parse(address)), method);
-    }
-
-    private void start(Intent intent, String method) {
+    @Override
+    public void open(Intent intent) {
         try {
             startActivity(intent);
         } catch (ActivityNotFoundException e) {
-            NativeBridge.nativeLog("host", method + ": nothing on this device opens " + intent);
+            NativeBridge.nativeLog("host", "nothing on this device opens " + intent);
         }
     }
 
     /** Full screen while playing; a swipe from the edge shows the bars for a moment. */
-    @SuppressWarnings("deprecation")  // in API 30 and later the flags still work, through the insets controller
+    @SuppressWarnings("deprecation")  // from API 30 the insets controller; the flags still work there
     private void hideSystemBars() {
         surface.view().setSystemUiVisibility(View.SYSTEM_UI_FLAG_IMMERSIVE_STICKY | View.SYSTEM_UI_FLAG_FULLSCREEN
                 | View.SYSTEM_UI_FLAG_HIDE_NAVIGATION | View.SYSTEM_UI_FLAG_LAYOUT_STABLE

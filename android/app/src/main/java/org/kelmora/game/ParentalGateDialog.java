@@ -1,56 +1,33 @@
 package org.kelmora.game;
 
-import android.app.AlertDialog;
+import android.app.Activity;
 import android.app.Dialog;
-import android.os.SystemClock;
 import android.util.TypedValue;
 import android.view.Gravity;
 import android.widget.Button;
 import android.widget.GridLayout;
 import android.widget.LinearLayout;
 import android.widget.TextView;
+import java.util.function.IntConsumer;
 
 /**
- * The grown-up question in front of every link out. The rule and the lock-out are the game's own
- * (the native gate every host shares); this only draws the question and a keypad of big keys (1-9, C,
- * 0, OK, then Cancel) and passes each key on. A wrong answer opens nothing and says how long the gate
- * stays shut; Cancel, the back key or a tap beside the card close it without a lock-out.
+ * The parental gate's card: the question, the digits typed so far and a keypad of big keys (1-9, C,
+ * 0, OK, then Cancel on a row of its own). It only draws: every key, and Cancel for the back key or a
+ * tap beside the card, goes to HostRequests, which keeps the rule.
  */
 final class ParentalGateDialog {
     static final String TITLE = "For parents";
 
-    private final AppActivity activity;
-    private final Runnable onPassed;
-    private Dialog dialog;
-    private TextView entry;
+    private final Dialog dialog;
+    private final TextView question;
+    private final TextView entry;
 
-    private ParentalGateDialog(AppActivity activity, Runnable onPassed) {
-        this.activity = activity;
-        this.onPassed = onPassed;
-    }
-
-    /** Asks, and runs `onPassed` on the UI thread once the answer is right. Returns the dialog shown. */
-    static Dialog thenOpen(AppActivity activity, Runnable onPassed) {
-        return new ParentalGateDialog(activity, onPassed).open();
-    }
-
-    static String lockedText(double seconds) {
-        return "That was not right. Ask a grown-up: the question comes back in "
-                + (int) Math.ceil(seconds - 0.001) + " seconds.";
-    }
-
-    private static long now() {
-        return SystemClock.elapsedRealtime();
-    }
-
-    private Dialog open() {
-        if (NativeBridge.nativeGateOpen(now()) == NativeBridge.GATE_LOCKED) return showLocked();
-
+    ParentalGateDialog(Activity activity, IntConsumer press) {
         LinearLayout card = new LinearLayout(activity);
         card.setOrientation(LinearLayout.VERTICAL);
-        card.setPadding(dp(16), dp(16), dp(16), dp(16));
-        TextView question = new TextView(activity);
-        question.setText(NativeBridge.nativeGateQuestion());
+        int pad = dp(activity, 16);
+        card.setPadding(pad, pad, pad, pad);
+        question = new TextView(activity);
         question.setTextSize(TypedValue.COMPLEX_UNIT_SP, 22);
         card.addView(question);
         entry = new TextView(activity);
@@ -64,54 +41,35 @@ final class ParentalGateDialog {
             Button button = new Button(activity);
             button.setText(NativeBridge.nativeGateKeyLabel(key));
             button.setTextSize(TypedValue.COMPLEX_UNIT_SP, 26);
-            button.setMinimumWidth(dp(80));
-            button.setMinimumHeight(dp(64));
+            button.setMinimumWidth(dp(activity, 80));
+            button.setMinimumHeight(dp(activity, 64));
             final int pressed = key;
-            button.setOnClickListener(v -> press(pressed));
+            button.setOnClickListener(v -> press.accept(pressed));
             GridLayout.LayoutParams at = new GridLayout.LayoutParams();
-            if (key == NativeBridge.GATE_KEY_CANCEL) {
-                at.columnSpec = GridLayout.spec(0, 3, GridLayout.FILL);  // a row of its own
-            }
+            if (key == NativeBridge.GATE_KEY_CANCEL) at.columnSpec = GridLayout.spec(0, 3, GridLayout.FILL);
             keys.addView(button, at);
         }
         card.addView(keys);
-        showEntry();
 
         dialog = new Dialog(activity);
         dialog.setTitle(TITLE);
         dialog.setContentView(card);
         dialog.setCanceledOnTouchOutside(true);
-        // The back key and a tap beside the card: Cancel.
-        dialog.setOnCancelListener(d -> NativeBridge.nativeGatePress(NativeBridge.GATE_KEY_CANCEL, now()));
-        dialog.show();
-        return dialog;
+        dialog.setOnCancelListener(d -> press.accept(NativeBridge.GATE_KEY_CANCEL));
     }
 
-    private void press(int key) {
-        int state = NativeBridge.nativeGatePress(key, now());
-        showEntry();
-        if (state == NativeBridge.GATE_ASKING) return;
+    void show(String text, String typed) {
+        question.setText(text);
+        entry.setText(typed);
+        if (!dialog.isShowing()) dialog.show();
+    }
+
+    /** Closes it without counting as Cancel. */
+    void dismiss() {
         dialog.dismiss();
-        if (state == NativeBridge.GATE_PASSED) onPassed.run();
-        else if (state == NativeBridge.GATE_FAILED) showLocked();
     }
 
-    private void showEntry() {
-        String typed = NativeBridge.nativeGateEntry();
-        entry.setText(typed.isEmpty() ? "_" : typed);
-    }
-
-    private Dialog showLocked() {
-        AlertDialog locked = new AlertDialog.Builder(activity)
-                .setTitle(TITLE)
-                .setMessage(lockedText(NativeBridge.nativeGateSecondsLocked(now())))
-                .setPositiveButton("OK", null)
-                .create();
-        locked.show();
-        return locked;
-    }
-
-    private int dp(int value) {
+    private static int dp(Activity activity, int value) {
         return (int) TypedValue.applyDimension(
                 TypedValue.COMPLEX_UNIT_DIP, value, activity.getResources().getDisplayMetrics());
     }

@@ -8,20 +8,10 @@ import java.util.Collections;
 import org.junit.Test;
 
 /**
- * Each of the five host requests, made by the game where the child makes it, reaching AppActivity's
- * static method of that name through the native host services, and the activity's calls reaching the
- * game: its touches, its back key, its pause and resume.
+ * The activity's calls reaching the game (touches, pause and resume; the back key is in LinksTest
+ * with the exit question it brings) and the ad request reaching AppActivity, which only logs it.
  */
-public class HostRequestsTest extends BridgeTest {
-    @Test
-    public void theBackKeyOnTheTitleAsksTheHostsExitDialog() {
-        seconds(3);
-        assertEquals("Main_Screen", scene());
-        NativeBridge.nativeBack();
-        assertEquals("the game's own spelling reaches the activity",
-                Collections.singletonList("extiDialog"), hostCalls());
-    }
-
+public class GameCallsTest extends BridgeTest {
     @Test
     public void aTapOnPlayOpensTheSelectionWhichAsksForAnAdThatIsOnlyLogged() {
         seconds(3);
@@ -30,19 +20,6 @@ public class HostRequestsTest extends BridgeTest {
         assertEquals("Level_Screen", scene());
         assertEquals(Collections.singletonList("showFullAd"), hostCalls());
         assertTrue(platformLog("host").contains("showFullAd: this game shows no ads"));
-    }
-
-    @Test
-    public void theTitlePanelsLinksReachTheActivity() {
-        String[][] cases = {{"rateButton", "rateUs"}, {"moreButton", "moreGames"}, {"shareButton", "shareApp"}};
-        for (String[] c : cases) {
-            NativeTestHooks.endGame();
-            showActivity();
-            seconds(2.5);
-            tap(c[0]);
-            seconds(0.5);
-            assertEquals(c[0], Collections.singletonList(c[1]), hostCalls());
-        }
     }
 
     @Test
