@@ -76,9 +76,10 @@ TEST_F(Navigation, EachScreenLeadsWhereThePlayerGoesNext) {
         return out;
     };
     using Names = std::vector<std::string>;
-    EXPECT_EQ(entries("Main_Screen"), (Names{"Level_Screen"}));
+    EXPECT_EQ(entries("Main_Screen"), (Names{"Level_Screen", "Sticker_Book"}));
+    EXPECT_EQ(entries("Sticker_Book"), (Names{"Main_Screen", "Level_Screen"}));
     const Names fromSelection = entries("Level_Screen");
-    for (const char* to : {"Main_Screen", "Eye_SurgeryView", "Face_SurgeryView", "Lips_SurgeryView"})
+    for (const char* to : {"Main_Screen", "Sticker_Book", "Eye_SurgeryView", "Face_SurgeryView", "Lips_SurgeryView"})
         EXPECT_TRUE(contains(fromSelection, to)) << "the selection screen does not lead to " << to;
     EXPECT_EQ(entries("Eye_SurgeryView"), (Names{"Level_Screen", "Eye_SurgeryView_ZOOM"}));
     EXPECT_EQ(entries("Eye_SurgeryView_ZOOM"), (Names{"Level_Screen"}));

@@ -19,6 +19,13 @@ std::vector<Playthrough> makePlaythroughs() {
     launch.tap(simtest::boxCentre(launch.node("playButton"))).wait(2.5).add("key back").wait(1);
     out.push_back({"launch", "", launch.script(), false});
 
+    // The sticker book from the title, every page turned to.
+    simtest::Session book;
+    book.wait(2.5);
+    book.tap(simtest::worldCentre(book.node("stickerBookButton"))).wait(1);
+    for (int page = 0; page < 3; ++page) book.tap(simtest::worldCentre(book.node("nextPageButton"))).wait(0.3);
+    out.push_back({"sticker book", "", book.script(), false});
+
     simtest::Session face(simtest::face::kScene);
     face.wait(2.2);
     simtest::face::play(face);
