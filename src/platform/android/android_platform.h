@@ -15,8 +15,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/android/android_host.h"
 #include "platform/android/java_device_store.h"
-#include "platform/android/java_host.h"
 #include "platform/platform.h"
 
 namespace kelmora::android {
@@ -31,7 +31,7 @@ struct PlatformParts {
     // one is gone.
     virtual void surfaceRecreated() {}
     // The host services the loop installs, given the Java host's.
-    virtual kel::HostServices* host(kel::HostServices& javaHost) { return &javaHost; }
+    virtual kel::HostServices* host(AndroidHost& javaHost) { return &javaHost; }
     // The seed of the game's random streams; none: a fresh one each launch.
     virtual std::optional<uint64_t> seed() const { return std::nullopt; }
 };
@@ -45,6 +45,7 @@ public:
     void setNow(double seconds) { now_ = seconds; }
     void surfaceRecreated() { parts_->surfaceRecreated(); }
     std::optional<uint64_t> seed() const { return parts_->seed(); }
+    AndroidHost& host() { return host_; }
 
     const char* name() const override { return "android"; }
     kel::PixelSize surfaceSize() const override { return surface_; }
@@ -62,7 +63,7 @@ public:
 private:
     std::unique_ptr<PlatformParts> parts_;
     JavaDeviceStore& store_;
-    JavaHostServices host_;
+    AndroidHost host_;
     kel::PixelSize surface_;
     double now_ = 0;
 };

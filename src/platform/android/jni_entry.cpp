@@ -104,13 +104,15 @@ BRIDGE(void, nativeInit)(JNIEnv* env, jclass, jobject assetManager, jobject devi
     if (g_assetManager) env->DeleteGlobalRef(g_assetManager);
     g_assetManager = assetManager ? env->NewGlobalRef(assetManager) : nullptr;
     records().attach(env, deviceRecords);
+    AndroidHost::bindGrownUpRequests(env);
 }
 
-// GL thread: the first surface makes the game; a later one means the old
-// EGL context is gone with everything made in it.
-BRIDGE(void, nativeSurfaceCreated)(JNIEnv* env, jclass) {
-    if (!g_game.loop) makeGame(env);
-    else g_game.platform->surfaceRecreated();
+// GL thread: a surface after the first means the old EGL context is gone
+// with everything made in it. The game itself is made at the first frame,
+// once the surface's size is known, so that the first screen places its
+// edge controls on the real surface.
+BRIDGE(void, nativeSurfaceCreated)(JNIEnv*, jclass) {
+    if (g_game.platform) g_game.platform->surfaceRecreated();
 }
 
 BRIDGE(void, nativeSurfaceChanged)(JNIEnv*, jclass, jint width, jint height) {
@@ -173,6 +175,11 @@ BRIDGE(jstring, nativeGateEntry)(JNIEnv* env, jclass) { return env->NewStringUTF
 BRIDGE(jdouble, nativeGateSecondsLocked)(JNIEnv*, jclass, jlong nowMillis) {
     g_gateNow = static_cast<double>(nowMillis) * 1e-3;
     return gate().secondsLocked();
+}
+
+// The gate's answer to a grown-ups' request (the game's thread).
+BRIDGE(void, nativeGrownUpAnswered)(JNIEnv*, jclass, jint ticket, jboolean passed) {
+    if (g_game.platform) g_game.platform->host().answered(ticket, passed == JNI_TRUE);
 }
 
 // The host's own lines go to the game's log, with the game's: one log.

@@ -14,7 +14,6 @@
 
 #include "engine/assets.h"
 #include "platform/android/stand_in_parts.h"
-#include "platform/android/java_host.h"
 #include "platform/headless/trace_recorder.h"
 
 namespace kelmora::android {
@@ -26,14 +25,19 @@ std::ostringstream* g_trace = nullptr;
 // to the trace with whether the host ran it without throwing.
 class TracedJavaHost final : public kel::HostServices {
 public:
-    explicit TracedJavaHost(kel::headless::Trace& trace) : trace_(trace) {}
+    TracedJavaHost(kel::headless::Trace& trace, AndroidHost& host) : trace_(trace), host_(host) {}
     void call(const char* method) override {
-        const bool ran = callHostMethod(method);
+        const bool ran = host_.request(method);
         trace_.write("host", {{"method", method ? method : ""}, {"ran", ran}});
+    }
+    void askGrownUp(const char* method, std::function<void()> passed) override {
+        trace_.write("host", {{"method", method ? method : ""}, {"gate", "asked"}});
+        host_.askGrownUp(method, std::move(passed));
     }
 
 private:
     kel::headless::Trace& trace_;
+    AndroidHost& host_;
 };
 
 class StandInParts final : public PlatformParts {
@@ -44,7 +48,10 @@ public:
     kel::FrameRenderer* renderer() override { return nullptr; }
     kel::AudioBackend* audio() override { return &recorder_.audio(); }
     kel::AssetSource* assets() override { return nullptr; }  // the asset folder
-    kel::HostServices* host(kel::HostServices&) override { return &host_; }
+    kel::HostServices* host(AndroidHost& javaHost) override {
+        if (!traced_) traced_ = std::make_unique<TracedJavaHost>(recorder_.trace(), javaHost);
+        return traced_.get();
+    }
     std::optional<uint64_t> seed() const override {
         const char* seed = std::getenv("KELMORA_SEED");
         if (!seed || !*seed) return std::nullopt;
@@ -54,7 +61,7 @@ public:
 private:
     std::ostringstream trace_;
     kel::headless::TraceRecorder recorder_;
-    TracedJavaHost host_{recorder_.trace()};
+    std::unique_ptr<TracedJavaHost> traced_;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/director.h"
+#include "game/core/visits.h"
 #include "platform/android/jni_entry.h"
 #include "platform/android/stand_in_parts.h"
 #include "platform/device_store.h"
@@ -29,7 +30,10 @@ HOOK(jstring, dumpScene)(JNIEnv* env, jclass) {
     return env->NewStringUTF(kelmora::sim::dumpScene(*scene).dump().c_str());
 }
 
-HOOK(void, endGame)(JNIEnv*, jclass) { kelmora::android::endGame(); }
+HOOK(void, endGame)(JNIEnv*, jclass) {
+    kelmora::android::endGame();
+    kelmora::forgetVisitsAndBook();  // the next launch reads the book from the device again
+}
 
 // A design point (y up) in the surface's pixels (y down), through the
 // running game's view: where a finger lands on what is drawn there.

@@ -54,12 +54,21 @@ public abstract class BridgeTest {
     /** What an activity does when it is made (again): its records, its host requests, its surface. */
     protected void showActivity() {
         screen = new RecordingScreen();
-        requests = new HostRequests(screen, Runnable::run, () -> nowMillis);
+        requests = new HostRequests(screen, Runnable::run, Runnable::run, () -> nowMillis);
         HostRequests.show(requests);
         DeviceRecords records = new DeviceRecords(recordsFolder, line -> NativeBridge.nativeLog("store", line));
         NativeBridge.nativeInit(null, records);
         NativeBridge.nativeSurfaceCreated();
-        NativeBridge.nativeSurfaceChanged(WIDTH, HEIGHT);
+        NativeBridge.nativeSurfaceChanged(surfaceWidth(), surfaceHeight());
+    }
+
+    /** The view's size: a tall phone unless a test says otherwise. */
+    protected int surfaceWidth() {
+        return WIDTH;
+    }
+
+    protected int surfaceHeight() {
+        return HEIGHT;
     }
 
     /** Displayed frames, as the GL thread draws them. */

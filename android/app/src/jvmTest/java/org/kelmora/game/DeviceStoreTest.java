@@ -11,10 +11,17 @@ import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.util.Collections;
+import org.junit.Before;
 import org.junit.Test;
 
 /** The game's device store through JNI into the host's records, one file a record in the app's folder. */
 public class DeviceStoreTest extends BridgeTest {
+    /** The game is made, and its store installed, at the view's first frame. */
+    @Before
+    public void firstFrame() {
+        frames(1);
+    }
+
     private static byte[] bytes(String s) {
         return s.getBytes(StandardCharsets.UTF_8);
     }

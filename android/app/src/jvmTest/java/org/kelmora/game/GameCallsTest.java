@@ -57,6 +57,26 @@ public class GameCallsTest extends BridgeTest {
         assertEquals("Main_Screen", scene());
     }
 
+    /** The named node's box on the screen after a fresh launch on a view of that size. */
+    private String launchedBoxOf(String name, int width, int height) {
+        NativeTestHooks.endGame();
+        showActivity();
+        NativeBridge.nativeSurfaceChanged(width, height);
+        seconds(0.5);
+        float[] c = centreOf(name);
+        return c[0] + " " + c[1];
+    }
+
+    @Test
+    public void theFirstScreenIsLaidOutOnTheViewsOwnSize() {
+        // A tall phone first (the controls at the top edge lift into the surround), then two 3:4
+        // views, where nothing lifts: the second launch must not keep the phone's layout.
+        String phone = launchedBoxOf("stickerBookButton", 1080, 1920);
+        String tablet = launchedBoxOf("stickerBookButton", 1536, 2048);
+        assertEquals(launchedBoxOf("stickerBookButton", 768, 1024), tablet);
+        assertTrue(phone + " vs " + tablet, !phone.equals(tablet));
+    }
+
     @Test
     public void eachLinkLeadsToTheBuildsAddress() {
         assertEquals("https://play.google.com/store/apps/details?id=org.kelmora.game",

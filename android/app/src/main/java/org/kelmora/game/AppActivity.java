@@ -38,7 +38,7 @@ public class AppActivity extends Activity implements HostRequests.Screen {
         NativeBridge.nativeInit(getAssets(), records);
         requests = new HostRequests(this, work -> runOnUiThread(() -> {
             if (!isFinishing() && !isDestroyed()) work.run();
-        }), SystemClock::elapsedRealtime);
+        }), work -> surface.onGameThread(work), SystemClock::elapsedRealtime);
         HostRequests.show(requests);
         surface = surfaceMaker.make(this);
         setContentView(surface.view());

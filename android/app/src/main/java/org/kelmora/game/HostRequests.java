@@ -31,14 +31,20 @@ final class HostRequests {
 
     private static volatile HostRequests current;
 
+    /** What a grown-ups' request has for a ticket while the gate asks for a link. */
+    private static final int NO_TICKET = 0;
+
     private final Screen screen;
     private final Executor uiThread;
+    private final Executor gameThread;
     private final LongSupplier clock;  // milliseconds that run on while the device sleeps
-    private String asking;  // the link behind the gate while it asks
+    private String asking;  // what is behind the gate while it asks
+    private int ticket = NO_TICKET;  // the game's, when that is a request of its own
 
-    HostRequests(Screen screen, Executor uiThread, LongSupplier clock) {
+    HostRequests(Screen screen, Executor uiThread, Executor gameThread, LongSupplier clock) {
         this.screen = screen;
         this.uiThread = uiThread;
+        this.gameThread = gameThread;
         this.clock = clock;
     }
 
@@ -65,6 +71,21 @@ final class HostRequests {
         requests.uiThread.execute(() -> requests.request(method));
     }
 
+    /**
+     * From the game, on its thread: a request of its own that only a grown-up may make
+     * ("emptyStickerBook"). The gate asks; the game hears the answer on its thread
+     * (NativeBridge.nativeGrownUpAnswered) and acts only on a pass.
+     */
+    static void askGrownUp(String method, int ticket) {
+        HostRequests requests = current;
+        if (requests == null) {
+            NativeBridge.nativeLog("host", method + ": no activity is showing, the request is refused");
+            NativeBridge.nativeGrownUpAnswered(ticket, false);
+            return;
+        }
+        requests.uiThread.execute(() -> requests.openGate(method, ticket));
+    }
+
     static String lockedText(double seconds) {
         return "That was not right. Ask a grown-up: the question comes back in "
                 + (int) Math.ceil(seconds - 0.001) + " seconds.";
@@ -87,7 +108,7 @@ final class HostRequests {
             case "rateUs":
             case "moreGames":
             case "shareApp":
-                openGate(method);
+                openGate(method, NO_TICKET);
                 break;
             default:
                 NativeBridge.nativeLog("host", method + ": not a request this host answers");
@@ -103,24 +124,37 @@ final class HostRequests {
             return;
         }
         String method = asking;
+        int owed = ticket;
         asking = null;
+        ticket = NO_TICKET;
         screen.closeGate();
-        if (state == NativeBridge.GATE_PASSED) openLink(method);
-        else if (state == NativeBridge.GATE_FAILED) showLocked();
+        boolean passed = state == NativeBridge.GATE_PASSED;
+        if (owed != NO_TICKET) answer(owed, passed);
+        else if (passed) openLink(method);
+        if (state == NativeBridge.GATE_FAILED) showLocked();
     }
 
     boolean gateAsking() {
         return asking != null;
     }
 
-    private void openGate(String method) {
-        if (asking != null) return;  // a second tap while it asks asks nothing more
+    private void openGate(String method, int owed) {
+        if (asking != null) {  // a second request while it asks asks nothing more
+            if (owed != NO_TICKET) answer(owed, false);
+            return;
+        }
         if (NativeBridge.nativeGateOpen(clock.getAsLong()) == NativeBridge.GATE_LOCKED) {
             showLocked();
+            if (owed != NO_TICKET) answer(owed, false);
             return;
         }
         asking = method;
+        ticket = owed;
         screen.showGate(NativeBridge.nativeGateQuestion(), typed());
+    }
+
+    private void answer(int owed, boolean passed) {
+        gameThread.execute(() -> NativeBridge.nativeGrownUpAnswered(owed, passed));
     }
 
     private void showLocked() {

@@ -75,6 +75,9 @@ final class NativeBridge {
 
     static native String nativeGateKeyLabel(int key);
 
+    /** The gate's answer to the game's own request of that ticket (HostRequests.askGrownUp). */
+    static native void nativeGrownUpAnswered(int ticket, boolean passed);
+
     /** A line of the host's in the game's log ("host", "store"). */
     static native void nativeLog(String tag, String line);
 }
