@@ -14,7 +14,6 @@
 #include "engine/engine_context.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "game/app/app_delegate.h"
 #include "platform/android/android_parts.h"
 #include "platform/android/android_platform.h"
 #include "platform/android/java_device_store.h"
@@ -58,8 +57,7 @@ void makeGame(JNIEnv* env) {
     g_game.platform->setSurfaceSize(g_surface);
     const auto seed = g_game.platform->seed();
     kel::seedAllRandom(seed ? *seed : std::random_device{}());
-    AppDelegate* app = nativeEntry(env);
-    g_game.loop = std::make_unique<kel::GameLoop>(*g_game.platform, *app);
+    g_game.loop = std::make_unique<kel::GameLoop>(*g_game.platform, startApplication(env));
     g_game.launched = false;
 }
 

@@ -1,15 +1,15 @@
 // The native side of org.kelmora.game.NativeTestHooks, in the stand-in
 // build only (never in a phone's library): what the JVM tests read
 // of the native game, the same things the runner's tests read (its trace
-// and its node dump), and a fresh game between tests, as a new process
-// would start one.
+// and its node dump), and a fresh game between tests. The game's own
+// keepsakes (the sticker book it has read) live on with the process, so a
+// test that needs the book read afresh runs in a JVM of its own.
 #if KELMORA_JAVA_HOST
 #include <jni.h>
 
 #include <string>
 
 #include "engine/director.h"
-#include "game/core/visits.h"
 #include "platform/android/jni_entry.h"
 #include "platform/android/stand_in_parts.h"
 #include "platform/device_store.h"
@@ -30,10 +30,7 @@ HOOK(jstring, dumpScene)(JNIEnv* env, jclass) {
     return env->NewStringUTF(kelmora::sim::dumpScene(*scene).dump().c_str());
 }
 
-HOOK(void, endGame)(JNIEnv*, jclass) {
-    kelmora::android::endGame();
-    kelmora::forgetVisitsAndBook();  // the next launch reads the book from the device again
-}
+HOOK(void, endGame)(JNIEnv*, jclass) { kelmora::android::endGame(); }
 
 // A design point (y up) in the surface's pixels (y down), through the
 // running game's view: where a finger lands on what is drawn there.

@@ -13,14 +13,14 @@ import java.util.regex.Pattern;
 import org.json.JSONArray;
 import org.json.JSONException;
 import org.json.JSONObject;
-import org.junit.Test;
 
 /**
  * The sticker book kept in the host's records, and emptied only by a grown-up past the host's gate: the
- * game's own request behind the gate, answered on the game's thread.
+ * game's own request behind the gate, answered on the game's thread. The game reads the book once a
+ * process, so each case is a test class of its own, and so a JVM of its own.
  */
-public class StickerBookTest extends BridgeTest {
-    private static final String BOOK = "kelmora sticker book 1\nface 0\n";
+public abstract class StickerBookScreen extends BridgeTest {
+    protected static final String BOOK = "kelmora sticker book 1\nface 0\n";
 
     // A 3:4 tablet: on a tall phone the title's book button answers below where it is drawn (its hit
     // box is the unsqueezed one, and the lift into the surround widens the gap), which is the game's
@@ -35,11 +35,11 @@ public class StickerBookTest extends BridgeTest {
         return 2048;
     }
 
-    private File bookFile() {
+    protected File bookFile() {
         return new File(recordsFolder, "stickers");
     }
 
-    private static int opacityOf(String name) {
+    protected static int opacityOf(String name) {
         try {
             JSONArray nodes = new JSONObject(NativeTestHooks.dumpScene()).getJSONArray("nodes");
             for (int i = 0; i < nodes.length(); i++) {
@@ -52,7 +52,7 @@ public class StickerBookTest extends BridgeTest {
         throw new AssertionError("no node " + name);
     }
 
-    private void openTheBookOnTheFacePage() throws IOException {
+    protected void openTheBookOnTheFacePage() throws IOException {
         assertTrue(recordsFolder.mkdirs());
         Files.write(bookFile().toPath(), BOOK.getBytes(StandardCharsets.UTF_8));
         seconds(3);  // past the title's input lock
@@ -66,7 +66,7 @@ public class StickerBookTest extends BridgeTest {
         assertEquals("the kept face sticker is stuck in", 255, opacityOf("stickerSprites[0]"));
     }
 
-    private void answer(boolean right) {
+    protected void answer(boolean right) {
         Matcher m = Pattern.compile("Ask a grown-up: how much is (\\d) x (\\d)\\?").matcher(screen.question);
         assertTrue(screen.question, m.matches());
         int typed = Integer.parseInt(m.group(1)) * Integer.parseInt(m.group(2)) + (right ? 0 : 1);
@@ -74,38 +74,5 @@ public class StickerBookTest extends BridgeTest {
             requests.press(digit == '0' ? NativeBridge.GATE_KEY_ZERO : digit - '1');
         }
         requests.press(NativeBridge.GATE_KEY_OK);
-    }
-
-    @Test
-    public void aGrownUpPastTheGateEmptiesTheBookOnTheDevice() throws IOException {
-        openTheBookOnTheFacePage();
-        tap("emptyBookButton");
-        assertTrue("the gate asks first", screen.gateShowing);
-        assertEquals("nothing is emptied while it asks", 255, opacityOf("stickerSprites[0]"));
-        answer(true);
-        seconds(0.2);
-        assertTrue("the sticker is gone from the page", opacityOf("stickerSprites[0]") < 100);
-        assertFalse("and from the device", bookFile().exists());
-        assertTrue(screen.opened.isEmpty());
-    }
-
-    @Test
-    public void aWrongAnswerOrCancelLeavesTheBookAsItWas() throws IOException {
-        openTheBookOnTheFacePage();
-        tap("emptyBookButton");
-        requests.press(NativeBridge.GATE_KEY_CANCEL);
-        seconds(1.5);
-        tap("emptyBookButton");
-        answer(false);
-        seconds(0.2);
-        assertEquals(255, opacityOf("stickerSprites[0]"));
-        assertEquals(BOOK, new String(Files.readAllBytes(bookFile().toPath()), StandardCharsets.UTF_8));
-        // Locked: asking again shows the lock and empties nothing.
-        seconds(1.5);
-        tap("emptyBookButton");
-        assertEquals("locked", screen.shown.get(screen.shown.size() - 1));
-        seconds(0.2);
-        assertEquals(255, opacityOf("stickerSprites[0]"));
-        assertTrue(bookFile().exists());
     }
 }
