@@ -65,14 +65,14 @@ final class KelmoraView extends GLSurfaceView implements GLSurfaceView.Renderer,
         }
 
         private static EGLConfig choose(EGL10 egl, EGLDisplay display, int depth, int stencil) {
-            int[] spec = {
+            int[] attributes = {
                 EGL10.EGL_RED_SIZE, 8, EGL10.EGL_GREEN_SIZE, 8, EGL10.EGL_BLUE_SIZE, 8, EGL10.EGL_ALPHA_SIZE, 8,
                 EGL10.EGL_DEPTH_SIZE, depth, EGL10.EGL_STENCIL_SIZE, stencil,
                 EGL10.EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL10.EGL_NONE
             };
             EGLConfig[] configs = new EGLConfig[1];
             int[] count = new int[1];
-            if (!egl.eglChooseConfig(display, spec, configs, 1, count) || count[0] < 1) return null;
+            if (!egl.eglChooseConfig(display, attributes, configs, 1, count) || count[0] < 1) return null;
             return configs[0];
         }
     }
