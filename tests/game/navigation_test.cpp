@@ -49,7 +49,7 @@ TEST_F(Navigation, TheRegistryHoldsTheGamesScreens) {
 
 TEST_F(Navigation, EveryEntryIsMadeAsItsClass) {
     for (const std::string& name : screenNames()) {
-        auto scene = screenNavigator().makeScene(Screen{name.c_str()});
+        auto scene = makeScreenNavigator()->makeScene(Screen{name.c_str()});
         ASSERT_NE(scene, nullptr) << name << " makes no scene";
         EXPECT_EQ(scene->layerName(), name) << "the entry " << name << " makes another class";
     }
@@ -90,7 +90,8 @@ TEST_F(Navigation, EachScreenLeadsWhereThePlayerGoesNext) {
 }
 
 TEST_F(Navigation, GoingToAScreenReplacesTheRunningScene) {
-    installNavigator(&screenNavigator());
+    auto navigator = makeScreenNavigator();
+    installNavigator(navigator.get());
     auto& director = kel::Director::instance();
     director.runWithScene(createScreenByName("Main_Screen"));
     goTo(Screen::SurgerySelection, kel::Transition::None, 0);
@@ -112,7 +113,8 @@ class NavigationStays : public Navigation, public ::testing::WithParamInterface<
 
 TEST_P(NavigationStays, AndSaysWhy) {
     const StayCase& c = GetParam();
-    installNavigator(c.withNavigator ? &screenNavigator() : nullptr);
+    auto navigator = makeScreenNavigator();
+    installNavigator(c.withNavigator ? navigator.get() : nullptr);
     auto& director = kel::Director::instance();
     director.runWithScene(createScreenByName("Main_Screen"));
     director.tick(1.0f / 60);

@@ -68,10 +68,7 @@ std::vector<Screen> screensNamedBy(const std::string& className) {
     return e ? e->screensNamed() : std::vector<Screen>{};
 }
 
-Navigator& screenNavigator() {
-    static RegistryNavigator navigator;
-    return navigator;
-}
+std::unique_ptr<Navigator> makeScreenNavigator() { return std::make_unique<RegistryNavigator>(); }
 
 void startOnScreen(AppDelegate& app, const std::string& className) {
     if (className.empty()) app.setFirstSceneOverride(nullptr);

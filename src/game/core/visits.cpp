@@ -1,5 +1,8 @@
 #include "game/core/visits.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace kelmora {
 
 const std::vector<StickerPage>& stickerPages() {
@@ -15,6 +18,29 @@ std::string stickerArtwork(std::string_view surgery, int patient) {
     for (const StickerPage& p : stickerPages())
         if (surgery == p.surgery) return std::string(p.stickerArt) + std::to_string(patient) + ".png";
     return "";
+}
+
+namespace {
+// The first patients' pictures that show their skin or hair: each later
+// patient has a copy of each (tools/assets/patients.py writes the recipes).
+constexpr std::string_view kVaryingArt[] = {
+    "Eye_surgery_CHAR_Character.png", "Face_Patient_Character.png", "Lips_Patient_Character.png",
+    "Eye_Patient_Eye-Close.png", "Eye_surgery_CHAR_Eye-Close.png",
+    "Eye_surgery_Zoom_I-Pad-Size.png", "backdrop_eye_close_up.png", "Lips_ZoomView_Character.png",
+    "Finale_Eye_Before.png", "Finale_Eye_After.png", "Finale_Face_Before.png", "Finale_Face_After.png",
+    "Finale_Lips_Before.png", "Finale_Lips_After.png",
+};
+}  // namespace
+
+std::string patientArt(std::string_view art, int patient) {
+    const bool varies = std::find(std::begin(kVaryingArt), std::end(kVaryingArt), art) != std::end(kVaryingArt);
+    if (patient <= 0 || !varies) return std::string(art);
+    const size_t dot = art.rfind('.');
+    return std::string(art.substr(0, dot)) + "_" + std::to_string(patient) + std::string(art.substr(dot));
+}
+
+std::string patientArt(std::string_view art, std::string_view surgery) {
+    return patientArt(art, patientVisits().current(surgery));
 }
 
 int PatientVisits::arrive(std::string_view surgery) {

@@ -27,6 +27,13 @@ const std::vector<StickerPage>& stickerPages();
 // The art of one patient's sticker for a surgery ("" for a surgery the book lacks).
 std::string stickerArtwork(std::string_view surgery, int patient);
 
+// A picture of the patient for the one who came: the first patient's own
+// art, or a later patient's copy of it (<art>_<n>.png, made from it by the
+// asset build) where there is one.
+std::string patientArt(std::string_view firstPatientsArt, int patient);
+// The same for the patient of the visit under way to `surgery`.
+std::string patientArt(std::string_view firstPatientsArt, std::string_view surgery);
+
 class PatientVisits {
 public:
     static constexpr int kPatientsPerSurgery = 4;

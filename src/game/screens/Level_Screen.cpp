@@ -41,11 +41,11 @@ bool Level_Screen::init() {
 
     backgroundSprite = addDesignSprite(this, "backgroundSprite", "Level_Screen_Background.png", {384, 512});
     setBackdrop(backdropBehind("Level_Screen_Background.png"));
-    homeButton = addDesignSprite(this, "homeButton", "Setting_home.png", {75, 940.0f + static_cast<float>(i5_height)});
+    homeButton = addDesignSprite(this, "homeButton", "Setting_home.png", {75, 940.0f + static_cast<float>(gameState().i5_height)});
     homeButton->setPosition(homeButton->position().x, homeButton->position().y + topEdgeLift(kScreenSqueezeY));
     // The sticker book, in the other top corner.
     stickerBookButton = addDesignSprite(this, "stickerBookButton", "Sticker_Book_Button.png",
-                                        {693, 940.0f + static_cast<float>(i5_height)});
+                                        {693, 940.0f + static_cast<float>(gameState().i5_height)});
     stickerBookButton->setPosition(stickerBookButton->position().x, homeButton->position().y);
     for (const SurgeryChoice& c : surgeries()) {
         kel::Sprite* icon = addDesignSprite(this, c.iconName, c.artwork, c.start);

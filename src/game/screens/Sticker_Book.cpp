@@ -55,7 +55,7 @@ bool Sticker_Book::init() {
 
     backgroundSprite = addDesignSprite(this, "backgroundSprite", "Level_Screen_Background.png", {384, 512});
     setBackdrop(backdropBehind("Level_Screen_Background.png"));
-    homeButton = addDesignSprite(this, "homeButton", "Setting_home.png", {75, 940.0f + static_cast<float>(i5_height)});
+    homeButton = addDesignSprite(this, "homeButton", "Setting_home.png", {75, 940.0f + static_cast<float>(gameState().i5_height)});
     homeButton->setPosition(homeButton->position().x, homeButton->position().y + topEdgeLift(kScreenSqueezeY));
     bookSprite = addDesignSprite(this, "bookSprite", "Sticker_Book_Pages.png", kBookAt);
     pageHeading = addDesignSprite(this, "pageHeading", stickerPages().front().heading, kHeadingAt, 2);

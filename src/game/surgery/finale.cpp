@@ -4,6 +4,7 @@
 #include "engine/audio.h"
 #include "engine/particles.h"
 #include "game/core/game_state.h"
+#include "game/core/visits.h"
 #include "game/surgery/sticker_award.h"
 
 namespace kelmora {
@@ -60,9 +61,10 @@ void playFinale(kel::Node& layer, const FinaleLook& look, FinaleCast cast) {
         stage->addChild(std::move(confetti), kConfettiZ);
 
         kel::Sprite* card = addDesignSprite(stage, "finaleCard", "Finale_Card.png", kCardAt, kCardZ);
-        kel::Sprite* before = addDesignSprite(stage, "finaleBefore", look.before,
+        const std::string surgery = look.surgery ? look.surgery : "";
+        kel::Sprite* before = addDesignSprite(stage, "finaleBefore", patientArt(look.before, surgery),
                                               {kCardAt.x - kPortraitDx, kCardAt.y}, kCardZ + 1);
-        kel::Sprite* after = addDesignSprite(stage, "finaleAfter", look.after,
+        kel::Sprite* after = addDesignSprite(stage, "finaleAfter", patientArt(look.after, surgery),
                                              {kCardAt.x + kPortraitDx, kCardAt.y}, kCardZ + 1);
         popIn(card);
         popIn(before);

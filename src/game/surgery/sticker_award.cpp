@@ -32,7 +32,7 @@ void awardSticker(kel::Node& layer, const char* surgery, float after) {
     const std::string name = surgery ? surgery : "";
     auto start = [stage, name] {
         const int patient = patientVisits().current(name);
-        const float lift = static_cast<float>(i5_height) + topEdgeLift(stage->scaleY());
+        const float lift = static_cast<float>(gameState().i5_height) + topEdgeLift(stage->scaleY());
 
         kel::Sprite* book = addDesignSprite(stage, "stickerBookButton", "Sticker_Book_Button.png",
                                             {kBookAt.x, kBookAt.y}, kStickerZ - 1);

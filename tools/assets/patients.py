@@ -1,13 +1,20 @@
 #!/usr/bin/env python3
-"""Draws the sticker book's art into assets/art/: one sticker for each
-patient of each surgery (the patient's happy face on a die-cut round with
-the surgery's badge), the empty sticker place, the book button, the book's
-pages, the page arrows and the grown-ups' empty button.
+"""The surgeries' later patients and the sticker book's art, written into
+assets/art/ from the data below:
 
-The stickers share one drawing; what differs is data below (each patient's
-skin, hair and extras; each surgery's badge), so a new patient or surgery
-is a line here. The SVGs are committed like the rest of the art; run this
-again after changing the data:  python3 tools/assets/draw-stickers.py
+- for each later patient, a recolor recipe (<art>_<n>.recolor) for every
+  picture of the first patient that shows their skin or hair: the build
+  makes those pictures from the first patient's art (tools/assets/recolor-
+  svg.py), so the later patients follow every change to it; their girls'
+  hair and the glasses are drawings of their own in assets/art/parts/;
+- one sticker for each patient of each surgery (the patient's happy face on
+  a die-cut round with the surgery's badge), the empty sticker place, the
+  book button, the book's pages, the page arrows and the grown-ups' empty
+  button.
+
+A new patient or surgery is a line of data here. What this writes is
+committed like the rest of the art; run it again after changing the data:
+python3 tools/assets/patients.py
 """
 import os
 
@@ -17,8 +24,9 @@ STYLE = ('<style>.o{stroke:#4a3552;stroke-width:4;stroke-linejoin:round;stroke-l
 
 # Each surgery's patients, in the order they come: the first is the one the
 # surgery has always had (their hair as in *_Patient_Character / the eye
-# scene's character); the others are shared by all surgeries.
-# skin: (light, base, shade); hair: (base, shine); style: the hair's shape.
+# scene's character); the others visit every surgery.
+# skin: (light, base, shade); hair: (base, shine); style: the hair's shape;
+# part: the drawing added to the front-view character (assets/art/parts/).
 FIRST = {
     "Eye": dict(skin=("#ffe3cc", "#ffcfae", "#f5b090"), hair=("#9a6240", "#b77b55"), style="short"),
     "Face": dict(skin=("#ffe3cc", "#ffcfae", "#f5b090"), hair=("#d9a441", "#ecc46a"), style="short"),
@@ -26,11 +34,14 @@ FIRST = {
 }
 OTHERS = [
     # a girl with deep brown skin and two puffs of black hair with pink bobbles
-    dict(skin=("#b8794f", "#9c6139", "#82502f"), hair=("#2e2230", "#4a3a4c"), style="puffs", extra="bobbles"),
+    dict(skin=("#b8794f", "#9c6139", "#82502f"), hair=("#2e2230", "#4a3a4c"), style="puffs", extra="bobbles",
+         part=("<!-- hair behind the head", "puffs.svgpart")),
     # a boy with warm tan skin, black hair and round blue glasses
-    dict(skin=("#f2c49c", "#e3a877", "#cf9060"), hair=("#2b2530", "#4a4250"), style="short", extra="glasses"),
+    dict(skin=("#f2c49c", "#e3a877", "#cf9060"), hair=("#2b2530", "#4a4250"), style="short", extra="glasses",
+         part=("</svg>", "glasses.svgpart")),
     # a girl with pale skin, freckles and long ginger hair with a yellow clip
-    dict(skin=("#ffeadb", "#fcd9c4", "#f0b8a0"), hair=("#e07a2e", "#f29a52"), style="long", extra="freckles"),
+    dict(skin=("#ffeadb", "#fcd9c4", "#f0b8a0"), hair=("#e07a2e", "#f29a52"), style="long", extra="freckles",
+         part=("<!-- neck -->", "long_hair.svgpart")),
 ]
 BADGES = {
     # the selection card's colour and a small picture of what the surgery treats
@@ -159,6 +170,69 @@ SIMPLE = {
 }
 
 
+# The first patient's skin as the art draws it: its main colour, then every
+# other shade of skin, lids and cheeks' shading used in the pictures below.
+SKIN_MAIN = "#ffcfae"
+SKIN_SHADES = ["#ffe3cc", "#f5b090", "#d9886a", "#e9b596", "#ffbfa6", "#e39a80", "#f4a7a4", "#d98a8c",
+               "#e9a888", "#ffd9c2", "#ffd0b0", "#ffc6ad", "#f7bb97", "#d98f6f"]
+# The first patients' hair colours.
+HAIR = {"Eye": "#9a6240", "Face": "#d9a441", "Lips": "#b5542f"}
+
+# What shows a patient's skin or hair, by surgery: (art, whether it is the
+# front-view character, which gets the patient's own hair part). The closed
+# lids of the face and lips patients are one picture, made once.
+PICTURES = {
+    "Eye": [("Eye_surgery_CHAR_Character", True), ("Eye_Patient_Eye-Close", False),
+            ("Eye_surgery_Zoom_I-Pad-Size", False), ("backdrop_eye_close_up", False),
+            ("Finale_Eye_Before", False), ("Finale_Eye_After", False)],
+    "Face": [("Face_Patient_Character", True), ("Eye_surgery_CHAR_Eye-Close", False),
+             ("Finale_Face_Before", False), ("Finale_Face_After", False)],
+    "Lips": [("Lips_Patient_Character", True), ("Lips_ZoomView_Character", False),
+             ("Finale_Lips_Before", False), ("Finale_Lips_After", False)],
+}
+
+PARTS = {
+    # two round puffs of hair low at the sides, under the cap, with bobbles
+    "puffs.svgpart": """<!-- (a later patient) two puffs of hair at the sides, with pink bobbles -->
+<circle class="o" cx="100" cy="452" r="68" fill="#2e2230"/><circle class="o" cx="666" cy="452" r="68" fill="#2e2230"/>
+<path d="M70 420 q14 -14 28 0 M84 470 q14 -14 28 0 M654 420 q14 -14 28 0 M640 470 q14 -14 28 0" fill="none" stroke="#5a4a60" stroke-width="5" stroke-linecap="round"/>
+<circle class="o" cx="152" cy="408" r="16" fill="#ff7fae"/><circle class="o" cx="614" cy="408" r="16" fill="#ff7fae"/>
+""",
+    # long hair falling over the shoulders
+    "long_hair.svgpart": """<!-- (a later patient) long hair falling over the shoulders -->
+<path class="o" fill="#e07a2e" d="M196 380 C150 480 136 640 156 770 Q206 800 252 756 C240 656 250 560 282 480 Z"/>
+<path class="o" fill="#e07a2e" d="M570 380 C616 480 630 640 610 770 Q560 800 514 756 C526 656 516 560 484 480 Z"/>
+""",
+    # round glasses over the eyes, their arms to the ears
+    "glasses.svgpart": """<!-- (a later patient) round glasses -->
+<g fill="none" stroke="#3f7fd8" stroke-width="9" stroke-linecap="round">
+ <circle cx="277" cy="424.8" r="66"/><circle cx="489" cy="424" r="66"/>
+ <path d="M343 420 Q383 398 423 420 M211 418 L176 440 M555 418 L590 440"/>
+</g>
+""",
+}
+
+
+def recipes():
+    """(file name, text) of every later patient's recolor recipe."""
+    written = {}
+    for surgery, pictures in PICTURES.items():
+        for n, p in enumerate(OTHERS, 1):
+            for art, character in pictures:
+                with open(os.path.join(ART, f"{art}.svg")) as f:
+                    shows_hair = HAIR[surgery] in f.read().lower()
+                lines = [f"# Patient {n + 1} of the {surgery.lower()} surgery (made by tools/assets/patients.py)",
+                         f"from {art}.svg",
+                         "tone " + " ".join([SKIN_MAIN, p["skin"][1]] + SKIN_SHADES)]
+                if shows_hair:
+                    lines.append(f"tone {HAIR[surgery]} {p['hair'][0]}")
+                if character:
+                    marker, part = p["part"]
+                    lines.append(f"insert-before {marker} {part}")
+                written[f"{art}_{n}.recolor"] = "\n".join(lines) + "\n"
+    return written
+
+
 def main():
     for surgery, first in FIRST.items():
         for n, p in enumerate([first] + OTHERS):
@@ -167,6 +241,13 @@ def main():
     for name, svg in SIMPLE.items():
         with open(os.path.join(ART, f"{name}.svg"), "w") as f:
             f.write(svg)
+    os.makedirs(os.path.join(ART, "parts"), exist_ok=True)
+    for name, text in PARTS.items():
+        with open(os.path.join(ART, "parts", name), "w") as f:
+            f.write(text)
+    for name, text in recipes().items():
+        with open(os.path.join(ART, name), "w") as f:
+            f.write(text)
 
 
 if __name__ == "__main__":
