@@ -22,19 +22,6 @@ import org.json.JSONObject;
 public abstract class StickerBookScreen extends BridgeTest {
     protected static final String BOOK = "kelmora sticker book 1\nface 0\n";
 
-    // A 3:4 tablet: on a tall phone the title's book button answers below where it is drawn (its hit
-    // box is the unsqueezed one, and the lift into the surround widens the gap), which is the game's
-    // to mend, not the host's.
-    @Override
-    protected int surfaceWidth() {
-        return 1536;
-    }
-
-    @Override
-    protected int surfaceHeight() {
-        return 2048;
-    }
-
     protected File bookFile() {
         return new File(recordsFolder, "stickers");
     }
