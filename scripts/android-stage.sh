@@ -42,10 +42,17 @@ fi
 
 reports=android/target/surefire-reports
 rm -rf "$reports"
+out=$(mktemp)
 mvn -B -ntp -Dstyle.color=never -f android/pom.xml -Dmaven.repo.local="$PWD/$dir/m2" \
   -Dkelmora.native.dir="$PWD/$dir/android-lib" -Dkelmora.assets="$pack" \
-  test 2>&1 | sed 's/\x1b\[[0-9;]*m//g'  # Maven's console library writes colour resets even in batch mode
+  test 2>&1 | sed 's/\x1b\[[0-9;]*m//g' | tee "$out"  # Maven's console library writes colour resets even in batch mode
 rc=${PIPESTATUS[0]}
+# The tests run with checked JNI, which reports a misuse on the VM's output
+# and carries on: any such report fails the stage.
+# (The VM writes it straight to its output, which Surefire shows or keeps in
+# its report folder's stream dumps.)
+jni_reports=$(cat "$out" "$reports"/* 2>/dev/null | grep -c -E '(WARNING|FATAL ERROR) in native method')
+rm -f "$out"
 
 # Surefire's own counts, one report per test class.
 total=0 bad=0
@@ -66,6 +73,10 @@ if [ "$total" -eq 0 ]; then
   echo "$name: Maven ran no test (exit status $rc)"
   echo "$name: 0 passed, 1 failed"
   exit 1
+fi
+if [ "$jni_reports" -gt 0 ]; then
+  echo "$name: checked JNI reported $jni_reports misuse(s) (android/target/surefire-reports)"
+  bad=$((bad + 1)) total=$((total + 1))
 fi
 [ "$rc" -ne 0 ] && [ "$bad" -eq 0 ] && bad=1 && total=$((total + 1))
 echo "$name: $((total - bad)) passed, $bad failed"
