@@ -143,7 +143,14 @@ BRIDGE(void, nativeTouch)(JNIEnv*, jclass, jint action, jint pointer, jfloat x, 
 
 BRIDGE(void, nativeBack)(JNIEnv*, jclass) { handle(kel::InputEvent::of(kel::InputType::BackKey)); }
 BRIDGE(void, nativePause)(JNIEnv*, jclass) { handle(kel::InputEvent::of(kel::InputType::FocusLost)); }
-BRIDGE(void, nativeResume)(JNIEnv*, jclass) { handle(kel::InputEvent::of(kel::InputType::FocusRegained)); }
+
+// The view drew no frames while paused: the game's clock restarts from the
+// time of the resume, so the first frame after it owes no more than its own
+// time (no catch-up of the time away).
+BRIDGE(void, nativeResume)(JNIEnv*, jclass, jlong nanoTime) {
+    if (g_game.platform) g_game.platform->setNow(static_cast<double>(nanoTime) * 1e-9);
+    handle(kel::InputEvent::of(kel::InputType::FocusRegained));
+}
 
 // Where a link leads (rateUs, moreGames, shareApp): the build's address,
 // the same one every host opens; null when it has none.

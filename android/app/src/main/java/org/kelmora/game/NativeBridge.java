@@ -56,7 +56,8 @@ final class NativeBridge {
 
     static native void nativePause();
 
-    static native void nativeResume();
+    /** The time of the resume, on the frames' clock: the time away is not owed to the game. */
+    static native void nativeResume(long nanoTime);
 
     /** Where rateUs, moreGames or shareApp leads: the build's address, or null. */
     static native String nativeLinkAddress(String method);
