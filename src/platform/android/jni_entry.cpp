@@ -7,6 +7,7 @@
 #if KELMORA_JAVA_HOST
 #include <jni.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
@@ -75,6 +76,12 @@ std::string text(JNIEnv* env, jstring s) {
 }
 
 jint gateState(kel::ParentalGate::State s) { return static_cast<jint>(s); }
+
+// What a locked gate says, in the words of every host.
+std::string gateLockedText(double seconds) {
+    return "That was not right. Ask a grown-up: the question comes back in " +
+           std::to_string(static_cast<int>(std::ceil(seconds - 0.001))) + " seconds.";
+}
 
 }  // namespace
 
@@ -190,6 +197,11 @@ BRIDGE(void, nativeGrownUpAnswered)(JNIEnv*, jclass, jint ticket, jboolean passe
 // The host's own lines go to the game's log, with the game's: one log.
 BRIDGE(void, nativeLog)(JNIEnv* env, jclass, jstring tag, jstring line) {
     kel::platformLog(text(env, tag).c_str(), text(env, line));
+}
+
+BRIDGE(jstring, nativeGateLockedText)(JNIEnv* env, jclass, jlong nowMillis) {
+    g_gateNow = static_cast<double>(nowMillis) * 1e-3;
+    return env->NewStringUTF(gateLockedText(gate().secondsLocked()).c_str());
 }
 
 BRIDGE(jstring, nativeGateKeyLabel)(JNIEnv* env, jclass, jint key) {

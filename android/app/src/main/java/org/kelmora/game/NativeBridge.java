@@ -74,6 +74,9 @@ final class NativeBridge {
 
     static native double nativeGateSecondsLocked(long nowMillis);
 
+    /** "That was not right. Ask a grown-up: the question comes back in 30 seconds." */
+    static native String nativeGateLockedText(long nowMillis);
+
     static native String nativeGateKeyLabel(int key);
 
     /** The gate's answer to the game's own request of that ticket (HostRequests.askGrownUp). */
