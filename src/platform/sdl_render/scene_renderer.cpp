@@ -29,6 +29,7 @@ struct TextureSlot {
     bool opaque = false;  // every pixel's alpha is 255
     ScaledCopies scaled;  // software renderer only
     std::optional<TexelCoverage> coverage;  // software renderer only: where its visible texels lie
+    std::optional<TexelRuns> runs;          // software renderer only: once drawn untinted at its size
     void release() {
         scaled.clear();
         if (texture) SDL_DestroyTexture(texture);
@@ -216,6 +217,13 @@ void SceneRenderer::drawQuads(const std::vector<DrawQuad>& quads, Vec2 offset) {
             ++stats_.quads;
             continue;
         }
+        const bool untinted = q.r == 255 && q.g == 255 && q.b == 255 && q.a == 255;
+        if (direct && textured && untinted && mode == SDL_BLENDMODE_BLEND &&
+            spanDirect(direct, *q.image, tex, corners, open ? &batch : nullptr)) {
+            open = false;
+            ++stats_.quads;
+            continue;
+        }
         if (open && (tex != batch.texture || mode != batch.mode)) {
             flushBatch(batch);
             open = false;
@@ -310,6 +318,36 @@ bool SceneRenderer::copyDirect(SDL_Surface* target, SDL_Texture* tex, const SDL_
     const bool drawn = directCopy(target, src, c);
     SDL_UnlockTexture(tex);
     if (drawn) ++stats_.directCopies;
+    return drawn;
+}
+
+bool SceneRenderer::spanDirect(SDL_Surface* target, const Image& image, SDL_Texture* tex, const SDL_Vertex c[4],
+                               const Batch* open) {
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    // Anything else stays where it was, in SDL's batch: what SDL draws of a
+    // scaled rectangle depends on what it is batched with.
+    if (SDL_QueryTexture(tex, &format, &access, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING || !copiedAtOwnSize(c, w, h))
+        return false;
+    auto* slot = static_cast<TextureSlot*>(image.texture.get());
+    if (!slot) return false;
+    if (open) flushBatch(*open);  // the quads before this one lie under it
+    SDL_RenderFlush(renderer_);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+    const TexelSource src{static_cast<const uint32_t*>(pixels), w, h, pitch / 4};
+    const TexelRuns* runs = nullptr;
+    if (tex == slot->texture) {
+        if (!slot->runs) slot->runs = runsOf(src.pixels, w, h, src.pitch);
+        runs = &*slot->runs;
+    } else {
+        runs = slot->scaled.runsOf(tex, src.pixels, src.pitch);
+    }
+    const bool drawn = runs && directSpans(target, src, *runs, c);
+    SDL_UnlockTexture(tex);
+    if (drawn) ++stats_.spanQuads;
     return drawn;
 }
 

@@ -34,6 +34,7 @@ struct FrameStats {
     int scaledCopies = 0;      // quads drawn from a pre-scaled copy (software renderer)
     int directQuads = 0;       // turned or tinted quads drawn by our own blit (software renderer)
     int directCopies = 0;      // opaque pictures copied by our own row copy (software renderer)
+    int spanQuads = 0;         // untinted pictures with alpha drawn by our own runs (software renderer)
     double blendedPixels = 0;  // output pixels the scene's quads cover, overlaps counted each time
     int texturesMade = 0;      // engine images given a texture this frame
 };
@@ -100,6 +101,11 @@ private:
     // Copies an opaque, untinted picture at its own size with our own row
     // copy (after flushing `open`, the batch under it); false if it is not one.
     bool copyDirect(SDL_Surface* target, SDL_Texture* tex, const SDL_Vertex corners[4], const Batch* open);
+    // Draws an untinted picture with alpha upright at its own size by its
+    // texel runs: skips, copies and blends only where each is needed (after
+    // flushing `open`); false if it is not one.
+    bool spanDirect(SDL_Surface* target, const Image& image, SDL_Texture* tex, const SDL_Vertex corners[4],
+                    const Batch* open);
     void flushBatch(const Batch& b);
     SDL_Texture* sceneTexture(int slot);
     SDL_Texture* whiteTexture();
