@@ -285,13 +285,17 @@ bool directBlit(SDL_Surface* target, const TexelSource& src, const SDL_Vertex c[
         const auto i = static_cast<int>(x);
         return i < x ? i + 1 : i;
     };
+    // Texel steps count from the quad's row start on the whole surface, not
+    // on the clip, so that a clipped redraw picks every texel as a whole one.
+    const int xSurfaceBegin = std::max(0, static_cast<int>(std::floor(minX)));
     for (int y = rowBegin; y < rowEnd; ++y) {
         const double cy = y + 0.5;
-        double lo = xClipBegin + 0.5, hi = xClipEnd - 0.5;
+        double lo = xSurfaceBegin + 0.5, hi = xClipEnd - 0.5;
         for (int k = 0; k < quadLowerCount; ++k) lo = std::max(lo, lower[k].slope * cy + lower[k].at);
         // Where the quad's own row starts: texel steps count from there, so
         // that skipping the image's margins leaves every texel choice as it was.
         const int xQuadBegin = firstAtOrAfter(lo - 0.5);
+        lo = std::max(lo, xClipBegin + 0.5);
         for (int k = quadLowerCount; k < lowerCount; ++k) lo = std::max(lo, lower[k].slope * cy + lower[k].at);
         for (int k = 0; k < upperCount; ++k) hi = std::min(hi, upper[k].slope * cy + upper[k].at);
         if (!(lo <= hi)) continue;
