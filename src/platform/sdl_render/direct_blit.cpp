@@ -114,6 +114,7 @@ void blendRun(const Blend& k, Texels next, uint32_t* out, int n) {
     const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const bool untinted = k.mr == 255 && k.mg == 255 && k.mb == 255 && k.ma == 255;
     for (; i + 4 <= n; i += 4) {
         __m128i s;
         if constexpr (std::is_same_v<Texels, ImageRow>) {
@@ -129,8 +130,15 @@ void blendRun(const Blend& k, Texels next, uint32_t* out, int n) {
             s = _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1), static_cast<int>(t0));
         }
         // Four fully transparent texels (a sprite's margins) change nothing.
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBits), zero)) == 0xffff) continue;
+        const __m128i alpha = _mm_and_si128(s, alphaBits);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xffff) continue;
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        // Four opaque texels, untinted, blend to themselves (a sprite's inside).
+        if (!Additive && untinted && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xffff) {
+            const __m128i px = k.keepAlpha ? s : _mm_or_si128(_mm_andnot_si128(alphaBits, s), _mm_and_si128(alphaBits, d));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), px);
+            continue;
+        }
         __m128i lo = blendTwo<Additive>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), tint, alphaLane);
         __m128i hi = blendTwo<Additive>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), tint, alphaLane);
         __m128i px = _mm_packus_epi16(lo, hi);
