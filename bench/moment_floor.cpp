@@ -18,6 +18,11 @@
 //   The same moment drawn at the window's size, a tablet's, a tall phone's
 //   and a large tablet's: one line each, "size=WxH ms=M ns_per_pixel=N".
 //
+// moment_floor still SCRIPT SCENE FRAMES
+//   After the script, FRAMES more frames of the screen left alone, drawn as
+//   the window draws them: whole, then redrawn by damage; "damage=0|1
+//   ms_per_frame=M" for each.
+//
 // moment_floor particles
 //   The face surgery's stress scene (every effect alive at once, endless:
 //   no playthrough reaches it) with its emitters 1, 2, 4 and 8 times over:
@@ -196,6 +201,27 @@ int main(int argc, char** argv) {
         }
         // The scene goes while the game's globals it unhooks from still exist.
         kel::Director::instance().reset();
+        return 0;
+    }
+    if (mode == "still" && argc == 5) {
+        // What a window spends drawing a screen left alone for FRAMES frames
+        // after the script, whole frames against frames redrawn by damage.
+        std::unique_ptr<kelmora::sim::GameRun> game;
+        std::ostringstream trace;
+        if (!play(argv[2], argv[3], game, trace)) return 2;
+        const int frames = std::atoi(argv[4]);
+        for (bool damage : {false, true}) {
+            bench::Canvas canvas(bench::kWindowW, bench::kWindowH);
+            canvas.renderer->trackDamage(damage);
+            double ms = 0;
+            for (int i = 0; i < frames; ++i) {
+                game->frame();
+                const auto start = std::chrono::steady_clock::now();
+                canvas.frame();
+                ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            }
+            std::printf("damage=%d ms_per_frame=%.4f\n", damage, ms / frames);
+        }
         return 0;
     }
     if ((mode != "floor" && mode != "sizes") || argc != 4) {
