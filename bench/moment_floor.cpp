@@ -168,8 +168,8 @@ double frameMs(int w, int h, double* boxPixels = nullptr) {
 }
 
 kel::Layer* stressTimes(int times) {
-    kelmora::isiphone5 = true;
-    kelmora::i5_height = 66;
+    kelmora::gameState().isiphone5 = true;
+    kelmora::gameState().i5_height = 66;
     kel::Director::instance().reset();
     auto scene = kelmora::createScreenByName("Face_SurgeryView");
     auto* layer = static_cast<kel::Layer*>(scene->children().front().get());
