@@ -9,7 +9,8 @@
 //   untinted, not additive) or a blend (everything else). The floor is a
 //   vectorised blend of exactly the blended ones plus a memcpy of exactly the
 //   copied ones, over buffers of one window (what a frame's target is), warm
-//   in cache as the frame's own are; beside it, the old floor: as many
+//   in cache as the frame's own are (frame and floor timed in turns, the
+//   ratio the median of the turns'); beside it, the old floor: as many
 //   blends as the quads' boxes hold, and the memory traffic at memcpy's
 //   bandwidth out of a buffer larger than the caches. Prints one line:
 //     blend=B copy=C skip=S floor_ms=F frame_ms=M ratio=R box_pixels=P box_blend_ms=X bandwidth_ms=Y gib_s=G
@@ -107,26 +108,33 @@ __attribute__((target_clones("avx2", "default"))) void blendRow(const uint32_t* 
     }
 }
 
-double exactFloorMs(double blend, double copy) {
-    const size_t screen = static_cast<size_t>(bench::kWindowW) * bench::kWindowH;
-    std::vector<uint32_t> src(screen), dst(screen, 0x28282828u), from(screen, 0x11223344u);
-    for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint32_t>(i * 0x9E3779B1u + (i >> 9));
-    const auto nb = static_cast<size_t>(blend), nc = static_cast<size_t>(copy);
-    return bench::medianMs(
-        [&] {
-            for (size_t done = 0; done < nb;) {
-                const size_t n = std::min(screen, nb - done);
-                blendRow(src.data(), dst.data(), n);
-                done += n;
-            }
-            for (size_t done = 0; done < nc;) {
-                const size_t n = std::min(screen, nc - done);
-                std::memcpy(dst.data(), from.data(), n * 4);
-                done += n;
-            }
-        },
-        41);
-}
+// The floor's work, on buffers made once.
+struct ExactFloor {
+    ExactFloor(double blend, double copy)
+        : screen(static_cast<size_t>(bench::kWindowW) * bench::kWindowH),
+          src(screen),
+          dst(screen, 0x28282828u),
+          from(screen, 0x11223344u),
+          nb(static_cast<size_t>(blend)),
+          nc(static_cast<size_t>(copy)) {
+        for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint32_t>(i * 0x9E3779B1u + (i >> 9));
+    }
+    void run() {
+        for (size_t done = 0; done < nb;) {
+            const size_t n = std::min(screen, nb - done);
+            blendRow(src.data(), dst.data(), n);
+            done += n;
+        }
+        for (size_t done = 0; done < nc;) {
+            const size_t n = std::min(screen, nc - done);
+            std::memcpy(dst.data(), from.data(), n * 4);
+            done += n;
+        }
+    }
+    size_t screen;
+    std::vector<uint32_t> src, dst, from;
+    size_t nb, nc;
+};
 
 // Plays the script to its end on the headless runner; false (said) if it cannot.
 bool play(const char* file, const char* scene, std::unique_ptr<kelmora::sim::GameRun>& game, std::ostringstream& trace) {
@@ -152,7 +160,7 @@ bool play(const char* file, const char* scene, std::unique_ptr<kelmora::sim::Gam
 }
 
 // Median milliseconds of a frame of what the director shows, at w x h in the window's format and path.
-double frameMs(int w, int h, double* boxPixels = nullptr) {
+double frameMs(int w, int h) {
     bench::Canvas canvas(w, h);
     canvas.frame();  // textures and steady scaled copies are made on the first frames
     canvas.frame();
@@ -162,7 +170,6 @@ double frameMs(int w, int h, double* boxPixels = nullptr) {
         for (int i = 0; i < 10; ++i) canvas.frame();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / 10);
     }
-    if (boxPixels) *boxPixels = canvas.renderer->stats().blendedPixels;
     std::nth_element(ms.begin(), ms.begin() + 7, ms.end());
     return ms[7];
 }
@@ -239,20 +246,33 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    double boxPixels = 0;
-    const double ms = frameMs(bench::kWindowW, bench::kWindowH, &boxPixels);
     const kel::Director& d = kel::Director::instance();
+    bench::Canvas canvas(bench::kWindowW, bench::kWindowH);
+    canvas.frame();  // textures and steady scaled copies are made on the first frames
+    canvas.frame();
+    const double boxPixels = canvas.renderer->stats().blendedPixels;
     std::vector<kel::DrawQuad> quads;
     if (d.inTransition()) kel::appendDrawList(d.transition().outgoing, quads);
     kel::appendDrawList(d.runningScene(), quads);
     const auto mapping = kel::render::FrameMapping::wholeOutput(bench::kWindowW, bench::kWindowH, d.winSize());
     Counts c;
     for (const kel::DrawQuad& q : quads) classify(q, mapping, bench::kWindowW, bench::kWindowH, c);
-    const double floorMs = exactFloorMs(c.blend, c.copy);
+    // Ten frames and ten floors in turns, so that a busy neighbour slows both
+    // alike: the ratio is the median of the pairs' ratios.
+    ExactFloor exact(c.blend, c.copy);
+    const bench::Alternation turns = bench::alternate(
+        [&] {
+            for (int i = 0; i < 10; ++i) canvas.frame();
+        },
+        [&] {
+            for (int i = 0; i < 10; ++i) exact.run();
+        },
+        41);
+    const double ms = turns.aMs / 10, floorMs = turns.bMs / 10;
     const bench::BlendFloor old = bench::blendFloor(boxPixels);
     std::printf("blend=%.0f copy=%.0f skip=%.0f floor_ms=%.4f frame_ms=%.4f ratio=%.3f box_pixels=%.0f "
                 "box_blend_ms=%.4f bandwidth_ms=%.4f gib_s=%.2f\n",
-                c.blend, c.copy, c.skip, floorMs, ms, ms / floorMs, boxPixels, old.blendMs, old.bandwidthMs,
+                c.blend, c.copy, c.skip, floorMs, ms, turns.ratio, boxPixels, old.blendMs, old.bandwidthMs,
                 old.gibPerSecond);
     return 0;
 }

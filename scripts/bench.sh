@@ -104,7 +104,7 @@ if base_has moment_frame_bench; then
 fi
 awk -v line="$floor" -v b="$base_ms" 'BEGIN {
   n = split(line, kv, " "); for (i = 1; i <= n; ++i) { split(kv[i], p, "="); f[p[1]] = p[2] }
-  printf "floor  costliest face frame %.3f ms against the exact cache-warm floor %.3f ms (vectorised blend of the %d pixels that need one, memcpy of the %d opaque ones, %d transparent ones skipped; buffers of one window): ratio %.2f, bar 2.0  %s\n",
+  printf "floor  costliest face frame %.3f ms against the exact cache-warm floor %.3f ms (vectorised blend of the %d pixels that need one, memcpy of the %d opaque ones, %d transparent ones skipped; buffers of one window; timed in turns): ratio %.2f (median of turns), bar 2.0  %s\n",
     f["frame_ms"], f["floor_ms"], f["blend"], f["copy"], f["skip"], f["ratio"], f["ratio"] <= 2.0 ? "ok" : "OVER THE BAR"
   if (b != "") printf "         the baseline draws it in %.3f ms: %.2f x the same floor\n", b, b / f["floor_ms"]
   printf "         beside it, the old floor: all %d pixels of the quads boxes blended, %.3f ms; their memory traffic at memcpy bandwidth (%.1f GiB/s, out of cache) %.3f ms\n",
