@@ -16,7 +16,16 @@ std::string backdropBehind(const std::string& background) {
         {"Lips_ZoomView_I-Pad-Size.png", "backdrop_lips_close_up.png"},
     };
     auto it = kBackdrops.find(background);
-    return it == kBackdrops.end() ? std::string() : it->second;
+    if (it != kBackdrops.end()) return it->second;
+    // A later patient's copy of a background ("..._2.png") has the same copy of its backdrop.
+    const size_t mark = background.rfind('_'), dot = background.rfind('.');
+    if (mark == std::string::npos || dot == std::string::npos || dot != mark + 2 ||
+        background[mark + 1] < '1' || background[mark + 1] > '9')
+        return std::string();
+    it = kBackdrops.find(background.substr(0, mark) + background.substr(dot));
+    if (it == kBackdrops.end()) return std::string();
+    const std::string& base = it->second;
+    return base.substr(0, base.rfind('.')) + background.substr(mark, 2) + base.substr(base.rfind('.'));
 }
 
 float topEdgeLift(float layerScaleY) {

@@ -9,12 +9,14 @@
 #include "engine/events.h"
 #include "engine/log.h"
 #include "game/core/navigation.h"
+#include "game/core/visits.h"
 #include "game/panels/Baby_setting_panel.h"
 
 namespace kelmora {
 
 std::unique_ptr<kel::Scene> Main_Screen::createScene() { return kel::createSceneWith<Main_Screen>(); }
 std::unique_ptr<Main_Screen> Main_Screen::create() { return kel::createLayer<Main_Screen>(); }
+std::vector<Screen> Main_Screen::screensNamed() { return {Screen::SurgerySelection, kStickerBookScreen}; }
 
 bool Main_Screen::init() {
     if (!Layer::init()) return false;
@@ -39,6 +41,11 @@ bool Main_Screen::init() {
 
     playButton = addDesignSprite(this, "playButton", "Main_Screen_play_button.png", {603, 321});
     playButton->runAction(kel::repeatForever(kel::rotateBy(4, 360)));
+
+    // The sticker book, top right, as high as the settings button stands.
+    stickerBookButton = addDesignSprite(this, "stickerBookButton", "Sticker_Book_Button.png", {690, 955});
+    stickerBookButton->setPosition(stickerBookButton->position().x,
+                                   stickerBookButton->position().y + topEdgeLift(kTitleSqueezeY));
 
     setScaleY(kTitleSqueezeY);
     backgroundSprite->setScaleY(designScaleY() * kBackgroundStretchY);
@@ -74,7 +81,10 @@ bool Main_Screen::onTouchBegan(const kel::Touch& touch) {
     // The boxes are compared in the layer's own coordinates without undoing
     // its vertical squeeze, on purpose: the hit areas are the unsqueezed
     // boxes, so a tap near the drawn Play button's upper edge misses.
-    if (playButton->boundingBox().containsPoint(p)) {
+    if (stickerBookButton->boundingBox().containsPoint(p)) {
+        kel::Audio::instance().playEffect("Tap.mp3");
+        openStickerBook(Screen::Title);
+    } else if (playButton->boundingBox().containsPoint(p)) {
         kel::Audio::instance().playEffect("PLay_button.wav");
         goTo(Screen::SurgerySelection, kel::Transition::RadialCW, 1.0f);
     } else if (titleSprite->boundingBox().containsPoint(p)) {

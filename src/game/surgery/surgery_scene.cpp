@@ -14,16 +14,16 @@ constexpr float kTrayClearance = 172 - 24;
 }  // namespace
 
 void SurgerySceneBase::addSettingsPanel(Setting_Playarea** panelGlobal) {
-    setting_panel_open_mode = 3;
+    gameState().setting_panel_open_mode = 3;
     auto panel = Setting_Playarea::create();
     if (!panel) return;
     // High enough that the open row of buttons clears the patient's cap.
-    panel->setPosition(0, designScaleY() * 870 + static_cast<float>(i5_height) + topEdgeLift(layerSqueeze()));
+    panel->setPosition(0, designScaleY() * 870 + static_cast<float>(gameState().i5_height) + topEdgeLift(layerSqueeze()));
     settingsPanel_ = addChild(std::move(panel), 10);
     if (panelGlobal) keepSettingsPanel(panelGlobal, settingsPanel_);
 }
 
-void SurgerySceneBase::addBackground(const char* artwork) {
+void SurgerySceneBase::addBackground(const std::string& artwork) {
     backgroundSprite = addSprite(this, "backgroundSprite", artwork, {384, 512}, 0);
     setBackdrop(backdropBehind(artwork));
 }
@@ -73,10 +73,22 @@ kel::ActionPtr SurgerySceneBase::hintPulse() {
 }
 
 kel::Sprite* SurgerySceneBase::addHintSprite(kel::Vec2 p) {
-    kel::Sprite* hint = addSprite(this, "hintSprite", "Surgery_hint.png", p, 202);
-    hint->runAction(kel::repeatForever(kel::rotateBy(0.2, 10)));  // 50 degrees a second
-    hint->runAction(hintPulse());
-    return hint;
+    hintSprite = addSprite(this, "hintSprite", "Surgery_hint.png", p, 202);
+    hintSprite->runAction(kel::repeatForever(kel::rotateBy(0.2, 10)));  // 50 degrees a second
+    hintSprite->runAction(hintPulse());
+    return hintSprite;
+}
+
+kel::Sprite* SurgerySceneBase::addTargetMarker(kel::Node* parent, kel::Vec2 p, int z) {
+    targetMarker = addSprite(parent, "targetMarker", "CloseNormal.png", p, z);
+    targetMarker->setVisible(false);
+    return targetMarker;
+}
+
+kel::Sprite* SurgerySceneBase::addToolProbe(kel::Node* parent, kel::Vec2 at) {
+    toolProbe = addSprite(parent, "toolProbe", "CloseNormal.png", at, 202);
+    toolProbe->setVisible(false);
+    return toolProbe;
 }
 
 kel::Sprite* SurgerySceneBase::addToolIcon(const std::string& field, const std::string& artwork, float page, float x) {
@@ -91,6 +103,7 @@ void SurgerySceneBase::stopPulse(kel::Sprite* icon) {
 }
 
 void SurgerySceneBase::takeTool(kel::Sprite* icon, kel::Sprite* held, kel::Vec2 at, int tool) {
+    if (toolSession.phase() == ToolPhase::Done) return;
     kel::Audio::instance().playEffect("tap_sound.mp3");
     toolSession.pickUp(tool);
     held->setPosition(at);
