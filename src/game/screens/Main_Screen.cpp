@@ -81,7 +81,8 @@ bool Main_Screen::onTouchBegan(const kel::Touch& touch) {
     // The boxes are compared in the layer's own coordinates without undoing
     // its vertical squeeze, on purpose: the hit areas are the unsqueezed
     // boxes, so a tap near the drawn Play button's upper edge misses.
-    if (stickerBookButton->boundingBox().containsPoint(p)) {
+    // The book button, new beside them, answers where it is drawn.
+    if (stickerBookButton->boundingBox().containsPoint(convertToNodeSpace(p))) {
         kel::Audio::instance().playEffect("Tap.mp3");
         openStickerBook(Screen::Title);
     } else if (playButton->boundingBox().containsPoint(p)) {
