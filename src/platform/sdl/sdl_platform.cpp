@@ -54,7 +54,10 @@ FrameRenderer* SdlPlatform::renderer() {
 }
 
 void SdlPlatform::present() {
-    if (SdlView* view = window()) SDL_RenderPresent(view->renderer());
+    SdlView* view = window();
+    if (!view) return;
+    if (renderer_) renderer_->present(view->window());
+    else SDL_RenderPresent(view->renderer());
 }
 
 double SdlPlatform::nowSeconds() const {
