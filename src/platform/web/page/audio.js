@@ -8,10 +8,12 @@
 // through one static curve that leaves a sample under 0.85 as it is (every
 // sound of the pack peaks under -1.5 dBFS, 0.84, so one sound alone, or a
 // voice over the music, passes untouched) and bends what piles up above it
-// smoothly towards 0.95, so no sum of sounds reaches full scale. A curve has
-// no attack or release: nothing pumps.
+// smoothly towards 0.93 (the 4x oversampling around it adds a little), so no
+// sum of sounds reaches full scale. A curve has no attack or release: nothing
+// pumps. (Web Audio's compressor would not do: it adds a make-up gain of its
+// own, which would lift everything, the music's level among it.)
 const LIMIT_KNEE = 0.85;
-const LIMIT_RANGE = 0.1;
+const LIMIT_RANGE = 0.08;
 function limiterCurve(points) {
   const curve = new Float32Array(points);
   for (let i = 0; i < points; i++) {
@@ -21,12 +23,6 @@ function limiterCurve(points) {
     curve[i] = Math.sign(x) * y;
   }
   return curve;
-}
-// Where the curve takes a sample (inputs past full scale hold its end value,
-// as a WaveShaperNode does): what the tests sum the pile-ups through.
-function limitSample(x) {
-  const a = Math.min(1, Math.abs(x));
-  return Math.sign(x) * (a <= LIMIT_KNEE ? a : LIMIT_KNEE + LIMIT_RANGE * Math.tanh((a - LIMIT_KNEE) / LIMIT_RANGE));
 }
 
 class KelmoraAudio {
@@ -261,4 +257,3 @@ class KelmoraAudio {
     };
   }
 }
-if (typeof module !== 'undefined') module.exports = { limiterCurve, limitSample, LIMIT_KNEE };
