@@ -263,8 +263,8 @@ void runner() {
 int main(int argc, char** argv) {
     kel::setAssetRoot(KELMORA_PACK);
     kel::setLogSink([](const std::string&) {});
-    kelmora::isiphone5 = true;
-    kelmora::i5_height = 66;
+    kelmora::gameState().isiphone5 = true;
+    kelmora::gameState().i5_height = 66;
     const std::pair<const char*, void (*)()> sections[] = {
         {"memory", memory},           {"particles", particles}, {"floor", particleFloor},
         {"frame", frame},             {"transitions", transitions}, {"runner", runner}};

@@ -30,8 +30,8 @@ kel::Layer* runBusiest(const std::string& name) {
 }
 
 kel::Layer* startBusiest(const std::string& name) {
-    kelmora::isiphone5 = true;
-    kelmora::i5_height = 66;
+    kelmora::gameState().isiphone5 = true;
+    kelmora::gameState().i5_height = 66;
     kel::Director::instance().reset();
     auto scene = kelmora::createScreenByName(name);
     auto* layer = static_cast<kel::Layer*>(scene->children().front().get());

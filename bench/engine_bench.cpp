@@ -60,8 +60,8 @@ void BM_EngineUpdate_300Sprites_5Effects(benchmark::State& state) {
 BENCHMARK(BM_EngineUpdate_300Sprites_5Effects)->Unit(benchmark::kMicrosecond);
 
 void BM_FaceSurgery_Busiest(benchmark::State& state) {
-    kelmora::isiphone5 = true;
-    kelmora::i5_height = 66;
+    kelmora::gameState().isiphone5 = true;
+    kelmora::gameState().i5_height = 66;
     kel::Director::instance().reset();
     auto scene = kelmora::createScreenByName("Face_SurgeryView");
     kel::Layer* layer = static_cast<kel::Layer*>(scene->children().front().get());

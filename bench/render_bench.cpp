@@ -22,8 +22,8 @@ struct BusyFace {
     std::unique_ptr<kel::sdl::SceneRenderer> renderer;
 
     BusyFace() {
-        kelmora::isiphone5 = true;
-        kelmora::i5_height = 66;
+        kelmora::gameState().isiphone5 = true;
+        kelmora::gameState().i5_height = 66;
         kel::Director::instance().reset();
         auto scene = kelmora::createScreenByName("Face_SurgeryView");
         kel::Node* layer = scene->children().front().get();

@@ -96,8 +96,8 @@ std::vector<std::string> imagesOf(const std::string& name) {
 }
 
 void BM_Build(benchmark::State& state, std::string name) {
-    kelmora::isiphone5 = true;
-    kelmora::i5_height = 66;
+    kelmora::gameState().isiphone5 = true;
+    kelmora::gameState().i5_height = 66;
     kel::Director::instance().reset();
     for (auto _ : state) {
         state.PauseTiming();

@@ -3,6 +3,8 @@
 #
 # The pack is every source found under assets/, each file named after its source:
 #   assets/art/<name>.svg              <name>.png, rasterised by rsvg-convert
+#   assets/art/<name>.recolor          <name>.png, a later patient: the first patient's SVG that the
+#                                      recipe names, recoloured (tools/assets/recolor-svg.py), rasterised
 #   assets/sound/<name>.sh             <name> (.mp3 .wav .m4a), a recipe run by tools/assets/make-sound.sh
 #                                      (an .m4a then re-encoded as MP3 under its name: tools/assets/mixer-form.sh)
 #   assets/sound/voices.txt            one spoken line a line, each its own pack file, spoken by
@@ -45,7 +47,7 @@ if(NOT EXISTS "${_voice}")
 endif()
 
 # Every pack file's name, from the sources (sorted by the globs).
-file(GLOB _art_sources CONFIGURE_DEPENDS "${_assets}/art/*.svg")
+file(GLOB _art_sources CONFIGURE_DEPENDS "${_assets}/art/*.svg" "${_assets}/art/*.recolor")
 file(GLOB _sound_sources CONFIGURE_DEPENDS "${_assets}/sound/*.sh")
 file(GLOB _particle_sources CONFIGURE_DEPENDS "${_assets}/particles/*.plist" "${_assets}/particles/*.plist.in")
 set(_pack_names "")
@@ -85,7 +87,7 @@ foreach(_kind art sound particle)
   set(_kind_names "")
   foreach(_src IN LISTS _${_kind}_sources)
     get_filename_component(_file "${_src}" NAME)
-    string(REGEX REPLACE "\\.svg$" ".png" _file "${_file}")
+    string(REGEX REPLACE "\\.(svg|recolor)$" ".png" _file "${_file}")
     string(REGEX REPLACE "\\.(sh|in)$" "" _file "${_file}")
     list(APPEND _kind_names "${_file}")
   endforeach()
@@ -110,6 +112,22 @@ foreach(_name IN LISTS _pack_names)
   if(_name MATCHES "\\.png$")
     string(REGEX REPLACE "\\.png$" ".svg" _svg "${_name}")
     set(_src "${_assets}/art/${_svg}")
+    string(REGEX REPLACE "\\.png$" ".recolor" _recolor "${_name}")
+    if(NOT EXISTS "${_src}" AND EXISTS "${_assets}/art/${_recolor}")
+      # A later patient: made from the art its recipe names, so it depends on all of the art.
+      set(_recipe "${_assets}/art/${_recolor}")
+      file(STRINGS "${_recipe}" _from REGEX "^from ")
+      string(REGEX REPLACE "^from " "" _from "${_from}")
+      file(GLOB _parts "${_assets}/art/parts/*.svgpart")
+      add_custom_command(OUTPUT "${_out}"
+        COMMAND bash "${_tools}/render-recolor.sh" "${_recipe}" "${_out}"
+        DEPENDS "${_recipe}" "${_assets}/art/${_from}" ${_parts} "${_tools}/render-recolor.sh"
+                "${_tools}/recolor-svg.py" "${_tools}/render-svg.sh"
+        COMMENT "art ${_name} (recoloured)" VERBATIM)
+      list(APPEND _png_outputs "${_out}")
+      list(APPEND _pack_outputs "${_out}")
+      continue()
+    endif()
     if(NOT EXISTS "${_src}")
       list(APPEND _no_source "${_name} (wants assets/art/${_svg})")
       continue()

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes the particle-description reader and the image decoder with
+# Fuzzes the particle-description reader, the image decoder and the sticker book's reader with
 # libFuzzer (clang), seeded with the asset pack's own files and the test
 # fixtures (among them values far out of range). Ends with
 # "fuzz: N passed, N failed", one count per target.
@@ -10,7 +10,7 @@ seconds=${1:-20}
 pack=${KELMORA_PACK_DIR:-$PWD/build/pack}
 if ! cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
        -DKELMORA_FUZZ=ON -DKELMORA_NO_ASSETS=ON -DKELMORA_BUILD_BENCH=OFF -DKELMORA_BUILD_TESTS=ON > /dev/null ||
-   ! cmake --build build-fuzz -j"${KELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target fuzz_particles fuzz_image; then
+   ! cmake --build build-fuzz -j"${KELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target fuzz_particles fuzz_image fuzz_sticker_book; then
   echo "fuzz: the fuzz targets did not build"
   echo "fuzz: 0 passed, 1 failed"
   exit 1
@@ -35,5 +35,6 @@ run() {  # target, file pattern
 }
 run fuzz_particles '*.plist'
 run fuzz_image '*.png'
+run fuzz_sticker_book '*.stickers'
 echo "fuzz: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

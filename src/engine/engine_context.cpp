@@ -11,6 +11,8 @@ EngineContext& EngineContext::get() {
 
 void EngineContext::shutdown() {
     director.reset();
+    // Nothing of a launch outlives it: the next one starts from the start values.
+    launch.reset();
     audio.setBackend(nullptr);
     // A new launch in the same process (the browser's test hook plays
     // several scripts in one page) hands out effect ids from 1 again and

@@ -11,6 +11,7 @@
 // host that calls exit() after launch would lose the dispatcher before the
 // director frees the running scene.
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -25,14 +26,23 @@
 
 namespace kel {
 
+// What a launch of the game on top of the engine keeps (the game's own
+// state, its navigation, its application object): made by the game when a
+// host launches it, held here so that it ends with the launch. The engine
+// knows nothing of it but its end.
+class LaunchState {
+public:
+    virtual ~LaunchState() = default;
+};
+
 class EngineContext {
 public:
     static EngineContext& get();
 
-    // Releases every scene, then detaches the audio device and forgets the
-    // listeners and the cached images. Runs at process exit by itself; a
-    // host that owns its backends calls it before they go. The engine
-    // stays usable (a new launch starts from nothing).
+    // Releases every scene, then drops the launch's state, detaches the
+    // audio device and forgets the listeners and the cached images. Runs at
+    // process exit by itself; a host that owns its backends calls it before
+    // they go. The engine stays usable (a new launch starts from nothing).
     void shutdown();
 
     // Declared in the order they are made; destroyed in reverse, after
@@ -58,6 +68,9 @@ public:
     std::set<std::string> reportedAssetProblems;
     // Order in which nodes were added, for touch priority among siblings.
     uint64_t nextNodeArrival = 1;
+    // The launch under way (null: none yet, or it has ended). Dropped by
+    // shutdown() once the scenes, which may read it as they go, are gone.
+    std::unique_ptr<LaunchState> launch;
 
     EngineContext(const EngineContext&) = delete;
     EngineContext& operator=(const EngineContext&) = delete;

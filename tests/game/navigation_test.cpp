@@ -49,7 +49,7 @@ TEST_F(Navigation, TheRegistryHoldsTheGamesScreens) {
 
 TEST_F(Navigation, EveryEntryIsMadeAsItsClass) {
     for (const std::string& name : screenNames()) {
-        auto scene = screenNavigator().makeScene(Screen{name.c_str()});
+        auto scene = makeScreenNavigator()->makeScene(Screen{name.c_str()});
         ASSERT_NE(scene, nullptr) << name << " makes no scene";
         EXPECT_EQ(scene->layerName(), name) << "the entry " << name << " makes another class";
     }
@@ -76,9 +76,10 @@ TEST_F(Navigation, EachScreenLeadsWhereThePlayerGoesNext) {
         return out;
     };
     using Names = std::vector<std::string>;
-    EXPECT_EQ(entries("Main_Screen"), (Names{"Level_Screen"}));
+    EXPECT_EQ(entries("Main_Screen"), (Names{"Level_Screen", "Sticker_Book"}));
+    EXPECT_EQ(entries("Sticker_Book"), (Names{"Main_Screen", "Level_Screen"}));
     const Names fromSelection = entries("Level_Screen");
-    for (const char* to : {"Main_Screen", "Eye_SurgeryView", "Face_SurgeryView", "Lips_SurgeryView"})
+    for (const char* to : {"Main_Screen", "Sticker_Book", "Eye_SurgeryView", "Face_SurgeryView", "Lips_SurgeryView"})
         EXPECT_TRUE(contains(fromSelection, to)) << "the selection screen does not lead to " << to;
     EXPECT_EQ(entries("Eye_SurgeryView"), (Names{"Level_Screen", "Eye_SurgeryView_ZOOM"}));
     EXPECT_EQ(entries("Eye_SurgeryView_ZOOM"), (Names{"Level_Screen"}));
@@ -89,7 +90,8 @@ TEST_F(Navigation, EachScreenLeadsWhereThePlayerGoesNext) {
 }
 
 TEST_F(Navigation, GoingToAScreenReplacesTheRunningScene) {
-    installNavigator(&screenNavigator());
+    auto navigator = makeScreenNavigator();
+    installNavigator(navigator.get());
     auto& director = kel::Director::instance();
     director.runWithScene(createScreenByName("Main_Screen"));
     goTo(Screen::SurgerySelection, kel::Transition::None, 0);
@@ -111,7 +113,8 @@ class NavigationStays : public Navigation, public ::testing::WithParamInterface<
 
 TEST_P(NavigationStays, AndSaysWhy) {
     const StayCase& c = GetParam();
-    installNavigator(c.withNavigator ? &screenNavigator() : nullptr);
+    auto navigator = makeScreenNavigator();
+    installNavigator(c.withNavigator ? navigator.get() : nullptr);
     auto& director = kel::Director::instance();
     director.runWithScene(createScreenByName("Main_Screen"));
     director.tick(1.0f / 60);

@@ -36,8 +36,8 @@ public:
                          .rubsNeeded = 3,
                          .opacityPerRub = 60,
                          .loopSound = "towel_playing.mp3",
-                         .loopSlot = &S::rubLoop,
-                         .next = &S::budsIcon}},
+                         .loopSlot = &S::rubLoop},
+                 .end = {.burst = burstAtOnce()}},
                 {.icon = &S::budsIcon,
                  .held = &S::budInUse,
                  .kind = StepKind::Spots,
@@ -46,17 +46,18 @@ public:
                            .progress = &S::spotProgress,
                            .becomes = 1,
                            .artwork = "Face_View_Tube_Spot-for-Remove.png",
-                           .sound = "pimple_Touch.mp3"}},
+                           .sound = "pimple_Touch.mp3"},
+                 .end = {.burst = burstAtOnce()}},
             },
         };
         return t;
     }
 
     void create_Character() {
-        targetMarker = addSprite(this, "targetMarker", "CloseNormal.png", {100, 900});
+        addTargetMarker(this, {100, 900}, 0);
         rubbed = addSprite(this, "rubbed", "Eye_surgery_Zoom_Eye-Medicine-Applie.png", kRubAt);
         rubbed->setOpacity(0);
-        hintSprite = addHintSprite(kRubAt);
+        addHintSprite(kRubAt);
         for (size_t i = 0; i < kSpotCount; ++i) {
             spots[i] = addSprite(this, "spot", "FaceView_char_Pimple.png", kSpotAt[i]);
             pointers[i] = addSprite(this, "pointer", "Surgery_hint.png", kSpotAt[i]);
@@ -66,28 +67,21 @@ public:
 
     void create_tool() {
         makeToolPanel();
-        toolProbe = addSprite(this, "toolProbe", "CloseNormal.png", {1200, 481});
+        addToolProbe(this, {1200, 481});
         cottonIcon = addToolIcon("cottonIcon", "Eye_surgery_Zoom_Cotton-Use.png", 768, 133);
         cottonInUse = addSprite(this, "cottonInUse", "Eye_surgery_Zoom_Cotton-Use.png", {1200, 481});
         budsIcon = addToolIcon("budsIcon", "Face_View_Buds-box.png", 768, 400);
         budInUse = addSprite(this, "budInUse", "Face_View_Bud-Use.png", {1200, 481});
     }
 
-    // The screen point that lands on an icon of the tray, found by undoing
-    // the frame's own steps: the touch's layer point, lifted, is taken into
-    // the tray as a world point.
+    // The screen point at the middle of an icon of the tray as it is drawn.
     kel::Vec2 screenPointOf(kel::Sprite* icon) const {
-        kel::Vec2 layerPoint = icon->parent()->convertToWorldSpace(icon->position());
-        layerPoint.y -= kTallTouchLift;
-        return convertToWorldSpace(layerPoint);
+        return icon->convertToWorldSpace({icon->contentSize().width / 2, icon->contentSize().height / 2});
     }
 
     static constexpr kel::Vec2 kRubAt{384, 600};
     static constexpr kel::Vec2 kSpotAt[kSpotCount] = {{200, 500}, {384, 450}, {560, 500}};
 
-    kel::Sprite* targetMarker = nullptr;
-    kel::Sprite* hintSprite = nullptr;
-    kel::Sprite* toolProbe = nullptr;
     kel::Sprite* rubbed = nullptr;
     SpotSprites spots{};
     SpotSprites pointers{};
@@ -136,7 +130,7 @@ protected:
 
 TEST_F(StepKinds, ARubStepCountsItsOwnRubsAtItsOwnOpacityStepThenCompletes) {
     pickUp(scene_->cottonIcon);
-    ASSERT_EQ(scene_->selectedTool, 1);
+    ASSERT_EQ(scene_->selectedTool(), 1);
     moveTo({740, 980});  // off the target: no rub
     EXPECT_EQ(scene_->rubs.rubs, 0);
     for (int rub = 1; rub <= 3; ++rub) {
@@ -181,7 +175,7 @@ TEST_F(StepKinds, ASpotStepTreatsEachSpotOnceShowsItsStageAndEndsWithTheLast) {
     run_->up(StepFixture::kRubAt.x, StepFixture::kRubAt.y);
     run_->frames(80);  // the completion's input pause ends
     pickUp(scene_->budsIcon);
-    ASSERT_EQ(scene_->selectedTool, 2);
+    ASSERT_EQ(scene_->selectedTool(), 2);
     for (kel::Sprite* pointer : scene_->pointers) EXPECT_TRUE(pointer->isVisible());
 
     // The probe sits on the finger: the middle spot first, then again.

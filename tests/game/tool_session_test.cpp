@@ -38,8 +38,9 @@ const Case kCases[] = {
     // A resting tool's step is done at its press, after the contact.
     {"opas", ToolPhase::Applying, kNoTool, "OPAS"},
     {"opc", ToolPhase::Applying, kNoTool, "OPAS"},
-    // A finished surgery stays finished.
+    // A finished surgery stays finished, and nothing is picked up after it.
     {"opafo", ToolPhase::Done, kNoTool, "OPAFO"},
+    {"opafop", ToolPhase::Done, kNoTool, "OPAFO"},
     {"r", ToolPhase::Idle, kNoTool, ""},
 };
 
@@ -47,14 +48,17 @@ class ToolSessionPhases : public testing::TestWithParam<Case> {};
 
 TEST_P(ToolSessionPhases, FollowTheCallsAndTellEveryChange) {
     const Case& c = GetParam();
-    int selectedTool = 0;
-    ToolSession session(selectedTool);
+    ToolSession session;
     std::string heard;
     session.listen([&heard](const ToolEvent& e) { heard += "OPUASF"[e.kind]; });
     for (const char* call = c.calls; *call; ++call) {
         switch (*call) {
             case 'o': session.offer(nullptr); break;
-            case 'p': session.pickUp(2); break;
+            case 'p': {
+                bool over = session.phase() == ToolPhase::Done;
+                EXPECT_EQ(session.pickUp(2), !over);
+                break;
+            }
             case 'a': session.apply(); break;
             case 's': session.stepDone(); break;
             case 'c': session.completeStep(); break;
@@ -63,7 +67,7 @@ TEST_P(ToolSessionPhases, FollowTheCallsAndTellEveryChange) {
         }
     }
     EXPECT_EQ(session.phase(), c.phase);
-    EXPECT_EQ(selectedTool, c.selectedTool);
+    EXPECT_EQ(session.selectedTool(), c.selectedTool);
     EXPECT_EQ(heard, c.heard);
     EXPECT_EQ(session.held(), c.phase == ToolPhase::Held ? 2 : 0);
 }
@@ -71,8 +75,7 @@ TEST_P(ToolSessionPhases, FollowTheCallsAndTellEveryChange) {
 INSTANTIATE_TEST_SUITE_P(Calls, ToolSessionPhases, testing::ValuesIn(kCases));
 
 TEST(ToolSession, AnIconMayBePickedUpFromItsOfferUntilItIsWithdrawn) {
-    int selectedTool = 0;
-    ToolSession session(selectedTool);
+    ToolSession session;
     // Only the addresses count: the session never touches the sprites.
     auto* first = reinterpret_cast<kel::Sprite*>(0x10);
     auto* second = reinterpret_cast<kel::Sprite*>(0x20);
@@ -87,8 +90,7 @@ TEST(ToolSession, AnIconMayBePickedUpFromItsOfferUntilItIsWithdrawn) {
 }
 
 TEST(ToolSession, AReleaseNamesTheToolItPutsAway) {
-    int selectedTool = 0;
-    ToolSession session(selectedTool);
+    ToolSession session;
     std::vector<int> putAway;
     session.listen([&](const ToolEvent& e) {
         if (e.kind == ToolEvent::PutAway) putAway.push_back(e.tool);

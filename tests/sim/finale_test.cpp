@@ -21,8 +21,9 @@ using simtest::Trace;
 namespace {
 
 // The finale's own timing (src/game/surgery/finale.h): card and confetti
-// 0.5 s after the panel opens, the fanfare at 1.0 s, the thanks at 2.6 s.
-constexpr double kCardAt = 0.5, kFanfareAt = 1.0, kThanksAt = 2.6;
+// 0.5 s after the panel opens, the fanfare at 1.0 s, the thanks at 2.6 s,
+// the sticker at 4.0 s, which reaches the book 2.0 s later.
+constexpr double kCardAt = 0.5, kFanfareAt = 1.0, kThanksAt = 2.6, kStickerAt = 4.0, kStickerFlight = 2.0;
 
 const std::vector<std::string> kPraise = {"I like it.mp3", "Cool!.mp3", "Fantastic!.mp3", "Perfect.mp3", "nice.mp3"};
 bool isPraise(const std::string& f) { return std::find(kPraise.begin(), kPraise.end(), f) != kPraise.end(); }
@@ -93,7 +94,7 @@ TEST_P(Finale, FollowsTheUnchangedEndingWithConfettiCardFanfareAndThanks) {
     const Ending& e = GetParam();
     double from = 0;
     simtest::Session s = e.play(from);
-    s.wait(kThanksAt + 1.7 + 0.3);
+    s.wait(kStickerAt + kStickerFlight + 1.2 + 0.3);  // the lips' panel opens 1.2 s after the last stitch
     Trace t = s.look();
     ASSERT_EQ(t.exitCode, 0) << t.errors;
 
@@ -118,7 +119,9 @@ TEST_P(Finale, FollowsTheUnchangedEndingWithConfettiCardFanfareAndThanks) {
         }
     }
     std::vector<std::string> expected = e.ending;
-    for (const char* added : {"particle dress.plist", "sound finale_fanfare.mp3", "sound thank_you.mp3"})
+    for (const char* added : {"particle dress.plist", "sound finale_fanfare.mp3", "sound thank_you.mp3",
+                              // the sticker pops up with a sparkle and rings in the book
+                              "sound sticker_pop.mp3", "particle Tool_Completion.plist", "sound Tap sound.mp3"})
         expected.push_back(added);
     EXPECT_EQ(order, expected);
 
@@ -130,6 +133,8 @@ TEST_P(Finale, FollowsTheUnchangedEndingWithConfettiCardFanfareAndThanks) {
     EXPECT_NEAR(timeOf("particle", "dress.plist"), panel + kCardAt, 2 * kFrame);
     EXPECT_NEAR(timeOf("sfx_play", "finale_fanfare.mp3"), panel + kFanfareAt, 2 * kFrame);
     EXPECT_NEAR(timeOf("sfx_play", "thank_you.mp3"), panel + kThanksAt, 2 * kFrame);
+    EXPECT_NEAR(timeOf("sfx_play", "sticker_pop.mp3"), panel + kStickerAt, 2 * kFrame);
+    EXPECT_NEAR(timeOf("sfx_play", "Tap sound.mp3"), panel + kStickerAt + kStickerFlight, 2 * kFrame);
 
     // The card shows the patient as they came in and as they leave.
     Json card = t.get("finaleCard");

@@ -18,6 +18,7 @@ struct RunOptions {
     bool builtInAssets = false;  // pass no --assets at all: the runner's own default
     std::string binary;  // another build of the runner (same command line); empty: kelmora-sim
     int surfaceWidth = 0, surfaceHeight = 0;  // --surface W H; 0: the runner's default, 768 x 1024
+    bool grownUp = false;  // --grown-up: a grown-up passes the parental gate
 };
 
 struct Trace {

@@ -99,7 +99,16 @@ protected:
     // comes (a praise voice, a selection burst, by chance): the trace says
     // whether a run asked for them. Every other image is part of a layout.
     static bool byChance(const std::string& file) {
-        return isSound(file) || endsWith(file, ".plist") || textureUsers().count(file);
+        return isSound(file) || endsWith(file, ".plist") || textureUsers().count(file) || laterPatients(file);
+    }
+    // A later patient's copy of a first patient's picture ("..._2.png" beside
+    // "....png"): the playthroughs bring the first patients, and only the
+    // visits playthrough brings the others, to their front view.
+    static bool laterPatients(const std::string& file) {
+        const size_t n = file.size();
+        if (n < 7 || !endsWith(file, ".png") || file[n - 6] != '_' || file[n - 5] < '1' || file[n - 5] > '9') return false;
+        const std::string first = file.substr(0, n - 6) + ".png";
+        return std::find(packFiles().begin(), packFiles().end(), first) != packFiles().end();
     }
     static bool alwaysAskedFor(const std::string& file) { return !byChance(file); }
     static bool askedFor(const Trace& t, const std::string& file) {
@@ -141,7 +150,7 @@ protected:
             named += lines;
         }
         fs::remove(shot);
-        if (expectLine) {
+        if (expectLine && !laterPatients(file)) {
             EXPECT_GE(named, 1u) << file << " " << mode << ": no screen drawn on a tall phone names it";
         }
     }

@@ -19,6 +19,24 @@ std::vector<Playthrough> makePlaythroughs() {
     launch.tap(simtest::boxCentre(launch.node("playButton"))).wait(2.5).add("key back").wait(1);
     out.push_back({"launch", "", launch.script(), false});
 
+    // The sticker book from the title, every page turned to.
+    simtest::Session book;
+    book.wait(2.5);
+    book.tap(simtest::worldCentre(book.node("stickerBookButton"))).wait(1);
+    for (int page = 0; page < 3; ++page) book.tap(simtest::worldCentre(book.node("nextPageButton"))).wait(0.3);
+    out.push_back({"sticker book", "", book.script(), false});
+
+    // Every surgery visited four times from the selection screen: each
+    // visit brings the next patient.
+    simtest::Session visits("Level_Screen");
+    visits.wait(2.0);
+    for (const char* icon : {"eyeSurgeryIcon", "faceSurgeryIcon", "lipsSurgeryIcon"}) {
+        for (int visit = 0; visit < 4; ++visit) {
+            visits.tap(simtest::worldCentre(visits.node(icon))).wait(3.5).add("key back").wait(2.0);
+        }
+    }
+    out.push_back({"visits", "Level_Screen", visits.script(), false});
+
     simtest::Session face(simtest::face::kScene);
     face.wait(2.2);
     simtest::face::play(face);

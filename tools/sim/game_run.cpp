@@ -13,6 +13,7 @@ GameRun::GameRun(const Options& options, std::ostream& traceOut)
     : platform_(traceOut, {options.surfaceWidth, options.surfaceHeight}) {
     kel::setAssetRoot(options.assets);
     kel::seedAllRandom(options.seed);
+    platform_.setGrownUpPresent(options.grownUp);
     AppDelegate* app = nativeEntry(nullptr);
     startOnScreen(*app, options.firstScene);
     loop_ = std::make_unique<kel::GameLoop>(platform_, *app);

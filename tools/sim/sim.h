@@ -17,6 +17,7 @@ struct Options {
     std::string firstScene;  // empty: the title screen, as start-up does
     int surfaceWidth = 768;  // the surface the game is shown on, in pixels
     int surfaceHeight = 1024;
+    bool grownUp = false;    // a grown-up passes the parental gate (--grown-up)
 };
 
 // `shot FILE` renders through this; set by a build that has a renderer.

@@ -2,24 +2,48 @@
 
 #include "engine/audio.h"
 #include "engine/log.h"
+#include "engine/engine_context.h"
 #include "game/app/screen_registry.h"
+#include "game/core/game_launch.h"
 #include "game/core/game_state.h"
 #include "game/core/navigation.h"
 #include "game/screens/Main_Screen.h"
 
 namespace kelmora {
 namespace {
-std::unique_ptr<AppDelegate> g_app;
-}
+// The app's launch: the game's flags, the navigator over the screen
+// registry and the application object, made by the native entry and
+// dropped with everything else of the launch by EngineContext::shutdown().
+class AppLaunch : public GameLaunch {
+public:
+    explicit AppLaunch(const GameState& carried) : registry_(makeScreenNavigator()) {
+        state = carried;
+        navigator = registry_.get();
+    }
+    AppDelegate app;
+
+private:
+    std::unique_ptr<Navigator> registry_;
+};
+
+AppLaunch* appLaunch() { return dynamic_cast<AppLaunch*>(kel::EngineContext::get().launch.get()); }
+}  // namespace
 
 AppDelegate* nativeEntry(void*) {
     kel::platformLog("main", "Kelmora native library loaded");
-    installNavigator(&screenNavigator());
-    if (!g_app) g_app = std::make_unique<AppDelegate>();
-    return g_app.get();
+    if (AppLaunch* launch = appLaunch()) return &launch->app;
+    // Flags set before the entry (on a bare launch) carry over into it.
+    auto& slot = kel::EngineContext::get().launch;
+    auto launch = std::make_unique<AppLaunch>(slot ? currentLaunch().state : GameState{});
+    AppDelegate* app = &launch->app;
+    slot = std::move(launch);
+    return app;
 }
 
-AppDelegate* application() { return g_app.get(); }
+AppDelegate* application() {
+    AppLaunch* launch = appLaunch();
+    return launch ? &launch->app : nullptr;
+}
 
 AppDelegate::ContextAttrs AppDelegate::contextAttrs() { return {}; }
 
@@ -27,8 +51,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     auto& director = kel::Director::instance();
     if (!director.openGLView()) director.setOpenGLView(kel::GLView::create("Orvandel"));
 
-    isiphone5 = kTallLayout;
-    i5_height = kTallLayoutHeight;
+    GameState& game = gameState();
+    game.isiphone5 = kTallLayout;
+    game.i5_height = kTallLayoutHeight;
 
     director.setAnimationInterval(1.0 / 60);
     director.openGLView()->setDesignResolutionSize(768, 1024, kel::GLView::Policy::ExactFit);
@@ -60,7 +85,7 @@ void AppDelegate::applicationWillEnterForeground() {
     kel::Director::instance().startAnimation();
     auto& audio = kel::Audio::instance();
     audio.resumeAllEffects();
-    if (is_music_on) audio.resumeBackgroundMusic();
+    if (gameState().is_music_on) audio.resumeBackgroundMusic();
 }
 
 }  // namespace kelmora

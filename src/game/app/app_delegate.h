@@ -28,8 +28,12 @@ private:
 };
 
 // Called by the host once when it loads the native library (Android passes
-// its JNIEnv, which start-up does not need). Creates the single delegate.
+// its JNIEnv, which start-up does not need). Creates the launch's single
+// delegate, with the launch's state (game/core/game_launch.h), held by the
+// engine context until its shutdown(); a later call in the same launch
+// returns the same delegate, one after the shutdown a new one.
 AppDelegate* nativeEntry(void* javaEnv);
+// The launch's delegate (null: no launch under way).
 AppDelegate* application();
 
 }  // namespace kelmora

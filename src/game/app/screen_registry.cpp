@@ -6,6 +6,7 @@
 
 #include "game/screens/Level_Screen.h"
 #include "game/screens/Main_Screen.h"
+#include "game/screens/Sticker_Book.h"
 #include "game/surgery/eye/Eye_SurgeryView.h"
 #include "game/surgery/eye/Eye_SurgeryView_ZOOM.h"
 #include "game/surgery/face/Face_SurgeryView.h"
@@ -30,6 +31,7 @@ constexpr Entry entry(const char* className) {
 const Entry kScreens[] = {
     entry<Main_Screen>("Main_Screen"),
     entry<Level_Screen>("Level_Screen"),
+    entry<Sticker_Book>("Sticker_Book"),
     entry<Eye_SurgeryView>("Eye_SurgeryView"),
     entry<Eye_SurgeryView_ZOOM>("Eye_SurgeryView_ZOOM"),
     entry<Face_SurgeryView>("Face_SurgeryView"),
@@ -66,10 +68,7 @@ std::vector<Screen> screensNamedBy(const std::string& className) {
     return e ? e->screensNamed() : std::vector<Screen>{};
 }
 
-Navigator& screenNavigator() {
-    static RegistryNavigator navigator;
-    return navigator;
-}
+std::unique_ptr<Navigator> makeScreenNavigator() { return std::make_unique<RegistryNavigator>(); }
 
 void startOnScreen(AppDelegate& app, const std::string& className) {
     if (className.empty()) app.setFirstSceneOverride(nullptr);

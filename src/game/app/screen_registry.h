@@ -19,8 +19,8 @@ std::vector<std::string> screenNames();
 // of the selection screen, the way back); empty for a name no screen has.
 std::vector<Screen> screensNamedBy(const std::string& className);
 // The navigator the game's screens move through: makes each screen from
-// this registry. Start-up installs it.
-Navigator& screenNavigator();
+// this registry. Each launch owns one (app_delegate.cpp).
+std::unique_ptr<Navigator> makeScreenNavigator();
 // Makes the app's launch open the screen of that class name (empty: its own
 // first screen, the title). A name no screen has starts on no scene at all:
 // check it against screenNames() first.

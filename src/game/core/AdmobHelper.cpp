@@ -22,4 +22,8 @@ void AdmobHelper::shareApp() { callHost(kel::kHostShareApp); }
 void AdmobHelper::rateUs() { callHost(kel::kHostRateUs); }
 void AdmobHelper::moreGames() { callHost(kel::kHostMoreGames); }
 
+void AdmobHelper::emptyStickerBook(std::function<void()> emptied) {
+    if (HostServices* services = hostServices()) services->askGrownUp(kel::kHostEmptyStickerBook, std::move(emptied));
+}
+
 }  // namespace kelmora

@@ -8,6 +8,8 @@
 // on Android the Java host activity's (platform/android/java_host.h), on the
 // desktop, in the browser and in the runner their own.
 
+#include <functional>
+
 namespace kelmora {
 
 class AdmobHelper {
@@ -17,6 +19,9 @@ public:
     static void shareApp();          // "shareApp"
     static void rateUs();            // "rateUs"
     static void moreGames();         // "moreGames"
+    // "emptyStickerBook": the host asks its parental gate first and runs
+    // `emptied` (on the game's thread) only when a grown-up passed it.
+    static void emptyStickerBook(std::function<void()> emptied);
 };
 
 }  // namespace kelmora

@@ -5,13 +5,25 @@
 
 #include "engine/director.h"
 #include "engine/sprite.h"
+#include "game/core/game_launch.h"
+#include "game/core/visits.h"
 
 namespace kelmora {
 
-bool isiphone5 = false;
-int i5_height = 0;
-bool is_music_on = true;
-int setting_panel_open_mode = 0;
+GameLaunch::~GameLaunch() {
+    // The visits are the launch's too; the book is read from the device
+    // again at the next launch.
+    forgetVisitsAndBook();
+}
+
+GameLaunch& currentLaunch() {
+    auto& launch = kel::EngineContext::get().launch;
+    if (!launch) launch = std::make_unique<GameLaunch>();
+    // Only the game makes launches, and each is a GameLaunch.
+    return static_cast<GameLaunch&>(*launch);
+}
+
+GameState& gameState() { return currentLaunch().state; }
 
 Setting_Playarea* Setting_surgery = nullptr;
 Setting_Playarea* Setting_surgery_ZOOM = nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 // The few values the screens share. Nothing here is ever stored: every
-// launch starts with these start values (sound on).
+// launch starts with these start values (sound on). The flags belong to the
+// launch (GameState, held by the game's launch object, game_launch.h), so a
+// second launch in the same process starts afresh too.
 
 #include <string>
 
@@ -26,21 +28,24 @@ constexpr float kTitleSqueezeY = 0.85f;
 constexpr float kScreenSqueezeY = 0.8f;
 // The further vertical stretch of those layers' backgrounds.
 constexpr float kBackgroundStretchY = 1.3f;
-// Touches on the selection screen and the surgery tool panels are lifted by
-// this much before their hit tests: hit areas lie that far below the art.
-constexpr float kTallTouchLift = 44;
 
-// Tall-screen layout flag and offset, fixed by start-up on every device.
-extern bool isiphone5;
-extern int i5_height;
-// Switched by the sound button of either settings panel.
-extern bool is_music_on;
-// Direction in which the in-play settings panel spreads its buttons (3: right).
-extern int setting_panel_open_mode;
+// The flags of one launch of the game.
+struct GameState {
+    // Tall-screen layout flag and offset, fixed by start-up on every device.
+    bool isiphone5 = false;
+    int i5_height = 0;
+    // Switched by the sound button of either settings panel.
+    bool is_music_on = true;
+    // Direction in which the in-play settings panel spreads its buttons (3: right).
+    int setting_panel_open_mode = 0;
+};
+// The launch under way's flags (game_launch.h).
+GameState& gameState();
 
 // The settings panels of the five surgery scenes the game names, set by
-// that scene's set-up and cleared when that panel goes with its scene.
-// Non-owning. A newer surgery needs no global: its scene keeps its panel.
+// that scene's set-up and cleared when that panel goes with its scene (so,
+// at the latest, when the launch's scenes are released). Non-owning. A newer
+// surgery needs no global: its scene keeps its panel.
 extern Setting_Playarea* Setting_surgery;
 extern Setting_Playarea* Setting_surgery_ZOOM;
 extern Setting_Playarea* Setting_facesurgery;

@@ -37,7 +37,8 @@ public:
     virtual std::unique_ptr<kel::Scene> makeScene(Screen screen) = 0;
 };
 
-// Start-up installs the one navigator (not owned); null uninstalls it.
+// The launch's navigator (not owned; the app's launch installs its own);
+// null uninstalls it. It goes with the launch.
 void installNavigator(Navigator* navigator);
 
 // Builds the screen's scene now and replaces the running scene with it

@@ -16,7 +16,16 @@ std::string backdropBehind(const std::string& background) {
         {"Lips_ZoomView_I-Pad-Size.png", "backdrop_lips_close_up.png"},
     };
     auto it = kBackdrops.find(background);
-    return it == kBackdrops.end() ? std::string() : it->second;
+    if (it != kBackdrops.end()) return it->second;
+    // A later patient's copy of a background ("..._2.png") has the same copy of its backdrop.
+    const size_t mark = background.rfind('_'), dot = background.rfind('.');
+    if (mark == std::string::npos || dot == std::string::npos || dot != mark + 2 ||
+        background[mark + 1] < '1' || background[mark + 1] > '9')
+        return std::string();
+    it = kBackdrops.find(background.substr(0, mark) + background.substr(dot));
+    if (it == kBackdrops.end()) return std::string();
+    const std::string& base = it->second;
+    return base.substr(0, base.rfind('.')) + background.substr(mark, 2) + base.substr(base.rfind('.'));
 }
 
 float topEdgeLift(float layerScaleY) {
@@ -27,7 +36,10 @@ float topEdgeLift(float layerScaleY) {
 
 float bottomEdgeDrop(float layerScaleY, float clearance) {
     const float extra = std::max(0.0f, -kel::Director::instance().safeArea().minY());
-    return layerScaleY > 0 ? -(extra + std::min(extra, std::max(0.0f, clearance))) / layerScaleY : 0;
+    // The clearance closes faster than the extra space grows: a tablet shows
+    // only some 40 points below the frame, and its tray would float 130 up.
+    constexpr float kClosing = 4;
+    return layerScaleY > 0 ? -(extra + std::min(kClosing * extra, std::max(0.0f, clearance))) / layerScaleY : 0;
 }
 
 }  // namespace kelmora

@@ -11,7 +11,7 @@ namespace kelmora {
 std::unique_ptr<Setting_Playarea> Setting_Playarea::create() { return kel::createLayer<Setting_Playarea>(); }
 Setting_Playarea::~Setting_Playarea() { forgetSettingsPanel(this); }
 
-int Setting_Playarea::openDirectionCode() const { return setting_panel_open_mode; }
+int Setting_Playarea::openDirectionCode() const { return gameState().setting_panel_open_mode; }
 
 void Setting_Playarea::onOpenOrClose(bool opening) {
     // The cog turns half a turn forward on opening and back on closing.

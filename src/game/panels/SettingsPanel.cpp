@@ -29,7 +29,7 @@ bool SettingsPanel::init() {
     Tag2Button second = tag2Button();
     storeTag2Button(addButton(2, second.field, second.artwork));
     auto& audio = kel::Audio::instance();
-    if (!is_music_on) {
+    if (!gameState().is_music_on) {
         audio.setEffectsVolume(0);
         audio.setBackgroundMusicVolume(0);
         soundButton = addButton(3, "soundButton", "MainScreen_soundof.png");
@@ -97,15 +97,16 @@ void SettingsPanel::openOrClose() {
 
 void SettingsPanel::toggleSound() {
     auto& audio = kel::Audio::instance();
-    if (!is_music_on) {
-        is_music_on = true;
+    bool& musicOn = gameState().is_music_on;
+    if (!musicOn) {
+        musicOn = true;
         soundButton->setNormalImage("MainScreen_soundon.png");
         soundButton->setSelectedImage("MainScreen_soundon.png");
         audio.setEffectsVolume(1.0f);
         audio.setBackgroundMusicVolume(0.15f);
         audio.playEffect("Tap sound.mp3");
     } else {
-        is_music_on = false;
+        musicOn = false;
         soundButton->setNormalImage("MainScreen_soundof.png");
         soundButton->setSelectedImage("MainScreen_soundof.png");
         audio.setEffectsVolume(0);

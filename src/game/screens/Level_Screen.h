@@ -27,6 +27,8 @@ struct SurgeryChoice {
     kel::Transition transition;
     // The member the game names this icon by (null: none).
     kel::Sprite* Level_Screen::*field;
+    // The surgery's name for its patients and their stickers (game/core/visits.h).
+    const char* surgery;
 };
 
 class Level_Screen : public kel::Layer {
@@ -50,6 +52,7 @@ public:
     kel::Sprite* faceSurgeryIcon = nullptr;
     kel::Sprite* lipsSurgeryIcon = nullptr;
     kel::Sprite* homeButton = nullptr;
+    kel::Sprite* stickerBookButton = nullptr;
     // Every surgery's icon, in the order of surgeries().
     std::vector<kel::Sprite*> surgeryIcons;
     // The surgery chosen last: its place in surgeries() plus one (0 none;

@@ -1,6 +1,7 @@
 #include "game/screens/Main_Screen.h"
 
 #include "game/core/AdmobHelper.h"
+#include "game/core/finger_reach.h"
 #include "game/core/game_state.h"
 #include "game/core/screen_edges.h"
 #include "engine/action.h"
@@ -9,12 +10,14 @@
 #include "engine/events.h"
 #include "engine/log.h"
 #include "game/core/navigation.h"
+#include "game/core/visits.h"
 #include "game/panels/Baby_setting_panel.h"
 
 namespace kelmora {
 
 std::unique_ptr<kel::Scene> Main_Screen::createScene() { return kel::createSceneWith<Main_Screen>(); }
 std::unique_ptr<Main_Screen> Main_Screen::create() { return kel::createLayer<Main_Screen>(); }
+std::vector<Screen> Main_Screen::screensNamed() { return {Screen::SurgerySelection, kStickerBookScreen}; }
 
 bool Main_Screen::init() {
     if (!Layer::init()) return false;
@@ -39,6 +42,11 @@ bool Main_Screen::init() {
 
     playButton = addDesignSprite(this, "playButton", "Main_Screen_play_button.png", {603, 321});
     playButton->runAction(kel::repeatForever(kel::rotateBy(4, 360)));
+
+    // The sticker book, top right, as high as the settings button stands.
+    stickerBookButton = addDesignSprite(this, "stickerBookButton", "Sticker_Book_Button.png", {690, 955});
+    stickerBookButton->setPosition(stickerBookButton->position().x,
+                                   stickerBookButton->position().y + topEdgeLift(kTitleSqueezeY));
 
     setScaleY(kTitleSqueezeY);
     backgroundSprite->setScaleY(designScaleY() * kBackgroundStretchY);
@@ -70,14 +78,17 @@ void Main_Screen::view_complete_SettingOPEN() {
 }
 
 bool Main_Screen::onTouchBegan(const kel::Touch& touch) {
+    // Each answers where it is drawn (the layer's squeeze included), and a
+    // finger's width round; the nearer picture takes a touch between two.
     kel::Vec2 p = kel::Director::instance().convertToGL(touch.locationInView());
-    // The boxes are compared in the layer's own coordinates without undoing
-    // its vertical squeeze, on purpose: the hit areas are the unsqueezed
-    // boxes, so a tap near the drawn Play button's upper edge misses.
-    if (playButton->boundingBox().containsPoint(p)) {
+    const int hit = nearestInReach({stickerBookButton, playButton, titleSprite}, p);
+    if (hit == 0) {
+        kel::Audio::instance().playEffect("Tap.mp3");
+        openStickerBook(Screen::Title);
+    } else if (hit == 1) {
         kel::Audio::instance().playEffect("PLay_button.wav");
         goTo(Screen::SurgerySelection, kel::Transition::RadialCW, 1.0f);
-    } else if (titleSprite->boundingBox().containsPoint(p)) {
+    } else if (hit == 2) {
         auto& audio = kel::Audio::instance();
         audio.stopAllEffects();
         audio.playEffect("Kelmora.mp3");

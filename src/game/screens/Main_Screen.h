@@ -15,8 +15,8 @@ class Main_Screen : public kel::Layer {
 public:
     static std::unique_ptr<kel::Scene> createScene();
     static std::unique_ptr<Main_Screen> create();
-    // The screens the title leads to: the selection.
-    static std::vector<Screen> screensNamed() { return {Screen::SurgerySelection}; }
+    // The screens the title leads to: the selection and the sticker book.
+    static std::vector<Screen> screensNamed();
     bool init() override;
 
     void set_touch_enable();
@@ -29,6 +29,7 @@ public:
     kel::Sprite* titleSprite = nullptr;
     kel::Sprite* titleCharacterSprite = nullptr;
     kel::Sprite* playButton = nullptr;
+    kel::Sprite* stickerBookButton = nullptr;
 
 private:
     void lockInput(float seconds);

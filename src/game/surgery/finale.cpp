@@ -4,12 +4,14 @@
 #include "engine/audio.h"
 #include "engine/particles.h"
 #include "game/core/game_state.h"
+#include "game/core/visits.h"
+#include "game/surgery/sticker_award.h"
 
 namespace kelmora {
 
-const FinaleLook kEyeFinale{"Finale_Eye_Before.png", "Finale_Eye_After.png", "Finale_Eye_Open.png", {405, 602}};
-const FinaleLook kFaceFinale{"Finale_Face_Before.png", "Finale_Face_After.png"};
-const FinaleLook kLipsFinale{"Finale_Lips_Before.png", "Finale_Lips_After.png", "Finale_Lips_Smile.png", {369, 509}};
+const FinaleLook kEyeFinale{"Finale_Eye_Before.png", "Finale_Eye_After.png", "Finale_Eye_Open.png", {405, 602}, "eye"};
+const FinaleLook kFaceFinale{"Finale_Face_Before.png", "Finale_Face_After.png", nullptr, {}, "face"};
+const FinaleLook kLipsFinale{"Finale_Lips_Before.png", "Finale_Lips_After.png", "Finale_Lips_Smile.png", {369, 509}, "lips"};
 
 namespace {
 
@@ -59,9 +61,10 @@ void playFinale(kel::Node& layer, const FinaleLook& look, FinaleCast cast) {
         stage->addChild(std::move(confetti), kConfettiZ);
 
         kel::Sprite* card = addDesignSprite(stage, "finaleCard", "Finale_Card.png", kCardAt, kCardZ);
-        kel::Sprite* before = addDesignSprite(stage, "finaleBefore", look.before,
+        const std::string surgery = look.surgery ? look.surgery : "";
+        kel::Sprite* before = addDesignSprite(stage, "finaleBefore", patientArt(look.before, surgery),
                                               {kCardAt.x - kPortraitDx, kCardAt.y}, kCardZ + 1);
-        kel::Sprite* after = addDesignSprite(stage, "finaleAfter", look.after,
+        kel::Sprite* after = addDesignSprite(stage, "finaleAfter", patientArt(look.after, surgery),
                                              {kCardAt.x + kPortraitDx, kCardAt.y}, kCardZ + 1);
         popIn(card);
         popIn(before);
@@ -88,6 +91,7 @@ void playFinale(kel::Node& layer, const FinaleLook& look, FinaleCast cast) {
         kel::call([] { kel::Audio::instance().playEffect("finale_fanfare.mp3"); }),
         kel::delay(FinaleTimes::thanks - FinaleTimes::fanfare),
         kel::call([] { kel::Audio::instance().playEffect("thank_you.mp3"); })));
+    if (look.surgery) awardSticker(layer, look.surgery, cast.panelOpensIn + FinaleTimes::sticker);
 }
 
 }  // namespace kelmora

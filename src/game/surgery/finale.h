@@ -22,6 +22,8 @@ struct FinaleLook {
     // with a little bounce. Null where the patient is seen whole.
     const char* joy = nullptr;
     kel::Vec2 joyAt{};
+    // The surgery's name for its patients and stickers (game/core/visits.h).
+    const char* surgery = nullptr;
 };
 
 extern const FinaleLook kEyeFinale;
@@ -33,6 +35,7 @@ struct FinaleTimes {
     static constexpr float card = 0.5f;      // confetti and the card, after the star ring has opened
     static constexpr float fanfare = 1.0f;   // after the praise word
     static constexpr float thanks = 2.6f;    // after the fanfare
+    static constexpr float sticker = 4.0f;   // the patient's sticker, once "Thank you!" is said
 };
 
 // What of the scene takes part. Where the patient is seen whole (the face

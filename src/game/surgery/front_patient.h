@@ -17,6 +17,7 @@ struct PatientLook {
     const char* character;   // body, face and hair
     const char* closedEyes;  // the closed lids
     const char* lips;
+    const char* surgery;     // whose visits bring the patients (game/core/visits.h)
 };
 extern const PatientLook kEyePatient;
 extern const PatientLook kFacePatient;
@@ -27,8 +28,6 @@ struct FrontPatient {
     kel::Sprite* eyeWhiteSprite = nullptr;
     kel::Sprite* leftEyeBallSprite = nullptr;
     kel::Sprite* rightEyeBallSprite = nullptr;
-    kel::Sprite* targetMarker = nullptr;
-    kel::Sprite* hintSprite = nullptr;
     kel::Sprite* characterSprite = nullptr;
     kel::Sprite* capSprite = nullptr;
     kel::Sprite* eyeBrowSprite = nullptr;
@@ -36,7 +35,8 @@ struct FrontPatient {
     kel::Sprite* lipsSprite = nullptr;
 
     // The patient layer, the eyes (drawn behind the body, which has eye
-    // holes), the invisible target marker at `target` and the pointer over it.
+    // holes), and the scene's invisible target marker at `target` and its
+    // pointer over it.
     void addPatientLayerEyesAndTarget(SurgerySceneBase& scene, kel::Vec2 target);
     // The body, cap, brows and closed lids (the patient keeps the eyes closed).
     void addPatientHead(const PatientLook& look);

@@ -5,7 +5,8 @@
 // leads into the close-up. A scene class D derives from
 // FrontViewProcedure<D>, builds its own patient (create_Character) and gives
 // what differs as data (FrontViewSteps): where the syringe and the pencil
-// rest, the pencil's path, the lamp's swing, the pauses.
+// rest, the pencil's path, the lamp's swing, the pauses. The five steps
+// are the table's rows (frontViewTools), in the order they are played.
 #include <optional>
 #include <vector>
 
@@ -28,11 +29,6 @@ struct FrontViewSteps {
     Offset syringeRestAt{}, syringePointAt{};
     Offset pencilHeldOffset{}, pencilProbeOffset{}, pencilRestAt{}, pencilPointAt{};
     bool pencilFlippedY = false;
-    // A pick-up also dims the whole tray.
-    bool pickUpDimsTray = false;
-    // At the end of the wipe the syringe is offered before the wiping sound
-    // stops (otherwise after).
-    bool wipeOffersFirst = false;
     // How long input stays off after the syringe's press.
     float syringeInputPause = 1.2f;
     // The pencil's marking: its path off the patient, whether it hums on the
@@ -53,13 +49,12 @@ template <class D>
 class FrontViewProcedure : public SurgeryScene<D>, public FrontPatient {
 public:
     void create_tool();
-    void beforePutAway() { hintSprite->setVisible(false); }
+    void beforePutAway() { this->hintSprite->setVisible(false); }
     // The lamp lights up, and a second later the close-up fades in.
     void light_on();
 
     kel::Sprite* pencilLineSprite = nullptr;
     kel::Sprite* faceTowelSprite = nullptr;
-    kel::Sprite* toolProbe = nullptr;
     kel::Sprite* tissueBoxIcon = nullptr;
     kel::Sprite* syringeIcon = nullptr;
     kel::Sprite* pencilIcon = nullptr;
@@ -85,50 +80,68 @@ public:
     void layTowel();
 
 protected:
-    // The four tools in tray order; the lamp is offered after them.
+    // The four tools in tray order, then the lamp, pressed where it hangs.
     static std::vector<ToolStep<D>> frontViewTools(const FrontViewSteps& v);
 
 private:
-    void pressed(bool holdsInput);
     static kel::Vec2 design(float x, float y) { return {x * designScaleX(), y * designScaleY()}; }
     static const FrontViewSteps& steps() { return D::frontView(); }
 };
 
 template <class D>
 std::vector<ToolStep<D>> FrontViewProcedure<D>::frontViewTools(const FrontViewSteps& v) {
+    // The next tool comes once the one used has left the patient.
     return {
         // Wiped on the patient: the tissue rubs and leaves.
-        {.icon = &D::tissueBoxIcon, .held = &D::tissueInUse, .afterPickUp = &D::showHint, .onContact = &D::wipe},
+        {.icon = &D::tissueBoxIcon,
+         .held = &D::tissueInUse,
+         .afterPickUp = &D::showHint,
+         .onContact = &D::wipe,
+         .end = {.offerWhenToolLeaves = true, .burst = burstAfter(2.5f)}},
         {.icon = &D::syringeIcon,
          .held = &D::syringeInUse,
          .heldOffset = {120, -20},
          .probeOffset = {270, -50},
          .kind = StepKind::RestThenPress,
          .rest = {.placed = &D::syringePlaced, .at = v.syringeRestAt, .pointAt = v.syringePointAt, .press = &D::pressSyringe},
-         .afterPickUp = &D::showHint},
+         .afterPickUp = &D::showHint,
+         .end = {.inputPause = v.syringeInputPause, .offerWhenToolLeaves = true, .burst = burstAfter(1.2f)}},
+        // Input held off for the pencil's path comes back when it has left.
         {.icon = &D::pencilIcon,
          .held = &D::pencilInUse,
          .heldOffset = v.pencilHeldOffset,
          .probeOffset = v.pencilProbeOffset,
          .kind = StepKind::RestThenPress,
          .rest = {.placed = &D::pencilPlaced, .at = v.pencilRestAt, .pointAt = v.pencilPointAt, .press = &D::pressPencil},
-         .afterPickUp = &D::showHintAtTarget},
+         .afterPickUp = &D::showHintAtTarget,
+         .end = {.holdsInput = v.pencilHoldsInput, .offerWhenToolLeaves = true, .burst = burstAfter(1.2f)}},
+        // The towel points the way to the lamp, with no burst of its own.
         {.icon = &D::towelIcon,
          .held = &D::towelInUse,
          .heldOffset = {20, 50},
          .probeOffset = {20, 50},
          .afterPickUp = &D::showHintAtTarget,
-         .onContact = &D::layTowel},
+         .onContact = &D::layTowel,
+         .end = {.hidesPointer = false}},
+        // The lamp, armed by the towel: its press leads into the close-up.
+        // It stays lit at full opacity; held off, input comes back with the
+        // close-up.
+        {.icon = &D::lampSprite,
+         .kind = StepKind::PressInPlace,
+         .press = {.armed = &D::lampArmed, .press = &D::pressLamp},
+         .end = {.follows = Follows::CloseUp,
+                 .holdsInput = v.lampHoldsInput,
+                 .dimsTray = false,
+                 .burst = burstAfter(v.lampBurstAfter)}},
     };
 }
 
 template <class D>
 void FrontViewProcedure<D>::create_tool() {
     this->makeToolPanel();
-    const kel::Vec2 waiting{1200, 481};
+    const kel::Vec2 waiting{this->offStageX(), 481};
     // Icons stand on the strip's first page: the scaled 768 plus an unscaled x.
-    toolProbe = this->addSprite(patientLayer, "toolProbe", "CloseNormal.png", waiting, 202);
-    toolProbe->setVisible(false);
+    this->addToolProbe(patientLayer, waiting);
     tissueBoxIcon = this->addToolIcon("tissueBoxIcon", "Eye_surgery_Tissue-Box-Penal.png", 768, 133);
     tissueInUse = this->addSprite(patientLayer, "tissueInUse", "Eye_surgery_Tissue-use.png", waiting);
     syringeIcon = this->addToolIcon("syringeIcon", "Eye_surgery_Syring_Penal.png", 768, 300);
@@ -146,13 +159,12 @@ void FrontViewProcedure<D>::create_tool() {
 
 template <class D>
 void FrontViewProcedure<D>::showHint() {
-    hintSprite->setVisible(true);
-    if (steps().pickUpDimsTray) this->Tool_Desable();
+    this->hintSprite->setVisible(true);
 }
 
 template <class D>
 void FrontViewProcedure<D>::showHintAtTarget() {
-    hintSprite->setPosition(targetMarker->position());
+    this->hintSprite->setPosition(this->targetMarker->position());
     showHint();
 }
 
@@ -160,60 +172,34 @@ void FrontViewProcedure<D>::showHintAtTarget() {
 
 template <class D>
 void FrontViewProcedure<D>::pressSyringe() {
-    kel::Audio::instance().playEffect("tap_sound.mp3");
-    this->pauseInput(steps().syringeInputPause);
-    hintSprite->setVisible(false);
-    this->runInjection(syringeInUse, [this] { this->Tool_Effect(pencilIcon); });
-    this->Tool_Desable();
-    this->scheduleOnce(&SurgerySceneBase::partice, 1.2f);
-    this->toolSession.stepDone();
-}
-
-// A press on the patient: the tap, input off (held until the step lets it
-// go, or for 1.2 s) and the pointer hidden.
-template <class D>
-void FrontViewProcedure<D>::pressed(bool holdsInput) {
-    kel::Audio::instance().playEffect("tap_sound.mp3");
-    if (holdsInput)
-        kel::EventDispatcher::instance().lockInput(this);
-    else
-        this->pauseInput(1.2f);
-    hintSprite->setVisible(false);
+    this->runInjection(syringeInUse, [this] { this->toolHasLeft(); });
 }
 
 template <class D>
 void FrontViewProcedure<D>::pressPencil() {
     const FrontViewSteps& v = steps();
-    // Held off, the pencil's own path switches input back on when it ends.
-    pressed(v.pencilHoldsInput);
-    this->scheduleOnce(&SurgerySceneBase::partice, 1.2f);
     pencilLineSprite->runAction(kel::fadeIn(1.0));
     if (v.pencilHums) this->playToolLoop(loopSoundId, "laser gun.mp3");
     std::vector<kel::ActionPtr> path;
     for (const PathLeg& leg : v.pencilPath)
-        path.push_back(leg.kind == PathLeg::To ? kel::moveTo(leg.seconds, design(leg.x, leg.y))
+        // A leg to the parking place goes past a wide screen's right edge too.
+        path.push_back(leg.kind == PathLeg::To
+                           ? kel::moveTo(leg.seconds, design(leg.x >= this->kOffStageX ? this->offStageX(leg.x) : leg.x, leg.y))
                                                : kel::moveBy(leg.seconds, design(leg.x, leg.y)));
     if (v.pencilHums) path.push_back(kel::call([this] { this->stop_sound(); }));
-    path.push_back(kel::call([this] { this->Tool_Effect(towelIcon); }));
-    if (v.pencilHoldsInput) path.push_back(kel::call([this] { this->set_touch_enable(); }));
+    path.push_back(kel::call([this] { this->toolHasLeft(); }));
     pencilInUse->runAction(kel::sequenceOf(std::move(path)));
-    this->Tool_Desable();
-    this->toolSession.stepDone();
 }
 
 template <class D>
 void FrontViewProcedure<D>::pressLamp() {
     const FrontViewSteps& v = steps();
-    // Held off, the fade into the close-up switches input back on at its end.
-    pressed(v.lampHoldsInput);
     lampSprite->stopAllActions();
     if (v.lampSwingTo) lampSprite->runAction(kel::moveTo(0.5, v.lampSwingTo->scaled()));
     if (v.lampLightsAfter > 0)
         this->scheduleOnce(&FrontViewProcedure::light_on, v.lampLightsAfter);
     else
         light_on();
-    this->scheduleOnce(&SurgerySceneBase::partice, v.lampBurstAfter);
-    this->toolSession.stepDone();
 }
 
 template <class D>
@@ -226,37 +212,23 @@ void FrontViewProcedure<D>::light_on() {
 
 template <class D>
 void FrontViewProcedure<D>::wipe() {
-    this->pauseInput(1.2f);
-    hintSprite->setVisible(false);
-    tissueInUse->setPosition(hintSprite->position());
+    tissueInUse->setPosition(this->hintSprite->position());
     // Four strokes over the patient, then off to the right; the wiping sound ends with them.
     this->playToolLoop(loopSoundId, "towel_playing.mp3");
     kel::Vec2 rub = design(30, 0);
-    auto silence = kel::call([this] { this->stop_sound(); });
-    auto offer = kel::call([this] { this->Tool_Effect(syringeIcon); });
-    bool offersFirst = steps().wipeOffersFirst;
     tissueInUse->runAction(kel::sequence(kel::moveBy(0.5, rub), kel::moveBy(0.5, rub * -1.0f), kel::moveBy(0.5, rub),
                                          kel::moveBy(0.5, rub * -1.0f), kel::moveBy(0.5, design(1200, 0)),
-                                         offersFirst ? std::move(offer) : std::move(silence),
-                                         offersFirst ? std::move(silence) : std::move(offer)));
-    this->Tool_Desable();
-    this->scheduleOnce(&SurgerySceneBase::partice, 2.5f);
-    this->toolSession.completeStep();
+                                         kel::call([this] { this->stop_sound(); }),
+                                         kel::call([this] { this->toolHasLeft(); })));
 }
 
-// The towel arms the lamp, which is then offered like a tool.
+// The towel arms the lamp; the pointer moves on to it.
 template <class D>
 void FrontViewProcedure<D>::layTowel() {
-    this->pauseInput(1.2f);
     lampArmed = true;
     faceTowelSprite->setVisible(true);
-    towelInUse->setPosition(design(1200, 473));
-    hintSprite->setPosition(lampSprite->position());
-    this->Tool_Desable();
-    // The towel's step is over before the lamp is offered, so the session
-    // waits on the lamp (and the idle hand can show it).
-    this->toolSession.completeStep();
-    this->Tool_Effect(lampSprite);
+    towelInUse->setPosition(design(this->offStageX(), 473));
+    this->hintSprite->setPosition(lampSprite->position());
 }
 
 }  // namespace kelmora

@@ -2,9 +2,9 @@
 // The shape of a surgery scene's definition: what the frame (surgery_scene.h)
 // reads to build and play a scene. A scene class D gives one SurgeryTable<D>
 // from its static table(): its artwork, its tools in tray order with how each
-// follows the finger, what it must meet and the kind of step it plays, the
-// presses, and the named hooks (member functions of D) for what the scene
-// does itself.
+// follows the finger, what it must meet and the kind of step it plays,
+// how each step ends and what follows it, and the named hooks (member
+// functions of D) for what the scene does itself.
 #include <optional>
 #include <vector>
 
@@ -34,22 +34,33 @@ struct Offset {
 };
 inline Offset points(float x, float y) { return {x, y, Offset::Points}; }
 
-// How a tool plays its step once it is picked up.
+// How a step is played.
 enum class StepKind {
-    Contact,        // the probe meets the target: the scene's onContact
+    Contact,        // the tool's probe meets the target: the scene's onContact
     RestThenPress,  // the tool lies on the patient until pressed (`rest`)
     Rub,            // every move in contact is a rub, until enough (`rub`)
     Spots,          // every move treats one of several spots (`spots`)
+    PressInPlace,   // not picked up: pressed where it stands once armed (`press`; the lamp)
 };
 
 // A tool that rests on the patient until pressed: the flag set while it
 // rests, where it rests, where the pointer then points (no point: at the
-// target), and the press on the resting tool.
+// target), the scene's part of each press, and how many presses the step
+// takes (the stitches: one each).
 template <class D>
 struct RestStep {
     bool D::*placed = {};
     Offset at{};
     std::optional<Offset> pointAt{};
+    void (D::*press)() = {};
+    int presses = 1;
+};
+
+// A thing pressed where it stands (the row's icon, not on the tray): the
+// flag that arms it and the scene's part of the press.
+template <class D>
+struct PressStep {
+    bool D::*armed = {};
     void (D::*press)() = {};
 };
 
@@ -66,8 +77,7 @@ struct RubStep {
     const char* loopSound = nullptr;
     unsigned D::*loopSlot = {};
     bool quietOffTarget = false;
-    // Offered once the rubbing is done, and the scene's own part after it.
-    kel::Sprite* D::*next = {};
+    // The scene's own part once the rubbing is done.
     void (D::*onDone)() = {};
 };
 
@@ -75,8 +85,8 @@ struct RubStep {
 // tool before it left (at stage `becomes` - 1), which then shows the stage
 // as opacity 255 less the stage, takes `artwork` (if any) and fades out
 // (with `fadesOut`). Each spot has a pointer over it while the tool is held.
-// When every spot is at `becomes`, `next` is offered (null: the surgery is
-// over), the tray turns to its second page with `turnsTrayPage`.
+// When every spot is at `becomes` the step is over; the tray turns to its
+// second page with `turnsTrayPage`.
 template <class D>
 struct SpotStep {
     SpotSprites D::*spots = {};
@@ -86,21 +96,57 @@ struct SpotStep {
     const char* artwork = nullptr;
     bool fadesOut = false;
     const char* sound = nullptr;
-    kel::Sprite* D::*next = {};
     bool turnsTrayPage = false;
 };
 
-// One tool of a surgery: its icon on the tray, the sprite the finger drags,
-// how that sprite and the probe follow the finger, what the probe must meet,
-// the kind of step it plays and the scene's hooks. Its number (selectedTool
-// while held) is its place in the table plus one.
+// What follows a step.
+enum class Follows {
+    NextRow,      // the tool of the row below is offered; after the last row, the surgery is over
+    CloseUp,      // nothing is offered: the scene leads into its close-up itself (the lamp)
+    SurgeryOver,  // the last step, wherever its row stands
+};
+
+// The celebration burst and praise (`partice`) that end a step: none, at
+// once, or that many seconds later (0: on the next frame).
+struct Burst {
+    enum When { None, AtOnce, After };
+    When when = None;
+    float seconds = 0;
+};
+inline constexpr Burst burstAtOnce() { return {Burst::AtOnce, 0}; }
+inline constexpr Burst burstAfter(float seconds) { return {Burst::After, seconds}; }
+
+// How a step ends, played by the frame: at the contact, the press or the
+// last rub or spot, first input goes off (for `inputPause` seconds, or with
+// `holdsInput` until the tool has left the patient, or the scene goes), the
+// pointer hides and the tray dims; then the scene's own part plays; then
+// the burst and praise, and what follows. The next tool is offered at once,
+// or with `offerWhenToolLeaves` when the scene's motion of the used tool
+// ends in the frame's toolHasLeft(). A step pressed more than once settles
+// at every press and finishes at the last. Whatever else every step ends
+// with belongs here, as a field.
+struct StepEnd {
+    Follows follows = Follows::NextRow;
+    float inputPause = 1.2f;
+    bool holdsInput = false;
+    bool offerWhenToolLeaves = false;
+    bool hidesPointer = true;
+    bool dimsTray = true;
+    Burst burst{};
+};
+
+// One step of a surgery, in tray order: its icon on the tray, the sprite
+// the finger drags, how that sprite and the probe follow the finger, what
+// the probe must meet, the kind of step it plays, the scene's hooks and how
+// the step ends. Its number (selectedTool while held) is its place in the
+// table plus one.
 template <class D>
 struct ToolStep {
     kel::Sprite* D::*icon = {};
     kel::Sprite* D::*held = {};
     Offset heldOffset{};
     Offset probeOffset{};
-    // What the probe must meet (null: the scene's targetMarker); a spot
+    // What the probe must meet (null: the frame's targetMarker); a spot
     // step meets its spots instead.
     kel::Sprite* D::*target = {};
     StepKind kind = StepKind::Contact;
@@ -108,6 +154,7 @@ struct ToolStep {
     RestStep<D> rest{};
     RubStep<D> rub{};
     SpotStep<D> spots{};
+    PressStep<D> press{};
     // The pick-up: where the held sprite waits (the panel point plus this,
     // off screen until the first move), whether the icon leaves the tray
     // while held, and the scene's own part before and after.
@@ -120,24 +167,16 @@ struct ToolStep {
     void (D::*afterPickUp)() = {};
     // Runs before each move (a target that moves with the step).
     void (D::*beforeMove)() = {};
-    // A contact step's work when the probe meets the target, and what any
-    // step does on a move that misses it.
+    // A contact step's own work when the probe meets the target; what it
+    // sets off at that instant, before input goes off, is `onMeet`'s.
+    void (D::*onMeet)() = {};
     void (D::*onContact)() = {};
-    void (D::*onMiss)() = {};
     // The scene's own part when the tool is put away.
     void (D::*onPutAway)() = {};
     // Where the idle hand leads from the offered icon (no point: to the
     // target as it stands when the tool is offered).
     std::optional<Offset> treatAt{};
-};
-
-// A sprite that a touch presses while its flag is set, other than a resting
-// tool (the lamp).
-template <class D>
-struct Press {
-    bool D::*armed;
-    kel::Sprite* D::*sprite;
-    void (D::*press)();
+    StepEnd end{};
 };
 
 // What differs from one surgery scene class to the next.
@@ -148,15 +187,12 @@ struct SurgeryTable {
     // the scene keeps its panel itself either way).
     Setting_Playarea** panelGlobal = nullptr;
     const char* backgroundArtwork;
-    // The tools in tray order; a touch picks up the first offered one it is
-    // on. The first is offered as the scene starts; Tool_Desable dims every
-    // icon, and then `alsoDimmed`.
+    // The steps in tray order; a touch picks up the first offered tool it
+    // is on. The first is offered as the scene starts; Tool_Desable dims
+    // every row's icon.
     std::vector<ToolStep<D>> tools;
-    // Offered like a tool but pressed where it stands (the lamp).
-    std::vector<kel::Sprite* D::*> alsoDimmed = {};
-    // Tested one after the other on every touch, after the resting tools'
-    // presses (in tray order) and before the pick-up.
-    std::vector<Press<D>> presses = {};
+    // Every pick-up dims the whole tray (the held tool's icon included).
+    bool pickUpDimsTray = false;
     // The scene's looping tool sound, stopped by stop_sound (null: none).
     unsigned D::*loopingSoundId = nullptr;
     // Where GoTo_Zoom leads, by its registry entry (none: the scene has no
@@ -164,11 +200,16 @@ struct SurgeryTable {
     std::optional<Screen> zoomScreen = std::nullopt;
     // The eye close-up silences its looping tool sound whenever it offers a tool.
     bool toolEffectStopsLoop = false;
-    // Runs when the surgery's last step is done (the finale).
+    // Once the surgery is over, the settings panel opens after this long.
+    float panelOpensAfter = 0;
+    // Runs when the surgery is over (the finale).
     void (D::*onFinished)() = nullptr;
     // The release's log line gives the point as the view reports it turned
     // back into screen space, rather than the touch's own location.
     bool logsViewPoint = false;
+    // The surgery whose patient the scene shows (game/core/visits.h): its
+    // background is the patient's own where later patients have one.
+    const char* surgery = nullptr;
 };
 
 }  // namespace kelmora

@@ -1,5 +1,7 @@
 #include "game/surgery/surgery_scene.h"
 
+#include <algorithm>
+
 #include "engine/log.h"
 #include "engine/random.h"
 #include "game/core/navigation.h"
@@ -14,16 +16,16 @@ constexpr float kTrayClearance = 172 - 24;
 }  // namespace
 
 void SurgerySceneBase::addSettingsPanel(Setting_Playarea** panelGlobal) {
-    setting_panel_open_mode = 3;
+    gameState().setting_panel_open_mode = 3;
     auto panel = Setting_Playarea::create();
     if (!panel) return;
     // High enough that the open row of buttons clears the patient's cap.
-    panel->setPosition(0, designScaleY() * 870 + static_cast<float>(i5_height) + topEdgeLift(layerSqueeze()));
+    panel->setPosition(0, designScaleY() * 870 + static_cast<float>(gameState().i5_height) + topEdgeLift(layerSqueeze()));
     settingsPanel_ = addChild(std::move(panel), 10);
     if (panelGlobal) keepSettingsPanel(panelGlobal, settingsPanel_);
 }
 
-void SurgerySceneBase::addBackground(const char* artwork) {
+void SurgerySceneBase::addBackground(const std::string& artwork) {
     backgroundSprite = addSprite(this, "backgroundSprite", artwork, {384, 512}, 0);
     setBackdrop(backdropBehind(artwork));
 }
@@ -73,10 +75,22 @@ kel::ActionPtr SurgerySceneBase::hintPulse() {
 }
 
 kel::Sprite* SurgerySceneBase::addHintSprite(kel::Vec2 p) {
-    kel::Sprite* hint = addSprite(this, "hintSprite", "Surgery_hint.png", p, 202);
-    hint->runAction(kel::repeatForever(kel::rotateBy(0.2, 10)));  // 50 degrees a second
-    hint->runAction(hintPulse());
-    return hint;
+    hintSprite = addSprite(this, "hintSprite", "Surgery_hint.png", p, 202);
+    hintSprite->runAction(kel::repeatForever(kel::rotateBy(0.2, 10)));  // 50 degrees a second
+    hintSprite->runAction(hintPulse());
+    return hintSprite;
+}
+
+kel::Sprite* SurgerySceneBase::addTargetMarker(kel::Node* parent, kel::Vec2 p, int z) {
+    targetMarker = addSprite(parent, "targetMarker", "CloseNormal.png", p, z);
+    targetMarker->setVisible(false);
+    return targetMarker;
+}
+
+kel::Sprite* SurgerySceneBase::addToolProbe(kel::Node* parent, kel::Vec2 at) {
+    toolProbe = addSprite(parent, "toolProbe", "CloseNormal.png", at, 202);
+    toolProbe->setVisible(false);
+    return toolProbe;
 }
 
 kel::Sprite* SurgerySceneBase::addToolIcon(const std::string& field, const std::string& artwork, float page, float x) {
@@ -91,6 +105,7 @@ void SurgerySceneBase::stopPulse(kel::Sprite* icon) {
 }
 
 void SurgerySceneBase::takeTool(kel::Sprite* icon, kel::Sprite* held, kel::Vec2 at, int tool) {
+    if (toolSession.phase() == ToolPhase::Done) return;
     kel::Audio::instance().playEffect("tap_sound.mp3");
     toolSession.pickUp(tool);
     held->setPosition(at);
@@ -106,7 +121,7 @@ void SurgerySceneBase::runInjection(kel::Sprite* syringe, std::function<void()> 
                      0.3),
         kel::delay(0.2),
         // The resting y is already in points and gets the vertical design scale once more.
-        kel::moveTo(1.0, {1200 * designScaleX(), y * designScaleY()}), kel::call(std::move(then))));
+        kel::moveTo(1.0, {offStageX() * designScaleX(), y * designScaleY()}), kel::call(std::move(then))));
 }
 
 void SurgerySceneBase::spotBurst(kel::Vec2 at) {
@@ -114,6 +129,11 @@ void SurgerySceneBase::spotBurst(kel::Vec2 at) {
     burst->setScale(designScaleX(), designScaleY());
     burst->setPosition(at);
     addChild(std::move(burst), 1000);
+}
+
+float SurgerySceneBase::offStageX(float x) {
+    const float beyond = kel::Director::instance().visibleArea().maxX() - kel::Director::instance().winSize().width;
+    return x + std::max(0.0f, beyond);
 }
 
 kel::Vec2 SurgerySceneBase::screenPoint(const kel::Touch& touch) const {
@@ -125,9 +145,7 @@ kel::Vec2 SurgerySceneBase::layerPoint(const kel::Touch& touch) const {
 }
 
 kel::Vec2 SurgerySceneBase::panelPoint(const kel::Touch& touch) const {
-    kel::Vec2 p = layerPoint(touch);
-    p.y += kTallTouchLift;
-    return toolPanel->convertToNodeSpace(p);
+    return toolPanel->convertToNodeSpace(screenPoint(touch));
 }
 
 void SurgerySceneBase::move_tool() {

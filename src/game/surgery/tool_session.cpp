@@ -17,11 +17,13 @@ bool ToolSession::isOffered(const kel::Sprite* icon) const {
     return std::find(offered_.begin(), offered_.end(), icon) != offered_.end();
 }
 
-void ToolSession::pickUp(int tool) {
+bool ToolSession::pickUp(int tool) {
+    if (phase_ == ToolPhase::Done) return false;
     selected_ = tool;
     lastHeld_ = tool;
     phase_ = ToolPhase::Held;
     tell({ToolEvent::PickedUp, tool});
+    return true;
 }
 
 void ToolSession::apply() {

@@ -3,13 +3,13 @@
 //
 //   Idle      nothing offered yet (the tray still slides in)
 //   Offered   an icon pulses at full opacity and waits for the finger
-//   Held      the finger drags a tool; selectedTool names it (1, 2, ...)
+//   Held      the finger drags a tool; selectedTool() names it (1, 2, ...)
 //   Applying  the tool met its target and the scene plays the step, or the
 //             tool rests on the patient until it is pressed
 //   Done      the surgery's last step is over
 //
 // Events: offer (an icon becomes the offered tool), withdraw (an icon is
-// dimmed), pickUp, apply (contact with the target), stepDone (the step's work
+// dimmed), pickUp (refused once the surgery is over), apply (contact with the target), stepDone (the step's work
 // is over: at the contact, the press of a resting tool, the last spot or
 // rub), release (the touch ended or was cancelled: both put the held tool
 // away and offer it again), finish.
@@ -41,16 +41,19 @@ struct ToolEvent {
 
 class ToolSession {
 public:
-    explicit ToolSession(int& selectedTool) : selected_(selectedTool) {}
-
     ToolPhase phase() const { return phase_; }
+    // The scene's selectedTool: 0 at the start, the tool picked up last
+    // while it is held, kNoTool once it is not.
+    int selectedTool() const { return selected_; }
     // The tool the finger holds, or 0.
     int held() const { return phase_ == ToolPhase::Held ? selected_ : 0; }
 
     void offer(kel::Sprite* icon);
     void withdraw(const kel::Sprite* icon);
     bool isOffered(const kel::Sprite* icon) const;
-    void pickUp(int tool);
+    // False, and nothing changes, once the surgery is over: a tool still
+    // offered then (by a motion that ends late) is not taken.
+    bool pickUp(int tool);
     // The held tool met its target: the finger no longer holds it.
     void apply();
     void stepDone();
@@ -69,7 +72,7 @@ public:
 private:
     void tell(const ToolEvent& event);
 
-    int& selected_;
+    int selected_ = 0;
     int lastHeld_ = 0;
     ToolPhase phase_ = ToolPhase::Idle;
     std::vector<const kel::Sprite*> offered_;

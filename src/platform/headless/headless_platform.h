@@ -21,6 +21,8 @@ public:
     explicit HeadlessPlatform(std::ostream& traceOut, PixelSize surface = {768, 1024});
 
     Trace& trace() { return recorder_.trace(); }
+    // The runner's host: whether a grown-up answers the parental gate.
+    void setGrownUpPresent(bool present) { recorder_.host().setGrownUpPresent(present); }
     // Game time: displayed frames so far times 1/60 s.
     double now() const { return static_cast<double>(frames_) * kFrame; }
     // Moves the clock on by one displayed frame.

@@ -23,7 +23,7 @@ public:
     Trace& trace() { return trace_; }
     // What the backend hands the loop as its audio device and host.
     AudioBackend& audio() { return audio_; }
-    HostServices& host() { return host_; }
+    RecordedHost& host() { return host_; }
 
 private:
     Trace trace_;

@@ -70,13 +70,20 @@ DesktopHost::DesktopHost(HostAddresses addresses, Dialog dialog, OpenUrl open, s
       quit_(quit ? std::move(quit) : std::function<void()>(pushQuit)),
       gate_(clock ? std::move(clock) : Clock(sdlSeconds), std::random_device{}()) {}
 
-void DesktopHost::call(const char* method) { pending_.emplace_back(method ? method : ""); }
+void DesktopHost::call(const char* method) { pending_.push_back({method ? method : "", {}}); }
+
+void DesktopHost::askGrownUp(const char* method, std::function<void()> passed) {
+    pending_.push_back({method ? method : "", std::move(passed)});
+}
 
 void DesktopHost::runPending() {
     // A dialog's own handling may add requests; serve what was asked so far.
-    std::vector<std::string> now;
+    std::vector<Request> now;
     now.swap(pending_);
-    for (const std::string& m : now) serve(m);
+    for (Request& r : now) {
+        if (!r.passed) serve(r.method);
+        else if (passesGate()) r.passed();
+    }
 }
 
 bool DesktopHost::passesGate() {

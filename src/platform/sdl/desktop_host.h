@@ -34,6 +34,7 @@ public:
     // Requests arrive inside the game's touch and key handlers; dialogs wait
     // for the frame loop (runPending) so that they never block mid-event.
     void call(const char* method) override;
+    void askGrownUp(const char* method, std::function<void()> passed) override;
     void runPending();
     // Dialogs open over this window (null: on their own).
     void setParentWindow(SDL_Window* window) { parent_ = window; }
@@ -46,7 +47,11 @@ private:
     Dialog dialog_;
     OpenUrl open_;
     std::function<void()> quit_;
-    std::vector<std::string> pending_;
+    struct Request {
+        std::string method;
+        std::function<void()> passed;  // set for a request of the game's own behind the gate
+    };
+    std::vector<Request> pending_;
     ParentalGate gate_;
     SDL_Window* parent_ = nullptr;
 };

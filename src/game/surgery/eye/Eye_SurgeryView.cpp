@@ -10,12 +10,10 @@ const SurgeryTable<Eye_SurgeryView>& Eye_SurgeryView::table() {
         .className = "Eye_SurgeryView",
         .panelGlobal = &Setting_surgery,
         .backgroundArtwork = "Eye_surgery_BG_I-Pad-Size.png",
+        // The lamp's press is tested after the resting syringe's and
+        // pencil's; only the artwork's geometry keeps two of them from
+        // firing in one touch.
         .tools = frontViewTools(frontView()),
-        // The lamp: offered like a tool once the towel lies.
-        .alsoDimmed = {&E::lampSprite},
-        // Tested on its own after the resting syringe's and pencil's; only
-        // the artwork's geometry keeps two of them from firing in one touch.
-        .presses = {{&E::lampArmed, &E::lampSprite, &E::pressLamp}},
         .loopingSoundId = &E::loopSoundId,
         .zoomScreen = Screen{"Eye_SurgeryView_ZOOM"},
         .logsViewPoint = true,

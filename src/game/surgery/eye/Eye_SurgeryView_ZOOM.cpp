@@ -26,10 +26,12 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
                      .loopSound = "towel_playing.mp3",
                      .loopSlot = &Z::loopSoundId,
                      .quietOffTarget = true,
-                     .next = &Z::laserIcon,
-                     .onDone = &Z::hideHintAtLaserTarget},
+                     .onDone = &Z::hintAtLaserTarget},
              .iconLeavesTray = true,
-             .onPutAway = &Z::showHint},
+             .onPutAway = &Z::showHint,
+             .end = {.burst = burstAtOnce()}},
+            // The laser, the cream and the scissors sweep across the eye;
+            // the next tool comes once the sweep has taken the tool away.
             // The laser and scissors offsets are points, the others design units.
             {.icon = &Z::laserIcon,
              .held = &Z::laserInUse,
@@ -39,14 +41,17 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
              .iconLeavesTray = true,
              .heldLoop = "laser gun.mp3",  // it hums for as long as it is held
              .afterPickUp = &Z::showHint,
-             .onContact = &Z::laserEye},
+             .onContact = &Z::laserEye,
+             .end = {.offerWhenToolLeaves = true, .burst = burstAfter(2.0f)}},
             {.icon = &Z::creamTubeIcon,
              .held = &Z::creamTubeInUse,
              .heldOffset = {20, 50},
              .probeOffset = {60, 130},
              .iconLeavesTray = true,
              .afterPickUp = &Z::showHint,
-             .onContact = &Z::applyCream},
+             .onMeet = &Z::squeezeTube,
+             .onContact = &Z::applyCream,
+             .end = {.offerWhenToolLeaves = true, .burst = burstAfter(2.0f)}},
             {.icon = &Z::scissorsIcon,
              .held = &Z::scissorsInUse,
              .heldOffset = points(-100, 0),
@@ -54,21 +59,26 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
              .iconLeavesTray = true,
              .beforePickUp = &Z::startSnipping,
              .afterPickUp = &Z::showHint,
-             .onContact = &Z::cutLashes},
-            // The plate clears the eyelashes: the target moves to them.
+             .onMeet = &Z::scatterLashBits,
+             .onContact = &Z::cutLashes,
+             .end = {.offerWhenToolLeaves = true, .burst = burstAfter(2.0f)}},
+            // The plate clears the eyelashes (the target moves to them):
+            // the last step, its burst on the next frame.
             {.icon = &Z::plateIcon,
              .held = &Z::plateInUse,
              .heldOffset = {20, 0},
              .afterPickUp = &Z::aimPlateAtLashes,
              .onContact = &Z::clearLashes,
              .onPutAway = &Z::emptyPlate,
-             .treatAt = Offset{448, 527}},  // the lashes
+             .treatAt = Offset{448, 527},  // the lashes
+             .end = {.burst = burstAfter(0)}},
         },
         .loopingSoundId = &Z::loopSoundId,
         // Offering the next tool silences the one just used.
         .toolEffectStopsLoop = true,
         .onFinished = &Z::finale,
         .logsViewPoint = true,
+        .surgery = "eye",
     };
     return t;
 }
@@ -81,12 +91,11 @@ void Eye_SurgeryView_ZOOM::create_Character() {
     layer->setOpacity(0);  // the fill only; the overlays keep their own opacity
     patientLayer = addChild(std::move(layer), 0);
 
-    targetMarker = addSprite(this, "targetMarker", "CloseNormal.png", {169, 568}, 100);
-    targetMarker->setVisible(false);
+    addTargetMarker(this, {169, 568}, 100);
     closeUpLineSprite = addSprite(patientLayer, "closeUpLineSprite", "Eye_surgery_Zoom_Line.png", {403, 588});
 
     // The first step rubs the medicine on the lid: the pointer starts there.
-    hintSprite = addHintSprite(kMedicineAt);
+    addHintSprite(kMedicineAt);
 
     eyeLashSprite = addSprite(patientLayer, "eyeLashSprite", "Eye_surgery_Zoom_Eye-Lash-1.png", {448, 527});
     medicineSprite = addSprite(patientLayer, "medicineSprite", "Eye_surgery_Zoom_Eye-Medicine-Applie.png", kMedicineAt);
@@ -99,12 +108,11 @@ void Eye_SurgeryView_ZOOM::create_Character() {
 
 void Eye_SurgeryView_ZOOM::create_tool() {
     makeToolPanel();
-    const kel::Vec2 waiting{1200, 481};
+    const kel::Vec2 waiting{offStageX(), 481};
     // The cotton icon alone stands at a plain design point; the others add
     // an unscaled x to the scaled 768.
 
-    toolProbe = addSprite(this, "toolProbe", "CloseNormal.png", waiting, 202);
-    toolProbe->setVisible(false);
+    addToolProbe(this, waiting);
     cottonIcon = addSprite(toolPanel, "cottonIcon", "Eye_surgery_Zoom_Cotton-Use.png", {868, 230});
     cottonInUse = addSprite(patientLayer, "cottonInUse", "Eye_surgery_Zoom_Cotton-Use.png", waiting, 100);
     laserIcon = addToolIcon("laserIcon", "Eye_surgery_Zoom_Laser-Tool_Penal.png", 768, 250);

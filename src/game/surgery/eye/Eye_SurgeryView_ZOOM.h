@@ -1,7 +1,7 @@
 #pragma once
 // The eye surgery, close-up: rub the medicine in with the cotton, laser the
 // eye, apply the cream, cut the eyelashes with the scissors and clear them
-// with the plate. The last step opens the settings panel.
+// with the plate; then the surgery is over.
 //
 // The overlays on the eye (medicine, wound, cream) start invisible at
 // opacity 0; the steps fade them in, and the cream step fades them all out.
@@ -21,14 +21,11 @@ public:
     void eyeLash_change();
 
     kel::LayerColor* patientLayer = nullptr;
-    kel::Sprite* targetMarker = nullptr;
     kel::Sprite* closeUpLineSprite = nullptr;
-    kel::Sprite* hintSprite = nullptr;
     kel::Sprite* eyeLashSprite = nullptr;
     kel::Sprite* medicineSprite = nullptr;
     kel::Sprite* injurySprite = nullptr;
     kel::Sprite* creamSprite = nullptr;
-    kel::Sprite* toolProbe = nullptr;
     kel::Sprite* cottonIcon = nullptr;
     kel::Sprite* laserIcon = nullptr;
     kel::Sprite* creamTubeIcon = nullptr;
@@ -51,16 +48,18 @@ public:
     void startSnipping();
     void aimPlateAtLashes();
     void emptyPlate();
-    void hideHintAtLaserTarget();
+    void hintAtLaserTarget();
     void laserEye();
+    void squeezeTube();
     void applyCream();
+    void scatterLashBits();
     void cutLashes();
     void clearLashes();
 
 private:
-    // The tool's pass across the eye; offers `next` when it is over. The
-    // scissors leave out the level fourth move.
-    void sweep(kel::Sprite* tool, kel::Sprite* next, bool scissors);
+    // The tool's pass across the eye, off to the right; the scissors leave
+    // out the level fourth move.
+    void sweep(kel::Sprite* tool, bool scissors);
 };
 
 }  // namespace kelmora

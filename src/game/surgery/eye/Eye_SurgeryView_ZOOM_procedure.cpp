@@ -29,12 +29,9 @@ void Eye_SurgeryView_ZOOM::aimPlateAtLashes() {
 
 // Once the medicine is rubbed in, the pointer waits, hidden, at the laser's
 // target until the laser is picked up.
-void Eye_SurgeryView_ZOOM::hideHintAtLaserTarget() {
-    hintSprite->setVisible(false);
-    hintSprite->setPosition(targetMarker->position());
-}
+void Eye_SurgeryView_ZOOM::hintAtLaserTarget() { hintSprite->setPosition(targetMarker->position()); }
 
-void Eye_SurgeryView_ZOOM::sweep(kel::Sprite* tool, kel::Sprite* next, bool scissors) {
+void Eye_SurgeryView_ZOOM::sweep(kel::Sprite* tool, bool scissors) {
     std::vector<kel::ActionPtr> steps;
     steps.push_back(kel::delay(0.3));
     for (kel::Vec2 by : {design(80, 0), design(80, -5), design(80, -5), design(80, 0), design(100, 50),
@@ -42,39 +39,32 @@ void Eye_SurgeryView_ZOOM::sweep(kel::Sprite* tool, kel::Sprite* next, bool scis
         steps.push_back(kel::moveBy(0.3, by));
     }
     if (scissors) steps.erase(steps.begin() + 4);  // the fourth move, (80, 0)
-    steps.push_back(kel::call([this, next] { Tool_Effect(next); }));
+    steps.push_back(kel::call([this] { toolHasLeft(); }));
     tool->runAction(kel::sequenceOf(std::move(steps)));
 }
 
+// The laser keeps humming through the sweep until the burst silences it.
 void Eye_SurgeryView_ZOOM::laserEye() {
-    pauseInput(1.2f);
-    hintSprite->setVisible(false);
     injurySprite->runAction(kel::fadeIn(2.0));
-    sweep(laserInUse, creamTubeIcon, false);
+    sweep(laserInUse, false);
     laserIcon->runAction(kel::sequence(kel::delay(2.2), kel::show()));
-    // The laser keeps humming through the sweep until the burst silences it.
-    scheduleOnce(&SurgerySceneBase::partice, 2.0f);
-    Tool_Desable();
-    toolSession.completeStep();
 }
 
+// The tube is heard the moment it meets the eye.
+void Eye_SurgeryView_ZOOM::squeezeTube() { loopSoundId = kel::Audio::instance().playEffect("tube.mp3"); }
+
 void Eye_SurgeryView_ZOOM::applyCream() {
-    loopSoundId = kel::Audio::instance().playEffect("tube.mp3");
-    pauseInput(1.2f);
-    hintSprite->setVisible(false);
     creamSprite->runAction(kel::fadeIn(2.0));
     creamTubeInUse->setPosition(design(98, 495));
-    sweep(creamTubeInUse, scissorsIcon, false);
+    sweep(creamTubeInUse, false);
     // The treated eye clears: every overlay fades out once the cream is in.
     for (kel::Sprite* overlay : {medicineSprite, closeUpLineSprite, creamSprite, injurySprite})
         overlay->runAction(kel::sequence(kel::delay(2.2), kel::fadeOut(0.5)));
     creamTubeIcon->runAction(kel::sequence(kel::delay(2.2), kel::show()));
-    scheduleOnce(&SurgerySceneBase::partice, 2.0f);
-    Tool_Desable();
-    toolSession.completeStep();
 }
 
-void Eye_SurgeryView_ZOOM::cutLashes() {
+// The lash bits fly the moment the scissors meet the lid.
+void Eye_SurgeryView_ZOOM::scatterLashBits() {
     float x0 = targetMarker->position().x * designScaleX();
     float sy = designScaleY();
     // Lash bits fly along the lid; x offsets in points, heights in design units.
@@ -87,13 +77,11 @@ void Eye_SurgeryView_ZOOM::cutLashes() {
         bits->setPosition(at[i]);
         lashParticles[i] = addChild(std::move(bits), 500);
     }
-    pauseInput(1.2f);
-    hintSprite->setVisible(false);
-    sweep(scissorsInUse, plateIcon, true);
+}
+
+void Eye_SurgeryView_ZOOM::cutLashes() {
+    sweep(scissorsInUse, true);
     scheduleOnce(&Eye_SurgeryView_ZOOM::eyeLash_change, 2.0f);
-    scheduleOnce(&SurgerySceneBase::partice, 2.0f);
-    Tool_Desable();
-    toolSession.completeStep();
 }
 
 void Eye_SurgeryView_ZOOM::eyeLash_change() {
@@ -101,17 +89,10 @@ void Eye_SurgeryView_ZOOM::eyeLash_change() {
     scissorsIcon->setVisible(true);
 }
 
-// The last step: the lashes are gone and the settings panel opens.
+// The last step: the lashes are gone.
 void Eye_SurgeryView_ZOOM::clearLashes() {
-    pauseInput(1.2f);
-    hintSprite->setVisible(false);
     eyeLashSprite->setTexture("Eye_surgery_Zoom_Eye-Lash-3.png");
     plateInUse->setPosition(design(12008, 430));
-    scheduleOnce(&SurgerySceneBase::partice, 0.0f);  // on the next frame
-    toolSession.completeStep();
-    Tool_Desable();
-    view_complete_SettingOPEN();
-    toolSession.finish();
 }
 
 // --- the end -----------------------------------------------------------------

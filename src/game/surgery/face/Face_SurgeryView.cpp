@@ -22,7 +22,8 @@ const SurgeryTable<Face_SurgeryView>& Face_SurgeryView::table() {
                       .at = {342, 500},
                       .pointAt = Offset{213, 535},
                       .press = &F::pressParkedSyringe},
-             .afterPickUp = &F::showHint},
+             .afterPickUp = &F::showHint,
+             .end = {.offerWhenToolLeaves = true, .burst = burstAfter(1.2f)}},
             // The other four treat three spots or three pimples, one per
             // move: the laser and the cream the dark spots, the remover and
             // the buds the pimples. Each treats what the one before it left.
@@ -36,12 +37,12 @@ const SurgeryTable<Face_SurgeryView>& Face_SurgeryView::table() {
                        .progress = &F::spotProgress,
                        .becomes = 1,
                        .artwork = "Face_View_Tube_Spot-for-Remove.png",
-                       .sound = "pimple_Touch.mp3",
-                       .next = &F::creamIcon},
+                       .sound = "pimple_Touch.mp3"},
              .pickUpOffset = points(130, -270),
              .iconLeavesTray = true,
              .heldLoop = "laser gun.mp3",
-             .treatAt = Offset{333, 753}},  // the first spot
+             .treatAt = Offset{333, 753},  // the first spot
+             .end = {.burst = burstAtOnce()}},
             {.icon = &F::creamIcon,
              .held = &F::creamInUse,
              .heldOffset = {20, 50},
@@ -54,10 +55,10 @@ const SurgeryTable<Face_SurgeryView>& Face_SurgeryView::table() {
                        .artwork = "Face_View_Tube_Applie.png",
                        .fadesOut = true,
                        .sound = "tube.mp3",
-                       .next = &F::pimpleRemoverIcon,
                        .turnsTrayPage = true},  // the pimple tools are on the second page
              .iconLeavesTray = true,
-             .treatAt = Offset{333, 753}},
+             .treatAt = Offset{333, 753},
+             .end = {.burst = burstAtOnce()}},
             {.icon = &F::pimpleRemoverIcon,
              .held = &F::pimpleRemoverInUse,
              .heldOffset = points(0, 20),
@@ -68,10 +69,10 @@ const SurgeryTable<Face_SurgeryView>& Face_SurgeryView::table() {
                        .progress = &F::pimpleProgress,
                        .becomes = 1,
                        .artwork = "Face_View_Tube_Spot-for-Remove.png",
-                       .sound = "pimple_Touch.mp3",
-                       .next = &F::budsIcon},
+                       .sound = "pimple_Touch.mp3"},
              .iconLeavesTray = true,
-             .treatAt = Offset{252, 529}},  // the first pimple
+             .treatAt = Offset{252, 529},  // the first pimple
+             .end = {.burst = burstAtOnce()}},
             {.icon = &F::budsIcon,
              .held = &F::budInUse,
              .heldOffset = {-10, 50},
@@ -82,9 +83,10 @@ const SurgeryTable<Face_SurgeryView>& Face_SurgeryView::table() {
                        .progress = &F::pimpleProgress,
                        .becomes = 2,
                        .fadesOut = true,
-                       .sound = "pimple_Touch.mp3"},  // the last step
+                       .sound = "pimple_Touch.mp3"},
              .iconLeavesTray = true,
-             .treatAt = Offset{252, 529}},
+             .treatAt = Offset{252, 529},
+             .end = {.burst = burstAtOnce()}},  // the last step
         },
         .loopingSoundId = &F::laserSoundId,
         .onFinished = &F::finale,
@@ -121,12 +123,11 @@ void Face_SurgeryView::create_Character() {
 
 void Face_SurgeryView::create_tool() {
     makeToolPanel();
-    const kel::Vec2 parked{1200, 481};
+    const kel::Vec2 parked{offStageX(), 481};
     // Icons sit on two pages of the strip: 768 + x on the first, 1536 + x on
     // the second (the x offsets are unscaled).
 
-    toolProbe = addSprite(patientLayer, "toolProbe", "CloseNormal.png", parked, 202);
-    toolProbe->setVisible(false);
+    addToolProbe(patientLayer, parked);
     syringeIcon = addToolIcon("syringeIcon", "Eye_surgery_Syring_Penal.png", 768, 200);
     syringeInUse = addSprite(this, "syringeInUse", "Eye_surgery_Syring-1_Use.png", parked, 0);
     laserIcon = addToolIcon("laserIcon", "Eye_surgery_Zoom_Laser-Tool_Penal.png", 768, 400);

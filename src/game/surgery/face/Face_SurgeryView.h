@@ -27,7 +27,6 @@ public:
     SpotSprites pimples{};
     SpotProgress spotProgress;
     SpotProgress pimpleProgress;
-    kel::Sprite* toolProbe = nullptr;
     kel::Sprite* syringeIcon = nullptr;
     kel::Sprite* laserIcon = nullptr;
     kel::Sprite* creamIcon = nullptr;

@@ -11,16 +11,11 @@ void Face_SurgeryView::showHint() { hintSprite->setVisible(true); }
 
 // --- the press of the syringe resting on the cheek ---------------------------
 
+// The injuries shrink away as the syringe empties.
 void Face_SurgeryView::pressParkedSyringe() {
-    kel::Audio::instance().playEffect("tap_sound.mp3");
-    pauseInput();
-    hintSprite->setVisible(false);
-    runInjection(syringeInUse, [this] { Tool_Effect(laserIcon); });
+    runInjection(syringeInUse, [this] { toolHasLeft(); });
     leftInjurySprite->runAction(kel::scaleTo(1.5, 0));
     rightInjurySprite->runAction(kel::scaleTo(1.5, 0));
-    Tool_Desable();
-    scheduleOnce(&SurgerySceneBase::partice, 1.2f);
-    toolSession.stepDone();
 }
 
 // The patient, seen whole, bounces and opens the eyes.

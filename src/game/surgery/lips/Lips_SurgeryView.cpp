@@ -11,9 +11,7 @@ const SurgeryTable<Lips_SurgeryView>& Lips_SurgeryView::table() {
         .panelGlobal = &Setting_Lips_surgery,
         .backgroundArtwork = "Eye_surgery_BG_I-Pad-Size.png",
         .tools = frontViewTools(frontView()),
-        .alsoDimmed = {&L::lampSprite},
-        // Each press dims every icon, so no pick-up succeeds in the same touch.
-        .presses = {{&L::lampArmed, &L::lampSprite, &L::pressLamp}},
+        .pickUpDimsTray = true,
         .loopingSoundId = &L::loopSoundId,
         .zoomScreen = Screen{"Lips_SurgeryView_ZOOM"},
     };
@@ -29,8 +27,6 @@ const FrontViewSteps& Lips_SurgeryView::frontView() {
         .pencilRestAt = {357, 530},
         .pencilPointAt = {375, 450},  // on the lip line it draws, at the pencil's lead
         .pencilFlippedY = true,
-        .pickUpDimsTray = true,
-        .wipeOffersFirst = true,
         // The pencil strokes along the lips twice, then leaves.
         .pencilPath = {{PathLeg::By, 0.5, 30, 0}, {PathLeg::By, 0.5, -30, 0}, {PathLeg::By, 0.5, 30, 0},
                        {PathLeg::To, 1.0, 1200, 540}},

@@ -20,12 +20,12 @@ const SurgeryTable<Lips_SurgeryView_ZOOM>& Lips_SurgeryView_ZOOM::table() {
              .kind = StepKind::Rub,
              .rub = {.progress = &Z::medicineRubs,
                      .loopSound = "towel_playing.mp3",
-                     .loopSlot = &Z::rubSoundId,
-                     .next = &Z::knifeIcon},
-             .afterPickUp = &Z::dimTray,
-             .onPutAway = &Z::showHint},
+                     .loopSlot = &Z::rubSoundId},
+             .onPutAway = &Z::showHint,
+             .end = {.burst = burstAtOnce()}},
             // The knife, the syringe and the needle rest at the lips until
-            // pressed; each moves the target first.
+            // pressed; each moves the target first. The next tool comes once
+            // the knife or the syringe has left.
             {.icon = &Z::knifeIcon,
              .held = &Z::knifeInUse,
              .heldOffset = {60, -150},
@@ -37,7 +37,8 @@ const SurgeryTable<Lips_SurgeryView_ZOOM>& Lips_SurgeryView_ZOOM::table() {
                       .press = &Z::pressKnife},
              .afterPickUp = &Z::pointAtTarget,
              .beforeMove = &Z::aimAtLips,
-             .treatAt = Offset{314, 435}},
+             .treatAt = Offset{314, 435},
+             .end = {.offerWhenToolLeaves = true, .burst = burstAfter(1.2f)}},
             {.icon = &Z::syringeIcon,
              .held = &Z::syringeInUse,
              .heldOffset = {120, -20},
@@ -48,7 +49,10 @@ const SurgeryTable<Lips_SurgeryView_ZOOM>& Lips_SurgeryView_ZOOM::table() {
                       .pointAt = Offset{105, 523},
                       .press = &Z::pressSyringe},
              .afterPickUp = &Z::aimAtWound,
-             .treatAt = Offset{382, 433}},  // the wound
+             .treatAt = Offset{382, 433},  // the wound
+             .end = {.offerWhenToolLeaves = true, .burst = burstAfter(1.2f)}},
+            // The needle: one press a stitch, four stitches, and the surgery
+            // is over, with no burst.
             {.icon = &Z::threadIcon,
              .held = &Z::needleInUse,
              .heldOffset = {-50, 0},
@@ -56,10 +60,15 @@ const SurgeryTable<Lips_SurgeryView_ZOOM>& Lips_SurgeryView_ZOOM::table() {
              .kind = StepKind::RestThenPress,
              .rest = {.placed = &Z::needlePlaced,
                       .at = {495, 519},
-                      .press = &Z::sewStitch},
+                      .press = &Z::sewStitch,
+                      .presses = 4},
              .afterPickUp = &Z::aimAtStitches,
-             .treatAt = Offset{444, 435}},  // where the stitches go
+             .treatAt = Offset{444, 435},  // where the stitches go
+             .end = {.inputPause = 0.8f}},
         },
+        // Every pick-up dims the whole tray.
+        .pickUpDimsTray = true,
+        .panelOpensAfter = 1.2f,
         .onFinished = &Z::finale,
     };
     return t;
@@ -68,7 +77,7 @@ const SurgeryTable<Lips_SurgeryView_ZOOM>& Lips_SurgeryView_ZOOM::table() {
 void Lips_SurgeryView_ZOOM::initSceneContent() { stitchCount = 1; }
 
 void Lips_SurgeryView_ZOOM::beforeBackground() {
-    closeUpCharacterSprite = addSprite(this, "closeUpCharacterSprite", "Lips_ZoomView_Character.png", {384, 512});
+    closeUpCharacterSprite = addSprite(this, "closeUpCharacterSprite", patientArt("Lips_ZoomView_Character.png", "lips"), {384, 512});
 }
 
 void Lips_SurgeryView_ZOOM::create_Character() {
@@ -79,8 +88,7 @@ void Lips_SurgeryView_ZOOM::create_Character() {
     layer->setOpacity(0);
     lipsLayer = addChild(std::move(layer), 0);
 
-    targetMarker = addSprite(this, "targetMarker", "CloseNormal.png", {385, 435}, 100);
-    targetMarker->setVisible(false);
+    addTargetMarker(this, {385, 435}, 100);
     lipsSprite = addSprite(lipsLayer, "lipsSprite", "Lips_ZoomView_Lip-1.png", {369, 509});
     // The line drawn in the first scene, here at half height.
     pencilLineSprite = addSprite(lipsLayer, "pencilLineSprite", "Lips_ZoomView_Lips_View_Pencil_Line.png", {380, 434});
@@ -90,15 +98,14 @@ void Lips_SurgeryView_ZOOM::create_Character() {
     cutsSprite = addSprite(lipsLayer, "cutsSprite", "Lips_ZoomView_Cuts.png", {382, 433});
     cutsSprite->setOpacity(0);
 
-    hintSprite = addHintSprite({382, 433});
+    addHintSprite({382, 433});
 }
 
 void Lips_SurgeryView_ZOOM::create_tool() {
     makeToolPanel();
-    const kel::Vec2 parked{1200, 481};
+    const kel::Vec2 parked{offStageX(), 481};
 
-    toolProbe = addSprite(this, "toolProbe", "CloseNormal.png", parked, 202);
-    toolProbe->setVisible(false);
+    addToolProbe(this, parked);
     // The cotton icon sits higher and further left than the others; the held
     // cotton is the same artwork.
     cottonIcon = addSprite(toolPanel, "cottonIcon", "Eye_surgery_Zoom_Cotton-Use.png", {868, 230});

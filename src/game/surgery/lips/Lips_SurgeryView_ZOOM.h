@@ -1,7 +1,7 @@
 #pragma once
 // The lips surgery, close-up: rub the medicine in with the cotton, cut with
 // the knife, inject (the lips change shape) and sew four stitches; then the
-// settings panel opens.
+// surgery is over.
 #include "game/surgery/surgery_scene.h"
 
 namespace kelmora {
@@ -24,13 +24,10 @@ public:
 
     kel::Sprite* closeUpCharacterSprite = nullptr;
     kel::LayerColor* lipsLayer = nullptr;
-    kel::Sprite* targetMarker = nullptr;
     kel::Sprite* lipsSprite = nullptr;
     kel::Sprite* pencilLineSprite = nullptr;
     kel::Sprite* medicineSprite = nullptr;
     kel::Sprite* cutsSprite = nullptr;
-    kel::Sprite* hintSprite = nullptr;
-    kel::Sprite* toolProbe = nullptr;
     kel::Sprite* cottonIcon = nullptr;
     kel::Sprite* knifeIcon = nullptr;
     kel::Sprite* syringeIcon = nullptr;
@@ -47,9 +44,8 @@ public:
     bool syringePlaced = false;
     bool needlePlaced = false;
 
-    // The definition's hooks. Every pick-up dims the whole tray.
+    // The definition's hooks.
     void finale();
-    void dimTray();
     void showHint();
     void pointAtTarget();
     void aimAtLips();

@@ -14,14 +14,11 @@ constexpr float kNeedlePointX = -51, kNeedlePointReach = 84;
 
 // --- picking a tool up: the target moves to where the tool works -----------
 
-void Lips_SurgeryView_ZOOM::dimTray() { Tool_Desable(); }
-
 void Lips_SurgeryView_ZOOM::showHint() { hintSprite->setVisible(true); }
 
 void Lips_SurgeryView_ZOOM::pointAtTarget() {
     hintSprite->setPosition(targetMarker->position());
     hintSprite->setVisible(true);
-    Tool_Desable();
 }
 
 // From now on the target is the wound (the point scaled once more, the same
@@ -32,14 +29,12 @@ void Lips_SurgeryView_ZOOM::aimAtWound() {
     kel::Vec2 wound = cutsSprite->position();
     targetMarker->setPosition(wound.x * designScaleX(), wound.y * designScaleY());
     hintSprite->setPosition(targetMarker->position());
-    Tool_Desable();
 }
 
 void Lips_SurgeryView_ZOOM::aimAtStitches() {
     hintSprite->setVisible(true);
     hintSprite->setPosition(targetMarker->position());
     targetMarker->setPosition(design(444, 435));
-    Tool_Desable();
 }
 
 // The knife's target, set again on every move.
@@ -48,74 +43,52 @@ void Lips_SurgeryView_ZOOM::aimAtLips() { targetMarker->setPosition(design(314, 
 // --- presses: the knife, the syringe and the needle resting at the lips ------
 
 void Lips_SurgeryView_ZOOM::pressKnife() {
-    kel::Audio::instance().playEffect("tap_sound.mp3");
-    pauseInput(1.2f);
-    hintSprite->setVisible(false);
-    scheduleOnce(&SurgerySceneBase::partice, 1.2f);
     // The cut: the medicine and the marking give way to the wound.
     medicineSprite->runAction(kel::fadeOut(0.5));
     pencilLineSprite->runAction(kel::fadeOut(0.5));
     cutsSprite->runAction(kel::fadeIn(0.5));
     float y = knifeInUse->position().y;
-    knifeInUse->runAction(kel::sequence(kel::moveBy(0.5, design(150, 0)), kel::moveTo(1.0, {1200 * designScaleX(), y}),
-                                        kel::call([this] { Tool_Effect(syringeIcon); })));
-    Tool_Desable();
-    toolSession.stepDone();
+    knifeInUse->runAction(kel::sequence(kel::moveBy(0.5, design(150, 0)), kel::moveTo(1.0, {offStageX() * designScaleX(), y}),
+                                        kel::call([this] { toolHasLeft(); })));
 }
 
 void Lips_SurgeryView_ZOOM::pressSyringe() {
-    kel::Audio::instance().playEffect("tap_sound.mp3");
-    pauseInput(1.2f);
     scheduleOnce(&Lips_SurgeryView_ZOOM::Lips_change, 0.6f);
     scheduleOnce(&Lips_SurgeryView_ZOOM::Lips_change1, 1.0f);
-    hintSprite->setVisible(false);
-    runInjection(syringeInUse, [this] { Tool_Effect(threadIcon); });
-    Tool_Desable();
-    scheduleOnce(&SurgerySceneBase::partice, 1.2f);
-    toolSession.stepDone();
+    runInjection(syringeInUse, [this] { toolHasLeft(); });
 }
 
-// One press on the resting needle sews the next stitch; the needle then
-// moves down or up to where the next one starts.
+// One press on the resting needle sews the next stitch (the step's row
+// takes four); the needle then moves down or up to where the next one
+// starts, and after the last it leaves.
 void Lips_SurgeryView_ZOOM::sewStitch() {
-    kel::Audio::instance().playEffect("tap_sound.mp3");
-    hintSprite->setVisible(false);
-    pauseInput(0.8f);
-    if (stitchCount < 5) {
-        Lips_Stitch(stitchCount);
-        auto& audio = kel::Audio::instance();
-        kel::Vec2 down = design(-30, -200), up = design(-30, 200);
-        // Once the needle is in place for the next stitch, the pointer shows
-        // where to press, unless that stitch was pressed in the meantime.
-        int next = stitchCount + 1;
-        auto pointThere = kel::call([this, next] {
-            if (stitchCount == next) pointAtNeedle();
-        });
-        switch (stitchCount) {
-            case 1:
-            case 3:
-                audio.playEffect("Girl.m4a");
-                needleInUse->runAction(kel::sequence(kel::moveBy(1.0, down), kel::flipY(true), std::move(pointThere)));
-                break;
-            case 2:
-                audio.playEffect("Girl1.m4a");
-                needleInUse->runAction(kel::sequence(kel::moveBy(1.0, up), kel::flipY(false), std::move(pointThere)));
-                break;
-            default:  // the last stitch: the needle leaves and the healed wound fades away
-                audio.playEffect("Girl1.m4a");
-                needleInUse->runAction(
-                    kel::sequence(kel::moveBy(1.0, up), kel::flipY(false), kel::moveBy(1.0, design(1200, 200))));
-                cutsSprite->runAction(kel::sequence(kel::delay(0.5), kel::fadeOut(2.0)));
-                scheduleOnce(&Lips_SurgeryView_ZOOM::view_complete_SettingOPEN, 1.2f);
-                toolSession.stepDone();
-                toolSession.finish();
-                break;
-        }
-        ++stitchCount;
-    } else {
-        kel::EventDispatcher::instance().lockInput(this);
+    Lips_Stitch(stitchCount);
+    auto& audio = kel::Audio::instance();
+    kel::Vec2 down = design(-30, -200), up = design(-30, 200);
+    // Once the needle is in place for the next stitch, the pointer shows
+    // where to press, unless that stitch was pressed in the meantime.
+    int next = stitchCount + 1;
+    auto pointThere = kel::call([this, next] {
+        if (stitchCount == next) pointAtNeedle();
+    });
+    switch (stitchCount) {
+        case 1:
+        case 3:
+            audio.playEffect("Girl.m4a");
+            needleInUse->runAction(kel::sequence(kel::moveBy(1.0, down), kel::flipY(true), std::move(pointThere)));
+            break;
+        case 2:
+            audio.playEffect("Girl1.m4a");
+            needleInUse->runAction(kel::sequence(kel::moveBy(1.0, up), kel::flipY(false), std::move(pointThere)));
+            break;
+        default:  // the last stitch: the needle leaves and the healed wound fades away
+            audio.playEffect("Girl1.m4a");
+            needleInUse->runAction(
+                kel::sequence(kel::moveBy(1.0, up), kel::flipY(false), kel::moveBy(1.0, design(1200, 200))));
+            cutsSprite->runAction(kel::sequence(kel::delay(0.5), kel::fadeOut(2.0)));
+            break;
     }
-    Tool_Desable();
+    ++stitchCount;
 }
 
 // The resting needle's point: at its lower end, or at its upper end once it is flipped.
