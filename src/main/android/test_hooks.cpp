@@ -30,6 +30,12 @@ HOOK(jstring, dumpScene)(JNIEnv* env, jclass) {
     return env->NewStringUTF(kelmora::sim::dumpScene(*scene).dump().c_str());
 }
 
+// Fixed steps the game has run since its launch.
+HOOK(jlong, stepsRun)(JNIEnv*, jclass) {
+    kel::GameLoop* loop = kelmora::android::gameLoop();
+    return loop ? static_cast<jlong>(loop->stepsRun()) : 0;
+}
+
 HOOK(void, endGame)(JNIEnv*, jclass) { kelmora::android::endGame(); }
 
 // A design point (y up) in the surface's pixels (y down), through the

@@ -7,6 +7,7 @@
 #if KELMORA_JAVA_HOST
 #include <jni.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
@@ -76,6 +77,12 @@ std::string text(JNIEnv* env, jstring s) {
 
 jint gateState(kel::ParentalGate::State s) { return static_cast<jint>(s); }
 
+// What a locked gate says, in the words of every host.
+std::string gateLockedText(double seconds) {
+    return "That was not right. Ask a grown-up: the question comes back in " +
+           std::to_string(static_cast<int>(std::ceil(seconds - 0.001))) + " seconds.";
+}
+
 }  // namespace
 
 kel::GameLoop* gameLoop() { return g_game.loop.get(); }
@@ -143,7 +150,14 @@ BRIDGE(void, nativeTouch)(JNIEnv*, jclass, jint action, jint pointer, jfloat x, 
 
 BRIDGE(void, nativeBack)(JNIEnv*, jclass) { handle(kel::InputEvent::of(kel::InputType::BackKey)); }
 BRIDGE(void, nativePause)(JNIEnv*, jclass) { handle(kel::InputEvent::of(kel::InputType::FocusLost)); }
-BRIDGE(void, nativeResume)(JNIEnv*, jclass) { handle(kel::InputEvent::of(kel::InputType::FocusRegained)); }
+
+// The view drew no frames while paused: the game's clock restarts from the
+// time of the resume, so the first frame after it owes no more than its own
+// time (no catch-up of the time away).
+BRIDGE(void, nativeResume)(JNIEnv*, jclass, jlong nanoTime) {
+    if (g_game.platform) g_game.platform->setNow(static_cast<double>(nanoTime) * 1e-9);
+    handle(kel::InputEvent::of(kel::InputType::FocusRegained));
+}
 
 // Where a link leads (rateUs, moreGames, shareApp): the build's address,
 // the same one every host opens; null when it has none.
@@ -183,6 +197,11 @@ BRIDGE(void, nativeGrownUpAnswered)(JNIEnv*, jclass, jint ticket, jboolean passe
 // The host's own lines go to the game's log, with the game's: one log.
 BRIDGE(void, nativeLog)(JNIEnv* env, jclass, jstring tag, jstring line) {
     kel::platformLog(text(env, tag).c_str(), text(env, line));
+}
+
+BRIDGE(jstring, nativeGateLockedText)(JNIEnv* env, jclass, jlong nowMillis) {
+    g_gateNow = static_cast<double>(nowMillis) * 1e-3;
+    return env->NewStringUTF(gateLockedText(gate().secondsLocked()).c_str());
 }
 
 BRIDGE(jstring, nativeGateKeyLabel)(JNIEnv* env, jclass, jint key) {

@@ -7,6 +7,7 @@
 
 #include "engine/assets.h"
 #include "engine/log.h"
+#include "platform/sdl/audio_driver.h"
 
 namespace kel::sdl {
 namespace {
@@ -30,17 +31,20 @@ MixerAudio::~MixerAudio() {
 bool MixerAudio::open() {
     if (triedOpen_) return open_;
     triedOpen_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        kel::platformLog("audio", std::string("no audio device, the game runs silent: ") + SDL_GetError());
-        return false;
-    }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    std::string why;
     // The mixer sums in float, so sounds that pile up past full scale reach
     // the limiter whole instead of clipped (16-bit sums clip as they add).
-    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
-        kel::platformLog("audio", std::string("no audio device, the game runs silent: ") + Mix_GetError());
+    const bool started = startAudioDriver(
+        [](std::string& error) {
+            if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) == 0) return true;
+            error = Mix_GetError();
+            return false;
+        },
+        nullptr, &why);
+    if (!started) {
+        kel::platformLog("audio", "no audio device, the game runs silent: " + why);
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     Mix_AllocateChannels(kChannels);
@@ -48,6 +52,7 @@ bool MixerAudio::open() {
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
     bytesPerSecond_ = rate * channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+    outputChannels_ = channels;
     if (SDL_AUDIO_ISFLOAT(format) && SDL_AUDIO_BITSIZE(format) == 32) {
         limiter_ = std::make_unique<PeakLimiter>(rate, channels);
         Mix_SetPostMix(&MixerAudio::postMix, this);
@@ -61,10 +66,8 @@ bool MixerAudio::open() {
 // On the audio thread, after the mixer has summed every channel and the music.
 void MixerAudio::postMix(void* self, Uint8* stream, int bytes) {
     auto* audio = static_cast<MixerAudio*>(self);
-    int channels = 2;
-    Mix_QuerySpec(nullptr, nullptr, &channels);
-    audio->limiter_->process(reinterpret_cast<float*>(stream),
-                             static_cast<std::size_t>(bytes) / sizeof(float) / static_cast<std::size_t>(channels));
+    audio->limiter_->process(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float) /
+                                                                   static_cast<std::size_t>(audio->outputChannels_));
 }
 
 double MixerAudio::now() const { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }

@@ -80,6 +80,7 @@ private:
     void freeDelayed(int channel);
     double voiceEndsAt_ = 0;  // now() when the last voice asked for has ended
     int bytesPerSecond_ = 0;
+    int outputChannels_ = 2;  // set before the postmix is, read by it on the audio thread
     std::unique_ptr<PeakLimiter> limiter_;
 };
 

@@ -79,6 +79,16 @@ public abstract class BridgeTest {
         }
     }
 
+    /** The GL thread's clock now, as System.nanoTime gives it. */
+    protected static long nanoTime() {
+        return nanos;
+    }
+
+    /** Time passes with no frame drawn (the view is paused). */
+    protected static void away(double s) {
+        nanos += (long) (s * 1e9);
+    }
+
     protected static void seconds(double s) {
         frames((int) Math.round(s * 60));
     }

@@ -33,9 +33,14 @@ public class GameCallsTest extends BridgeTest {
         String before = NativeTestHooks.dumpScene();
         seconds(2);  // the GL view draws no frames while paused; if it did, nothing would move
         assertEquals(before, NativeTestHooks.dumpScene());
-        NativeBridge.nativeResume();
+        away(30);
+        NativeBridge.nativeResume(nanoTime());
         assertEquals(1, events("sfx_resume_all").size());
         assertEquals("sound is on: the music goes on", resumesBefore + 1, events("music_resume").size());
+        long steps = NativeTestHooks.stepsRun();
+        frames(1);
+        assertEquals("the first frame back runs its own step, no catch-up of the time away", steps + 1,
+                NativeTestHooks.stepsRun());
         seconds(1);
         assertTrue("and the game moves again", !before.equals(NativeTestHooks.dumpScene()));
     }

@@ -7,8 +7,6 @@ import static org.junit.Assert.assertTrue;
 import android.content.Intent;
 import java.util.Arrays;
 import java.util.Collections;
-import java.util.regex.Matcher;
-import java.util.regex.Pattern;
 import org.junit.Test;
 
 /**
@@ -30,9 +28,7 @@ public class LinksTest extends BridgeTest {
 
     /** Reads the question on the card and types its answer (or one more), then OK. */
     private void answer(boolean right) {
-        Matcher m = Pattern.compile("Ask a grown-up: how much is (\\d) x (\\d)\\?").matcher(screen.question);
-        assertTrue(screen.question, m.matches());
-        int typed = Integer.parseInt(m.group(1)) * Integer.parseInt(m.group(2)) + (right ? 0 : 1);
+        int typed = GateQuestions.answerTo(screen.question) + (right ? 0 : 1);
         for (char digit : String.valueOf(typed).toCharArray()) requests.press(keyLabelled(String.valueOf(digit)));
         assertEquals("the card shows what was typed", String.valueOf(typed), screen.typed);
         requests.press(keyLabelled("OK"));

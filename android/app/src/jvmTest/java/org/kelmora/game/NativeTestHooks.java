@@ -10,6 +10,9 @@ final class NativeTestHooks {
     /** The running scene's nodes, as the runner's dump writes them. */
     static native String dumpScene();
 
+    /** Fixed steps (1/60 s each) the game has run since its launch. */
+    static native long stepsRun();
+
     /** A fresh game (and gate) from the next surface on, as a new process would have. */
     static native void endGame();
 

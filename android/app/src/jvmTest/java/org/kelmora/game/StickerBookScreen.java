@@ -8,8 +8,6 @@ import java.io.File;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
-import java.util.regex.Matcher;
-import java.util.regex.Pattern;
 import org.json.JSONArray;
 import org.json.JSONException;
 import org.json.JSONObject;
@@ -54,9 +52,7 @@ public abstract class StickerBookScreen extends BridgeTest {
     }
 
     protected void answer(boolean right) {
-        Matcher m = Pattern.compile("Ask a grown-up: how much is (\\d) x (\\d)\\?").matcher(screen.question);
-        assertTrue(screen.question, m.matches());
-        int typed = Integer.parseInt(m.group(1)) * Integer.parseInt(m.group(2)) + (right ? 0 : 1);
+        int typed = GateQuestions.answerTo(screen.question) + (right ? 0 : 1);
         for (char digit : String.valueOf(typed).toCharArray()) {
             requests.press(digit == '0' ? NativeBridge.GATE_KEY_ZERO : digit - '1');
         }

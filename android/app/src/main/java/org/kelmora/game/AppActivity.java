@@ -50,7 +50,7 @@ public class AppActivity extends Activity implements HostRequests.Screen {
         HostRequests.show(requests);
         hideSystemBars();
         surface.onResume();
-        surface.onGameThread(NativeBridge::nativeResume);
+        surface.onGameThread(() -> NativeBridge.nativeResume(System.nanoTime()));
     }
 
     @Override

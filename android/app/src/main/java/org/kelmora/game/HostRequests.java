@@ -86,11 +86,6 @@ final class HostRequests {
         requests.uiThread.execute(() -> requests.openGate(method, ticket));
     }
 
-    static String lockedText(double seconds) {
-        return "That was not right. Ask a grown-up: the question comes back in "
-                + (int) Math.ceil(seconds - 0.001) + " seconds.";
-    }
-
     /** The intent that opens a link: the store's page, the maker's page, or the share sheet. */
     static Intent intentFor(String method, String address) {
         if ("shareApp".equals(method)) {
@@ -158,7 +153,7 @@ final class HostRequests {
     }
 
     private void showLocked() {
-        screen.showLocked(lockedText(NativeBridge.nativeGateSecondsLocked(clock.getAsLong())));
+        screen.showLocked(NativeBridge.nativeGateLockedText(clock.getAsLong()));
     }
 
     private static String typed() {

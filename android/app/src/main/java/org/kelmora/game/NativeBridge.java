@@ -56,7 +56,8 @@ final class NativeBridge {
 
     static native void nativePause();
 
-    static native void nativeResume();
+    /** The time of the resume, on the frames' clock: the time away is not owed to the game. */
+    static native void nativeResume(long nanoTime);
 
     /** Where rateUs, moreGames or shareApp leads: the build's address, or null. */
     static native String nativeLinkAddress(String method);
@@ -72,6 +73,9 @@ final class NativeBridge {
     static native String nativeGateEntry();
 
     static native double nativeGateSecondsLocked(long nowMillis);
+
+    /** "That was not right. Ask a grown-up: the question comes back in 30 seconds." */
+    static native String nativeGateLockedText(long nowMillis);
 
     static native String nativeGateKeyLabel(int key);
 
