@@ -20,7 +20,8 @@ bool windowContentLost(const SDL_Event& e) {
 }
 }  // namespace
 
-SdlPlatform::SdlPlatform(RendererPreference renderer) {
+SdlPlatform::SdlPlatform(RendererPreference renderer)
+    : host_(configuredAddresses(), {}, {}, {}, {}, &store_) {
     endAtOnceWhenTheDisplayIsLost();
     audio_.open();
     installViewFactory(renderer);
