@@ -87,6 +87,10 @@ std::vector<std::string> runnerArguments(const RunOptions& options) {
         args.push_back(std::to_string(surfaceH));
     }
     if (options.grownUp) args.push_back("--grown-up");
+    if (!options.dataFolder.empty()) {
+        args.push_back("--data");
+        args.push_back(options.dataFolder);
+    }
     return args;
 }
 
@@ -415,7 +419,9 @@ private:
 Trace Session::play(bool dump) const {
     const std::string whole = script_ + (dump ? "dump\n" : "");
     const std::string mode = replayMode();
-    if (!options_.binary.empty() || mode == "1") return runSim(whole, options_);
+    // A data folder outlives a launch: a fresh run reads what an earlier
+    // look's run wrote there, which a launch stepped on cannot show.
+    if (!options_.binary.empty() || !options_.dataFolder.empty() || mode == "1") return runSim(whole, options_);
     if (!runner_) runner_ = SteppedRun::launch(options_);
     // Another session holds the launch where it is: go on in a copy.
     if (runner_ && runner_.use_count() > 1 && runner_->played() != script_) runner_ = runner_->branch();

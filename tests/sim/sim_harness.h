@@ -20,6 +20,7 @@ struct RunOptions {
     std::string binary;  // another build of the runner (same command line); empty: kelmora-sim
     int surfaceWidth = 0, surfaceHeight = 0;  // --surface W H; 0: the runner's default, 768 x 1024
     bool grownUp = false;  // --grown-up: a grown-up passes the parental gate
+    std::string dataFolder;  // --data DIR: the device's records kept there, as the desktop keeps them
 };
 
 struct Trace {
@@ -125,7 +126,8 @@ class SteppedRun;
 // that launch where the script ends, so its trace is the one a fresh run of
 // the whole script writes. A copy of a session shares the launch until one
 // of them moves on, which then goes on in a copy of its own. Another build
-// of the runner (RunOptions::binary) or KELMORA_SIM_REPLAY=1 replays the
+// of the runner (RunOptions::binary), a data folder (which a fresh run reads
+// as an earlier look's run left it) or KELMORA_SIM_REPLAY=1 replays the
 // whole script in a fresh runner at every look instead, as does a session
 // whose launch failed (so a bad line is reported as a plain run reports it).
 class Session {

@@ -18,6 +18,7 @@ struct Options {
     int surfaceWidth = 768;  // the surface the game is shown on, in pixels
     int surfaceHeight = 1024;
     bool grownUp = false;    // a grown-up passes the parental gate (--grown-up)
+    std::string dataFolder;  // --data DIR: the device's records kept there as the desktop keeps them; empty: in memory
 };
 
 // `shot FILE` renders through this; set by a build that has a renderer.
@@ -41,7 +42,8 @@ int run(const Options& options, std::istream& script, std::ostream& trace, std::
 // A bad line answers "error MESSAGE" with nothing of the piece played; a
 // failed command answers the same, and the run stays where it stopped. The
 // trace so far is in `tracePath`, written out before every answer. Ends at
-// once, with nothing more written, when the channel closes.
+// once, with nothing more written, when the channel closes. Copies share
+// the --data folder, if any, as they share nothing else.
 int step(const Options& options, int channel, const std::string& tracePath, std::ostream& errors);
 
 // False (with a message naming the known screens) for an unknown --scene.
