@@ -21,7 +21,13 @@ const launch = async (script) => {
   return parseTrace(trace);
 };
 const lastDump = (events) => events.filter((e) => e.ev === 'dump').at(-1);
-const musicResumed = (events) => events.some((e) => e.ev === 'music_resume');
+// The music came back after the trip to the background (the title's panel
+// also resumes it as it is made, with sound on).
+const musicResumed = (events) => {
+  const paused = events.findLastIndex((e) => e.ev === 'music_pause');
+  assert.ok(paused >= 0, 'the game did not go to the background');
+  return events.slice(paused).some((e) => e.ev === 'music_resume');
+};
 // Out to the background and back, then a look at the title.
 const backAndLook = 'background\nforeground\nwait 0.1\ndump\n';
 
