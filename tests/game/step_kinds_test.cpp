@@ -74,13 +74,9 @@ public:
         budInUse = addSprite(this, "budInUse", "Face_View_Bud-Use.png", {1200, 481});
     }
 
-    // The screen point that lands on an icon of the tray, found by undoing
-    // the frame's own steps: the touch's layer point, lifted, is taken into
-    // the tray as a world point.
+    // The screen point at the middle of an icon of the tray as it is drawn.
     kel::Vec2 screenPointOf(kel::Sprite* icon) const {
-        kel::Vec2 layerPoint = icon->parent()->convertToWorldSpace(icon->position());
-        layerPoint.y -= kTallTouchLift;
-        return convertToWorldSpace(layerPoint);
+        return icon->convertToWorldSpace({icon->contentSize().width / 2, icon->contentSize().height / 2});
     }
 
     static constexpr kel::Vec2 kRubAt{384, 600};

@@ -81,14 +81,10 @@ public:
     void layTowel() { towelInUse->setPosition(12000, 12000); }
     void finished() { ++timesFinished; }
 
-    // The screen point that lands on a sprite where it is drawn, found by
-    // undoing the frame's own steps. On the tray the touch's layer point,
-    // lifted, is taken into the tray as a world point.
-    kel::Vec2 screenPointOf(kel::Sprite* sprite, bool onTray) const {
-        if (!onTray) return this->convertToWorldSpace(sprite->position());
-        kel::Vec2 layerPoint = sprite->parent()->convertToWorldSpace(sprite->position());
-        layerPoint.y -= kTallTouchLift;
-        return this->convertToWorldSpace(layerPoint);
+    // The screen point at the middle of a sprite as it is drawn, on the tray
+    // or on the patient.
+    kel::Vec2 screenPointOf(kel::Sprite* sprite, bool /*onTray*/) const {
+        return sprite->convertToWorldSpace({sprite->contentSize().width / 2, sprite->contentSize().height / 2});
     }
 
     // The one icon at full opacity, as the child sees it (null: none).

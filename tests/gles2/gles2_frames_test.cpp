@@ -42,20 +42,17 @@ struct Screen {
 Play settle(double seconds) {
     return [seconds](Session& s) { s.wait(seconds); };
 }
-// Waits `before` seconds, taps the named node `below` points under its
-// centre, then waits `after` seconds.
-Play tapNode(double before, const char* node, double after, double below = 0) {
+// Waits `before` seconds, taps the named node at its centre as drawn, then
+// waits `after` seconds.
+Play tapNode(double before, const char* node, double after) {
     return [=](Session& s) {
         s.wait(before);
-        Point c = simtest::worldCentre(s.node(node));
-        s.tap({c.x, c.y - below}).wait(after);
+        s.tap(simtest::worldCentre(s.node(node))).wait(after);
     };
 }
-// The selection icons answer a little below their centre (as the game's own tests tap them).
-constexpr double kIconBelow = 44;
 // A surgery starts one second after its icon is tapped, with a one-second transition.
 Play pickSurgery(const char* icon, double intoTransition) {
-    return tapNode(1.5, icon, 1.0 + intoTransition, kIconBelow);
+    return tapNode(1.5, icon, 1.0 + intoTransition);
 }
 
 const Screen kScreens[] = {
@@ -63,7 +60,7 @@ const Screen kScreens[] = {
     {"title_to_selection_radial", "", tapNode(2.5, "playButton", 0.4), "radial_cw"},
     {"selection", "Level_Screen", settle(1.5), nullptr},
     // Seed 2 bursts with additive particles (the trace names the file).
-    {"selection_burst", "Level_Screen", tapNode(1.5, "eyeSurgeryIcon", 0.3, kIconBelow), nullptr, 2},
+    {"selection_burst", "Level_Screen", tapNode(1.5, "eyeSurgeryIcon", 0.3), nullptr, 2},
     {"selection_to_eye_radial", "Level_Screen", pickSurgery("eyeSurgeryIcon", 0.6), "radial_cw"},
     {"selection_to_face_page_turn_early", "Level_Screen", pickSurgery("faceSurgeryIcon", 0.3), "page_turn"},
     {"selection_to_face_page_turn_late", "Level_Screen", pickSurgery("faceSurgeryIcon", 0.7), "page_turn"},

@@ -48,24 +48,22 @@ struct Moment {
 Play settle(double seconds) {
     return [seconds](Session& s) { s.wait(seconds); };
 }
-// Waits, taps the named node `below` points under its centre, waits again.
-Play tapNode(double before, const char* node, double after, double below = 0) {
+// Waits, taps the named node at its centre as drawn, waits again.
+Play tapNode(double before, const char* node, double after) {
     return [=](Session& s) {
         s.wait(before);
-        Point c = simtest::worldCentre(s.node(node));
-        s.tap({c.x, c.y - below}).wait(after);
+        s.tap(simtest::worldCentre(s.node(node))).wait(after);
     };
 }
-constexpr double kIconBelow = 44;  // the selection icons answer below their centre
 
 const Moment kMoments[] = {
     {"title", "", settle(2.5), false},
     {"title_settings_open", "", tapNode(2.5, "settingButton", 1.0), false},
     {"title_to_selection_radial", "", tapNode(2.5, "playButton", 0.4), false},
     {"selection", "Level_Screen", settle(1.5), false},
-    {"selection_to_eye_radial", "Level_Screen", tapNode(1.5, "eyeSurgeryIcon", 1.6, kIconBelow), false},
-    {"selection_to_face_page_turn", "Level_Screen", tapNode(1.5, "faceSurgeryIcon", 1.4, kIconBelow), false},
-    {"selection_to_lips_move_in", "Level_Screen", tapNode(1.5, "lipsSurgeryIcon", 1.4, kIconBelow), false},
+    {"selection_to_eye_radial", "Level_Screen", tapNode(1.5, "eyeSurgeryIcon", 1.6), false},
+    {"selection_to_face_page_turn", "Level_Screen", tapNode(1.5, "faceSurgeryIcon", 1.4), false},
+    {"selection_to_lips_move_in", "Level_Screen", tapNode(1.5, "lipsSurgeryIcon", 1.4), false},
     {"selection_to_title_fade", "Level_Screen", tapNode(1.5, "homeButton", 0.15), false},
     {"eye_surgery", "Eye_SurgeryView", settle(2.5), true},
     {"eye_close_up", "Eye_SurgeryView_ZOOM", settle(2.5), true},
@@ -165,13 +163,15 @@ TEST_P(ScreenShapes, ShowOnlyGameArtAndTheRenderersAgree) {
     EXPECT_LE(d.worstBlock, gles2test::kMaxWorstBlock) << moment.name << " on " << shape.name << ": " << glFile;
     if (moment.hasTray) {
         ASSERT_GE(gap, 0) << moment.name << " on " << shape.name << ": no tray found in " << softwareFile;
-        // On a surface as tall as the design frame or taller, the shelf's lip
-        // ends at most 24 points above the bottom edge (plus rounding); in
+        // On a surface taller than the design frame (a phone, a tablet) the
+        // shelf's lip ends 24 points above the bottom edge (plus rounding):
+        // it closes its 148 points of clearance four points for each point
+        // the surface shows below the frame. On the frame's own shape and in
         // landscape the frame fills the height and the tray is where it
         // always is, 172 points up.
         const double scale = std::min(shape.width / 768.0, shape.height / 1024.0);
-        const double extraPoints = (shape.height / scale - 1024) / 2;
-        const double expected = (172 - std::min(extraPoints, 148.0) * (extraPoints > 0 ? 1 : 0)) * scale;
+        const double extraPoints = std::max(0.0, (shape.height / scale - 1024) / 2);
+        const double expected = (172 - std::min(4 * extraPoints, 148.0)) * scale;
         EXPECT_NEAR(gap, expected, 4 * shape.pixelsPerPoint)
             << moment.name << " on " << shape.name << ": the tray's shelf ends " << gap << " px above the bottom edge";
     }

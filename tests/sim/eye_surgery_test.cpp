@@ -380,7 +380,8 @@ TEST_P(EyeSurgeryRepick, IconPickedUpAgainTakesTheRestingToolAwayAndItCanRestAga
     Point away = fingerAwayFrom(s, "targetMarker");
     s.move(away);
     EXPECT_EQ(tapsSince(s.look(), t0), 1u) << c.icon << " could not be picked up again";
-    expectAt(s.node(c.held), away.x + c.spriteOffset.x, away.y + c.spriteOffset.y,
+    Point under = layerPointUnder(s, away);
+    expectAt(s.node(c.held), under.x + c.spriteOffset.x, under.y + c.spriteOffset.y,
              std::string(c.held) + " should follow the finger");
     s.up(away);
     expectAt(s.node(c.held), 12000, 12000, std::string(c.held) + " after the release");

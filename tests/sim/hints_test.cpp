@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ struct FirstStep {
 
 class IdleHand : public testing::TestWithParam<FirstStep> {};
 
-TEST_P(IdleHand, GlidesFromTheOfferedToolToThePlaceToTreatAndBackOnce) {
+TEST_P(IdleHand, GlidesFromTheOfferedToolToThePlaceToTreatAndBackAgainAfterEveryWait) {
     const FirstStep& c = GetParam();
     Session s(c.scene);
     s.wait(kIdle - 0.05);
@@ -77,8 +78,16 @@ TEST_P(IdleHand, GlidesFromTheOfferedToolToThePlaceToTreatAndBackOnce) {
 
     s.wait(0.1);
     EXPECT_FALSE(present(s, "idleHand")) << "the hand stays after its glide back";
-    s.wait(2 * kIdle);
-    EXPECT_FALSE(present(s, "idleHand")) << "the hand played a second time with no touch in between";
+    // A child who missed it sees it again after the next wait, and again.
+    for (int again = 1; again <= 2; ++again) {
+        s.wait(kIdle - 0.2);
+        EXPECT_FALSE(present(s, "idleHand")) << "showing " << again + 1 << " came before 4 s";
+        s.wait(0.2);
+        ASSERT_TRUE(present(s, "idleHand")) << "showing " << again + 1 << " did not come 4 s after the last";
+        EXPECT_LT(distance(fingertip(s.node("idleHand")), icon), distance(icon, goal) / 10)
+            << "showing " << again + 1 << " does not set out from the offered tool";
+        s.wait(2 * kGlide + kRest);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScene, IdleHand,
@@ -123,6 +132,99 @@ TEST(IdleHandTouch, OnTheLampItTapsTheLampWhereItHangs) {
     ASSERT_TRUE(present(s, "idleHand")) << "no hand for the lamp";
     EXPECT_TRUE(inside(fingertip(s.node("idleHand")), world(s.node("lampSprite")))) << "the hand is not on the lamp";
 }
+
+// --- a tool resting on the patient until it is pressed ----------------------------
+
+struct RestingCase {
+    const char* name;
+    const char* scene;
+    void (*toRest)(Session&);
+    const char* resting;
+};
+void PrintTo(const RestingCase& c, std::ostream* os) { *os << c.name; }
+
+void eyeSyringeRests(Session& s) {
+    eye::waitForPanel(s);
+    eye::wipe(s);
+    eye::restSyringe(s);
+}
+void lipsZoomNeedleRests(Session& s) {
+    s.wait(2.1);
+    lipsZoom::rubIn(s);
+    lipsZoom::restKnife(s);
+    lipsZoom::cut(s);
+    lipsZoom::restSyringe(s);
+    lipsZoom::inject(s);
+    lipsZoom::restNeedle(s);
+}
+void lipsPencilRests(Session& s) {
+    s.wait(2.1);
+    lips::wipe(s);
+    lips::restSyringe(s);
+    lips::inject(s);
+    lips::restPencil(s);
+}
+
+// The hand taps the tool where a press goes: on the ring that marks it, or the tool.
+bool onThePress(const Session& s, const RestingCase& c) {
+    Point tip = fingertip(s.node("idleHand"));
+    return inside(tip, world(s.node("hintSprite"))) || inside(tip, world(s.node(c.resting)));
+}
+
+class RestingTool : public testing::TestWithParam<RestingCase> {};
+
+TEST_P(RestingTool, TheHandComesToPressItAfterEveryWait) {
+    const RestingCase& c = GetParam();
+    Session s(c.scene);
+    c.toRest(s);
+    // Input comes back 0.1 s before the step helper ends (the rest's 1.2 s
+    // lock); the hand is due 4 s later, and taps for 2.2 s.
+    s.wait(kIdle - 0.3);
+    EXPECT_FALSE(present(s, "idleHand")) << "the hand came before 4 s";
+    for (int showing = 1; showing <= 3; ++showing) {
+        s.wait(0.4);
+        ASSERT_TRUE(present(s, "idleHand")) << "no hand to press the resting tool, showing " << showing;
+        EXPECT_TRUE(onThePress(s, c)) << "the hand is not on the resting tool, showing " << showing;
+        s.wait(2 * kRest + 4 * 0.3);
+        EXPECT_FALSE(present(s, "idleHand")) << "the hand stays after its taps";
+        s.wait(kIdle - 0.4);
+        EXPECT_FALSE(present(s, "idleHand")) << "the hand came back before 4 s";
+    }
+}
+
+TEST_P(RestingTool, ATouchOnItsRingBesideTheToolPressesIt) {
+    const RestingCase& c = GetParam();
+    Session s(c.scene);
+    c.toRest(s);
+    Box ring = world(s.node("hintSprite")), tool = world(s.node(c.resting));
+    ASSERT_TRUE(s.node("hintSprite")["visible"].get<bool>()) << "no ring marks the resting tool";
+    // A point of the ring's picture that is off the tool's own.
+    const Point candidates[] = {{ring.x + 10, ring.centre().y}, {ring.x + ring.w - 10, ring.centre().y},
+                                {ring.centre().x, ring.y + 10}, {ring.centre().x, ring.y + ring.h - 10}};
+    const Point* off = nullptr;
+    for (const Point& p : candidates)
+        if (!inside(p, tool)) off = &p;
+    ASSERT_NE(off, nullptr) << "the ring lies wholly on the tool: nothing to tell the press by";
+    // The ring's tap does just what a tap on the tool does, and something
+    // happens that leaving it alone does not do.
+    auto after = [&](std::optional<Point> tap) {
+        Session then = s;
+        if (tap) then.tap(*tap);
+        then.wait(0.5);
+        Json n = then.node(c.resting);
+        return n["world"].dump() + n["image"].dump() + n["actions"].dump();
+    };
+    const std::string onRing = after(*off), onTool = after(tool.centre()), untouched = after(std::nullopt);
+    EXPECT_NE(onTool, untouched) << "the test cannot tell a press";
+    EXPECT_EQ(onRing, onTool) << "a tap on the ring beside the resting tool did not press it";
+}
+
+INSTANTIATE_TEST_SUITE_P(RestThenPress, RestingTool,
+                         testing::Values(RestingCase{"eye_syringe", "Eye_SurgeryView", eyeSyringeRests, "syringeInUse"},
+                                         RestingCase{"lips_pencil", "Lips_SurgeryView", lipsPencilRests, "pencilInUse"},
+                                         RestingCase{"lips_zoom_needle", "Lips_SurgeryView_ZOOM", lipsZoomNeedleRests,
+                                                     "needleInUse"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- the held tool over the tray, with a glow on its working end --------------
 

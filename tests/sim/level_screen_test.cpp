@@ -10,10 +10,8 @@ using namespace simtest;
 namespace {
 // The selection screen adds 44 to the touch's y before testing, so the hit
 // area of every target lies 44 units below where it is drawn.
-Point hitPoint(const Json& node) {
-    Point c = worldCentre(node);
-    return {c.x, c.y - 44};
-}
+// The middle of a node as it is drawn.
+Point hitPoint(const Json& node) { return worldCentre(node); }
 Session onSelection() {
     Session s("Level_Screen");
     return s;
@@ -82,7 +80,7 @@ TEST(SelectionScreen, TapOnASlidingIconPlacesTheBurstWhereTheIconWas) {
     EXPECT_NEAR(bursts[0]["y"].get<double>(), face["y"].get<double>(), 1e-3);
 }
 
-TEST(SelectionScreen, HitAreasLie44UnitsBelowTheDrawnIcons) {
+TEST(SelectionScreen, IconsAnswerOnTheirPicturesAndAFingerRoundThem) {
     Session s = onSelection();
     s.wait(1.2);
     Json face = s.node("faceSurgeryIcon");
@@ -94,8 +92,9 @@ TEST(SelectionScreen, HitAreasLie44UnitsBelowTheDrawnIcons) {
         double y;
         bool selects;
     };
-    for (Case c : {Case{"40 below the lower edge", bottom - 40, true}, Case{"4 below the upper edge", top - 4, false},
-                   Case{"the drawn centre minus 44", (bottom + top) / 2 - 44, true}}) {
+    for (Case c : {Case{"1 above the lower edge", bottom + 1, true}, Case{"1 below the upper edge", top - 1, true},
+                   Case{"the drawn centre", (bottom + top) / 2, true}, Case{"40 below the lower edge", bottom - 40, true},
+                   Case{"40 above the upper edge", top + 40, true}, Case{"150 above the upper edge", top + 150, false}}) {
         Session tap = s;
         tap.tap({x, c.y}).wait(0.1);
         EXPECT_EQ(tap.run().of("particle").size(), c.selects ? 1u : 0u) << c.where;

@@ -105,7 +105,7 @@ TEST(LipsCloseUp, RubbingOffTheMedicineDoesNothingAndReleasingKeepsTheProgress) 
     Box medicine = box(s.node("medicineSprite"));
     Box probe = box(s.node("toolProbe"));
     Point away = {medicine.x + medicine.w + probe.w + 40, medicine.centre().y};
-    for (int i = 0; i < 5; ++i) s.move(fingerFor({away.x + i, away.y}, heldProbeOffset(s)));
+    for (int i = 0; i < 5; ++i) s.move(fingerFor(s, {away.x + i, away.y}, heldProbeOffset(s)));
     EXPECT_EQ(opacity(s, "medicineSprite"), 0);
     rub(s, "medicineSprite", 10);
     s.up({10, 10});
@@ -165,7 +165,7 @@ TEST(LipsCloseUp, KnifeCutsAtTheCutPointNotAtTheMarkersStart) {
         EXPECT_DOUBLE_EQ(marker["y"].get<double>(), start["y"].get<double>());
         const Json& aim = c.atCutPoint ? marker : start;
         Point aimAt{aim["x"].get<double>(), aim["y"].get<double>()};
-        s.move(fingerFor(touchingFrom(c.side, aimAt, target, probe), heldProbeOffset(s)));
+        s.move(fingerFor(s, touchingFrom(c.side, aimAt, target, probe), heldProbeOffset(s)));
         Json knife = s.node("knifeInUse");
         bool placed = knife["x"] == restingKnife["x"] && knife["y"] == restingKnife["y"];
         EXPECT_EQ(placed, c.placed);

@@ -251,7 +251,9 @@ double Session::scriptTime() const {
 }
 
 Point heldProbeOffset(const Session& s) {
-    // Any point will do: the probe follows the finger at a fixed offset.
+    // Any point will do: the probe follows the finger at a fixed offset in
+    // the layer's space. At the screen's centre, the layer's pivot, a finger
+    // point is the same point of the layer.
     const Point finger{384, 512};
     Session probe = s;
     probe.move(finger);
@@ -261,7 +263,11 @@ Point heldProbeOffset(const Session& s) {
 
 Point fingerOnto(const Session& s, const std::string& target) {
     Point offset = heldProbeOffset(s), c = boxCentre(s.node(target));
-    return {c.x - offset.x, c.y - offset.y};
+    // Back from the layer's space (squeezed about the screen's centre) to the screen.
+    const Json* d = s.look().lastDump();
+    Json layer = s.node(d ? (*d)["scene"].get<std::string>() : std::string());
+    Box w = world(layer);
+    return {w.x + (c.x - offset.x) * layer["sx"].get<double>(), w.y + (c.y - offset.y) * layer["sy"].get<double>()};
 }
 
 }  // namespace simtest

@@ -5,8 +5,6 @@ namespace simtest {
 // --- where to touch -------------------------------------------------------------
 
 namespace {
-// How far above the touch the surgery scenes test a tray icon.
-constexpr double kIconLift = 44;
 // A point on nothing, where a dropped release goes.
 constexpr Point kCorner{10, 10};
 
@@ -17,22 +15,30 @@ Json sceneLayer(const Session& s) {
 }
 }  // namespace
 
-Point iconTouch(const Session& s, const std::string& icon) {
-    Point drawn = onScreen(s, icon);
+Point iconTouch(const Session& s, const std::string& icon) { return onScreen(s, icon); }
+
+Point selectionTouch(const Session& s, const std::string& node) { return onScreen(s, node); }
+
+Point onScreenFromLayer(const Session& s, Point p) {
     Json layer = sceneLayer(s);
-    double pivot = centreOf(layer["box"]).y, sy = layer["sy"].get<double>();
-    return {drawn.x, pivot + (drawn.y - kIconLift - pivot) * sy};
+    Box w = world(layer);
+    return {w.x + p.x * layer["sx"].get<double>(), w.y + p.y * layer["sy"].get<double>()};
 }
 
-Point selectionTouch(const Session& s, const std::string& node) {
-    Point drawn = onScreen(s, node);
-    return {drawn.x, drawn.y - kIconLift};
+Point layerPointUnder(const Session& s, Point p) {
+    Json layer = sceneLayer(s);
+    Box w = world(layer);
+    return {(p.x - w.x) / layer["sx"].get<double>(), (p.y - w.y) / layer["sy"].get<double>()};
+}
+
+Point fingerFor(const Session& s, Point probeAt, Point probeOffset) {
+    return onScreenFromLayer(s, {probeAt.x - probeOffset.x, probeAt.y - probeOffset.y});
 }
 
 Point onScreen(const Session& s, const std::string& node) { return worldCentre(s.node(node)); }
 
 Point fingerOnto(const Session& s, const std::string& target, Point probeOffset) {
-    return fingerFor(boxCentre(s.node(target)), probeOffset);
+    return fingerFor(s, boxCentre(s.node(target)), probeOffset);
 }
 
 bool offScreen(const Session& s, const std::string& node) {

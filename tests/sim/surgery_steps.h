@@ -16,18 +16,22 @@ namespace simtest {
 
 // --- where to touch -------------------------------------------------------------
 
-// The touch that lands on a tray icon: the surgery scenes test the layer
-// point 44 above the touch (the layer squeezed about its centre on a tall
-// screen), taken as a screen point into the tray.
+// The touch on the middle of a tray icon as it is drawn.
 Point iconTouch(const Session& s, const std::string& icon);
-// The touch that hits a node of the selection screen (a surgery's icon, the
-// home button): the screen tests the point 44 above the touch, as the tray does.
+// The touch on the middle of a node of the selection screen as it is drawn
+// (a surgery's icon, the home button).
 Point selectionTouch(const Session& s, const std::string& node);
 // Where a node is drawn on screen: the point that presses it.
 Point onScreen(const Session& s, const std::string& node);
+// Where a point of the scene's layer is on screen (the layer is squeezed
+// about the screen's centre): the finger point over it.
+Point onScreenFromLayer(const Session& s, Point layerPoint);
+// The layer's point under a finger on screen: the inverse.
+Point layerPointUnder(const Session& s, Point screenPoint);
 // The finger point that puts a probe held at `probeOffset` from the finger
-// with its centre at `probeAt`.
-inline Point fingerFor(Point probeAt, Point probeOffset) { return {probeAt.x - probeOffset.x, probeAt.y - probeOffset.y}; }
+// (in the layer's space, which the held tool, the probe and the patient
+// share) with its centre at `probeAt`.
+Point fingerFor(const Session& s, Point probeAt, Point probeOffset);
 // The finger point that brings a probe held at `probeOffset` from the finger
 // onto the centre of the target's box (both in the same parent space, as in
 // every surgery scene). The harness's fingerOnto(s, target) does the same

@@ -120,25 +120,32 @@ TEST(TitleScreen, TitleTapRestartsTheJingleAndLocksInputAgain) {
     EXPECT_NEAR(input[1]["t"].get<double>() - input[0]["t"].get<double>(), 2.3, 0.02);
 }
 
-TEST(TitleScreen, PlayHitAreaIsTheUnsqueezedBox) {
-    // The button is drawn 0.85 times as tall, centred on y 349.65; its hit
-    // area is the full box centred on y 321.
+TEST(TitleScreen, PlayAnswersOnItsDrawnPictureAndAFingerRoundIt) {
+    // The button is drawn 0.85 times as tall as its box: every edge of the
+    // picture as drawn answers, and so does a finger's width below it.
     Session s;
     s.wait(2.5);
-    Json play = s.node("playButton");
-    auto& box = play["box"];
-    double x = box[0].get<double>() + box[2].get<double>() / 2;
-    double hitBelowDrawn = box[1].get<double>() + 1;
-    auto& drawn = play["world"];
-    double missNearDrawnTop = drawn[1].get<double>() + drawn[3].get<double>() - 1;
-    ASSERT_LT(hitBelowDrawn, drawn[1].get<double>()) << "the test point must lie below the drawn button";
-
-    Session hit = s;
-    hit.tap({x, hitBelowDrawn}).wait(0.1);
-    EXPECT_TRUE(hit.run().has("sfx_play", "file", "PLay_button.wav"));
-    Session miss = s;
-    miss.tap({x, missNearDrawnTop}).wait(0.1);
-    EXPECT_FALSE(miss.run().has("sfx_play", "file", "PLay_button.wav"));
+    Box drawn = world(s.node("playButton"));
+    Point c = drawn.centre();
+    struct Touch {
+        const char* where;
+        Point at;
+        bool plays;
+    };
+    const Touch touches[] = {
+        {"middle", c, true},
+        {"just inside the top edge", {c.x, drawn.y + drawn.h - 1}, true},
+        {"just inside the bottom edge", {c.x, drawn.y + 1}, true},
+        {"just inside the left edge", {drawn.x + 1, c.y}, true},
+        {"just inside the right edge", {drawn.x + drawn.w - 1, c.y}, true},
+        {"40 below the picture", {c.x, drawn.y - 40}, true},
+        {"150 below the picture", {c.x, drawn.y - 150}, false},
+    };
+    for (const Touch& t : touches) {
+        Session tap = s;
+        tap.tap(t.at).wait(0.1);
+        EXPECT_EQ(tap.run().has("sfx_play", "file", "PLay_button.wav"), t.plays) << t.where;
+    }
 }
 
 TEST(TitleScreen, BackKeyAsksForTheExitDialogEveryTime) {

@@ -44,8 +44,8 @@ test('the settled selection screen draws nothing for 5 s while its steps go on; 
 
     // A touch on the face icon makes the screen move: drawing comes back.
     // The icon sits at (570, 700) of the selection layer, squeezed to 0.8 about
-    // its centre; its touches are read 44 points higher.
-    const p = await designToPage(page, 384 + (570 - 384) * 0.8, 512 + (700 - 512) * 0.8 - 44);
+    // its centre, and answers where it is drawn.
+    const p = await designToPage(page, 384 + (570 - 384) * 0.8, 512 + (700 - 512) * 0.8);
     await page.touchscreen.tap(p.x, p.y);
     await page.waitForFunction((n) => window.kelmoraDrawing.draws > n, still.draws, { timeout: 3000 });
   } finally {

@@ -84,9 +84,9 @@ for (const { label, device } of kShapes) {
       await pointer.frames(150);
       scene = await dump(page);
       assert.equal(scene.scene, 'Level_Screen', 'Play did not lead to the selection screen');
-      // The selection screen tests its icons 44 points below their centre.
+      // The middle of the face icon as drawn.
       const face = centreOf(nodeOf(scene, 'faceSurgeryIcon'));
-      await pointer.tap(face.x, face.y - 44);
+      await pointer.tap(face.x, face.y);
       let waited = 0;
       while ((await dump(page)).scene !== 'Face_SurgeryView' && waited < 180) { await pointer.frames(1); ++waited; }
       assert.equal((await dump(page)).scene, 'Face_SurgeryView', 'the face icon did not open the face surgery');

@@ -28,9 +28,6 @@ constexpr float kTitleSqueezeY = 0.85f;
 constexpr float kScreenSqueezeY = 0.8f;
 // The further vertical stretch of those layers' backgrounds.
 constexpr float kBackgroundStretchY = 1.3f;
-// Touches on the selection screen and the surgery tool panels are lifted by
-// this much before their hit tests: hit areas lie that far below the art.
-constexpr float kTallTouchLift = 44;
 
 // The flags of one launch of the game.
 struct GameState {

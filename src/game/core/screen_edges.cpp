@@ -36,7 +36,10 @@ float topEdgeLift(float layerScaleY) {
 
 float bottomEdgeDrop(float layerScaleY, float clearance) {
     const float extra = std::max(0.0f, -kel::Director::instance().safeArea().minY());
-    return layerScaleY > 0 ? -(extra + std::min(extra, std::max(0.0f, clearance))) / layerScaleY : 0;
+    // The clearance closes faster than the extra space grows: a tablet shows
+    // only some 40 points below the frame, and its tray would float 130 up.
+    constexpr float kClosing = 4;
+    return layerScaleY > 0 ? -(extra + std::min(kClosing * extra, std::max(0.0f, clearance))) / layerScaleY : 0;
 }
 
 }  // namespace kelmora

@@ -16,8 +16,10 @@ std::string backdropBehind(const std::string& background);
 float topEdgeLift(float layerScaleY);
 // How far below the frame's bottom edge the safe area's bottom edge lies, in
 // the same points (0 or less). A control that stands `clearance` points above
-// the frame's bottom edge also closes that gap, as far as the extra space
-// goes, so on a tall screen it comes down to the edge itself.
+// the frame's bottom edge also closes that gap, four points for every point
+// of extra space, so on a tall phone and on a tablet a little taller than
+// the frame alike it comes down to the edge itself; on the frame's own shape
+// nothing moves, and a shape just off it moves a little.
 float bottomEdgeDrop(float layerScaleY, float clearance = 0);
 
 }  // namespace kelmora

@@ -1,6 +1,7 @@
 #include "game/screens/Level_Screen.h"
 
 #include "game/core/AdmobHelper.h"
+#include "game/core/finger_reach.h"
 #include "game/core/game_state.h"
 #include "game/core/screen_edges.h"
 #include "engine/action.h"
@@ -68,24 +69,26 @@ bool Level_Screen::init() {
 }
 
 bool Level_Screen::onTouchBegan(const kel::Touch& touch) {
+    // Every button answers where it is drawn, and a finger's width round it;
+    // between neighbours the nearer picture takes the touch.
     kel::Vec2 screen = kel::Director::instance().convertToGL(touch.locationInView());
-    screen.y += kTallTouchLift;
-    kel::Vec2 p = convertToNodeSpace(screen);
-
-    for (size_t i = 0; i < surgeryIcons.size(); ++i) {
-        kel::Sprite* icon = surgeryIcons[i];
-        if (!icon->boundingBox().containsPoint(p)) continue;
+    std::vector<const kel::Node*> buttons(surgeryIcons.begin(), surgeryIcons.end());
+    buttons.push_back(homeButton);
+    buttons.push_back(stickerBookButton);
+    const int hit = nearestInReach(buttons, screen);
+    if (hit >= 0 && hit < static_cast<int>(surgeryIcons.size())) {
+        kel::Sprite* icon = surgeryIcons[static_cast<size_t>(hit)];
         burstPosition = icon->position();
-        selectedSurgery = static_cast<int>(i) + 1;
+        selectedSurgery = hit + 1;
         partice();
         // A second tap before the switch changes the surgery, not the moment.
         scheduleOnce(&Level_Screen::GoTo_PlayArea, 1.0f);
         return true;
     }
-    if (homeButton->boundingBox().containsPoint(p)) {
+    if (hit == static_cast<int>(surgeryIcons.size())) {
         kel::Audio::instance().playEffect("Tap.mp3");
         goTo(Screen::Title, kel::Transition::Fade, 1.0f);
-    } else if (stickerBookButton->boundingBox().containsPoint(p)) {
+    } else if (hit == static_cast<int>(surgeryIcons.size()) + 1) {
         kel::Audio::instance().playEffect("Tap.mp3");
         openStickerBook(Screen::SurgerySelection);
     }

@@ -1,6 +1,7 @@
 #include "game/screens/Main_Screen.h"
 
 #include "game/core/AdmobHelper.h"
+#include "game/core/finger_reach.h"
 #include "game/core/game_state.h"
 #include "game/core/screen_edges.h"
 #include "engine/action.h"
@@ -77,17 +78,17 @@ void Main_Screen::view_complete_SettingOPEN() {
 }
 
 bool Main_Screen::onTouchBegan(const kel::Touch& touch) {
+    // Each answers where it is drawn (the layer's squeeze included), and a
+    // finger's width round; the nearer picture takes a touch between two.
     kel::Vec2 p = kel::Director::instance().convertToGL(touch.locationInView());
-    // The boxes are compared in the layer's own coordinates without undoing
-    // its vertical squeeze, on purpose: the hit areas are the unsqueezed
-    // boxes, so a tap near the drawn Play button's upper edge misses.
-    if (stickerBookButton->boundingBox().containsPoint(p)) {
+    const int hit = nearestInReach({stickerBookButton, playButton, titleSprite}, p);
+    if (hit == 0) {
         kel::Audio::instance().playEffect("Tap.mp3");
         openStickerBook(Screen::Title);
-    } else if (playButton->boundingBox().containsPoint(p)) {
+    } else if (hit == 1) {
         kel::Audio::instance().playEffect("PLay_button.wav");
         goTo(Screen::SurgerySelection, kel::Transition::RadialCW, 1.0f);
-    } else if (titleSprite->boundingBox().containsPoint(p)) {
+    } else if (hit == 2) {
         auto& audio = kel::Audio::instance();
         audio.stopAllEffects();
         audio.playEffect("Kelmora.mp3");

@@ -139,7 +139,7 @@ std::vector<ToolStep<D>> FrontViewProcedure<D>::frontViewTools(const FrontViewSt
 template <class D>
 void FrontViewProcedure<D>::create_tool() {
     this->makeToolPanel();
-    const kel::Vec2 waiting{1200, 481};
+    const kel::Vec2 waiting{this->offStageX(), 481};
     // Icons stand on the strip's first page: the scaled 768 plus an unscaled x.
     this->addToolProbe(patientLayer, waiting);
     tissueBoxIcon = this->addToolIcon("tissueBoxIcon", "Eye_surgery_Tissue-Box-Penal.png", 768, 133);
@@ -182,7 +182,9 @@ void FrontViewProcedure<D>::pressPencil() {
     if (v.pencilHums) this->playToolLoop(loopSoundId, "laser gun.mp3");
     std::vector<kel::ActionPtr> path;
     for (const PathLeg& leg : v.pencilPath)
-        path.push_back(leg.kind == PathLeg::To ? kel::moveTo(leg.seconds, design(leg.x, leg.y))
+        // A leg to the parking place goes past a wide screen's right edge too.
+        path.push_back(leg.kind == PathLeg::To
+                           ? kel::moveTo(leg.seconds, design(leg.x >= this->kOffStageX ? this->offStageX(leg.x) : leg.x, leg.y))
                                                : kel::moveBy(leg.seconds, design(leg.x, leg.y)));
     if (v.pencilHums) path.push_back(kel::call([this] { this->stop_sound(); }));
     path.push_back(kel::call([this] { this->toolHasLeft(); }));
@@ -225,7 +227,7 @@ template <class D>
 void FrontViewProcedure<D>::layTowel() {
     lampArmed = true;
     faceTowelSprite->setVisible(true);
-    towelInUse->setPosition(design(1200, 473));
+    towelInUse->setPosition(design(this->offStageX(), 473));
     this->hintSprite->setPosition(lampSprite->position());
 }
 

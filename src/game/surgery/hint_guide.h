@@ -1,9 +1,12 @@
 #pragma once
 // The idle hand: when nothing has been touched for a while and a tool waits
 // to be picked up, a hand glides from the offered tool to the place to treat
-// and back, once, so a child who cannot read sees what to do. A touch stops
-// it and starts the wait again; a new offer starts the wait too. The hand is
-// a node of the scene only while it plays.
+// and back, so a child who cannot read sees what to do; when a tool rests on
+// the patient waiting for its press, the hand taps it. It comes back after
+// every further wait for as long as the child does nothing: one showing is
+// easily missed. A touch stops it and starts the wait again; a new offer or
+// a tool laid to rest starts the wait too. The hand is a node of the scene
+// only while it plays.
 #include <functional>
 #include <optional>
 
@@ -28,8 +31,11 @@ public:
     // placeToTreat: where the hand leads from an offered icon, in the scene
     // layer's space (none: the hand shows the icon itself, for a thing that
     // is pressed where it stands, like the lamp).
-    HintGuide(kel::Node& scene, std::function<std::optional<kel::Vec2>(kel::Sprite* icon)> placeToTreat)
-        : scene_(scene), placeToTreat_(std::move(placeToTreat)) {}
+    // pressAt: where a tool resting on the patient waits for its press, in
+    // the same space (none: no tool rests); the hand then taps it there.
+    HintGuide(kel::Node& scene, std::function<std::optional<kel::Vec2>(kel::Sprite* icon)> placeToTreat,
+              std::function<std::optional<kel::Vec2>()> pressAt)
+        : scene_(scene), placeToTreat_(std::move(placeToTreat)), pressAt_(std::move(pressAt)) {}
     void listenTo(ToolSession& session);
     // Any touch: the hand goes and the wait starts again.
     void touched();
@@ -38,16 +44,16 @@ public:
 
 private:
     void restartWait();
-    void play();
+    void play(kel::Vec2 from, kel::Vec2 to);
     void stop();
 
     kel::Node& scene_;
     std::function<std::optional<kel::Vec2>(kel::Sprite*)> placeToTreat_;
+    std::function<std::optional<kel::Vec2>()> pressAt_;
     const ToolSession* session_ = nullptr;
     kel::Sprite* offered_ = nullptr;
     kel::Sprite* hand_ = nullptr;
     float idle_ = 0;
-    bool played_ = false;  // once per wait
 };
 
 }  // namespace kelmora

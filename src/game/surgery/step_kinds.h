@@ -123,7 +123,7 @@ void SurgeryScene<D>::rub(const ToolStep<D>& step) {
     rubbed->setOpacity(255);
     (self().*step.icon)->setVisible(true);
     kel::Sprite* held = self().*step.held;
-    held->setPosition(1200 * designScaleX(), held->position().y);
+    held->setPosition(offStageX() * designScaleX(), held->position().y);
     if (r.onDone) (self().*r.onDone)();
     finishStep(step);
     quietRubbing(r);
@@ -172,7 +172,7 @@ void SurgeryScene<D>::treatSpot(const ToolStep<D>& step) {
     if (!progress.allReached(s.becomes)) return;
     settleStep(step.end);
     kel::Sprite* held = self().*step.held;
-    held->runAction(kel::moveTo(1.0, {1200 * designScaleX(), held->position().y * designScaleY()}));
+    held->runAction(kel::moveTo(1.0, {offStageX() * designScaleX(), held->position().y * designScaleY()}));
     (self().*step.icon)->setVisible(true);
     if (s.turnsTrayPage) move_tool();
     finishStep(step);

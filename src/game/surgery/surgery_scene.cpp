@@ -1,5 +1,7 @@
 #include "game/surgery/surgery_scene.h"
 
+#include <algorithm>
+
 #include "engine/log.h"
 #include "engine/random.h"
 #include "game/core/navigation.h"
@@ -119,7 +121,7 @@ void SurgerySceneBase::runInjection(kel::Sprite* syringe, std::function<void()> 
                      0.3),
         kel::delay(0.2),
         // The resting y is already in points and gets the vertical design scale once more.
-        kel::moveTo(1.0, {1200 * designScaleX(), y * designScaleY()}), kel::call(std::move(then))));
+        kel::moveTo(1.0, {offStageX() * designScaleX(), y * designScaleY()}), kel::call(std::move(then))));
 }
 
 void SurgerySceneBase::spotBurst(kel::Vec2 at) {
@@ -127,6 +129,11 @@ void SurgerySceneBase::spotBurst(kel::Vec2 at) {
     burst->setScale(designScaleX(), designScaleY());
     burst->setPosition(at);
     addChild(std::move(burst), 1000);
+}
+
+float SurgerySceneBase::offStageX(float x) {
+    const float beyond = kel::Director::instance().visibleArea().maxX() - kel::Director::instance().winSize().width;
+    return x + std::max(0.0f, beyond);
 }
 
 kel::Vec2 SurgerySceneBase::screenPoint(const kel::Touch& touch) const {
@@ -138,9 +145,7 @@ kel::Vec2 SurgerySceneBase::layerPoint(const kel::Touch& touch) const {
 }
 
 kel::Vec2 SurgerySceneBase::panelPoint(const kel::Touch& touch) const {
-    kel::Vec2 p = layerPoint(touch);
-    p.y += kTallTouchLift;
-    return toolPanel->convertToNodeSpace(p);
+    return toolPanel->convertToNodeSpace(screenPoint(touch));
 }
 
 void SurgerySceneBase::move_tool() {

@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/core/finger_reach.h"
 #include "game/core/game_state.h"
 #include "game/core/navigation.h"
 #include "game/core/visits.h"
@@ -80,6 +81,11 @@ public:
 protected:
     // Where a put-away tool waits: far off screen, in points.
     static constexpr kel::Vec2 kPutAway{12000, 12000};
+    // Where used and waiting tools go, right of the frame: x 1200 on the
+    // design frame, and as much farther as a wide screen shows beyond its
+    // right edge, so that no parked tool peeks in from the side.
+    static constexpr float kOffStageX = 1200;
+    static float offStageX(float x = kOffStageX);
     // An untreated spot's opacity; each stage of treatment takes one off.
     static constexpr int kUntreatedSpotOpacity = 255;
     static kel::Vec2 designPoint(kel::Vec2 p) { return {p.x * designScaleX(), p.y * designScaleY()}; }
@@ -258,7 +264,8 @@ private:
 
     HeldToolLift heldToolLift_{*this, [this](int tool) { return heldSprite(tool); }};
     HeldToolGlow heldToolGlow_{*this};
-    HintGuide hintGuide_{*this, [this](kel::Sprite* icon) { return placeToTreat(icon); }};
+    HintGuide hintGuide_{*this, [this](kel::Sprite* icon) { return placeToTreat(icon); },
+                         [this] { return restingPressPoint(); }};
 
     const ToolStep<D>* heldStep() const {
         const auto& tools = D::table().tools;
@@ -277,36 +284,72 @@ private:
     bool touchBegan(const kel::Touch& touch) {
         hintGuide_.touched();
         const auto& t = D::table();
-        kel::Vec2 l = layerPoint(touch);
+        kel::Vec2 w = screenPoint(touch);
         // Presses first, in tray order: the resting tools, and what is
-        // pressed where it stands once armed (the lamp).
+        // pressed where it stands once armed (the lamp), each on its picture.
         for (const ToolStep<D>& step : t.tools) {
-            if (step.kind == StepKind::RestThenPress && self().*step.rest.placed &&
-                (self().*step.held)->boundingBox().containsPoint(l))
+            if (step.kind == StepKind::RestThenPress && self().*step.rest.placed && pressesRestingTool(step, w))
                 pressed(step);
-            else if (step.kind == StepKind::PressInPlace && self().*step.press.armed &&
-                     (self().*step.icon)->boundingBox().containsPoint(l))
+            else if (step.kind == StepKind::PressInPlace && self().*step.press.armed && within(*(self().*step.icon), w))
                 pressed(step);
         }
 
-        kel::Vec2 q = panelPoint(touch);
-        for (size_t i = 0; i < t.tools.size(); ++i) {
-            const ToolStep<D>& step = t.tools[i];
-            kel::Sprite* icon = self().*step.icon;
-            if (step.kind == StepKind::PressInPlace) continue;
-            if (!toolSession.isOffered(icon) || !icon->boundingBox().containsPoint(q)) continue;
-            // Once the surgery is over nothing more is picked up.
-            if (toolSession.phase() == ToolPhase::Done) break;
-            if (step.beforePickUp) (self().*step.beforePickUp)();
-            takeTool(icon, self().*step.held, q + step.pickUpOffset.scaled(), static_cast<int>(i) + 1);
-            if (step.iconLeavesTray) icon->setVisible(false);
-            if (step.kind == StepKind::Spots) pointAtSpotsLeft(step.spots);
-            if (step.heldLoop && t.loopingSoundId) playToolLoop(self().*t.loopingSoundId, step.heldLoop);
-            if (step.afterPickUp) (self().*step.afterPickUp)();
-            if (t.pickUpDimsTray) Tool_Desable();
-            break;
-        }
+        // The tray: the icon whose picture is nearest the finger, if it is in
+        // reach and offered. An icon that left the tray with its tool still
+        // counts where it stood: a second finger there takes the tool again.
+        std::vector<const kel::Node*> icons;
+        for (const ToolStep<D>& step : t.tools)
+            icons.push_back(step.kind == StepKind::PressInPlace ? nullptr : self().*step.icon);
+        const int i = nearestInReach(icons, w);
+        if (i < 0) return true;
+        const ToolStep<D>& step = t.tools[static_cast<size_t>(i)];
+        kel::Sprite* icon = self().*step.icon;
+        if (!toolSession.isOffered(icon)) return true;
+        // Once the surgery is over nothing more is picked up.
+        if (toolSession.phase() == ToolPhase::Done) return true;
+        if (step.beforePickUp) (self().*step.beforePickUp)();
+        kel::Vec2 waiting = panelPoint(touch) + step.pickUpOffset.scaled();
+        waiting.x = offStageX(waiting.x);
+        takeTool(icon, self().*step.held, waiting, i + 1);
+        if (step.iconLeavesTray) icon->setVisible(false);
+        if (step.kind == StepKind::Spots) pointAtSpotsLeft(step.spots);
+        if (step.heldLoop && t.loopingSoundId) playToolLoop(self().*t.loopingSoundId, step.heldLoop);
+        if (step.afterPickUp) (self().*step.afterPickUp)();
+        if (t.pickUpDimsTray) Tool_Desable();
         return true;
+    }
+
+    // A finger on a picture as drawn. Things on the patient answer on their
+    // picture alone, with no reach round it: they stand among other things
+    // to touch, and a near miss must not set them off.
+    static bool within(const kel::Node& node, kel::Vec2 world) {
+        return node.isVisibleInTree() && drawnBox(node).containsPoint(world);
+    }
+    // A resting tool is pressed on its body, or, while it lies still
+    // waiting for the press, on the ring that marks where it works.
+    bool pressesRestingTool(const ToolStep<D>& step, kel::Vec2 world) {
+        return within(*(self().*step.held), world) || (hintSprite && restsNow(step) && within(*hintSprite, world));
+    }
+    // The step's tool lies on the patient, still, and waits for its press.
+    // Its flag stays set once it has first rested, so the tool must also be
+    // in sight and not on its way anywhere (pressed, it moves off the screen).
+    bool restsNow(const ToolStep<D>& step) const {
+        const D& d = static_cast<const D&>(*this);
+        if (step.kind != StepKind::RestThenPress || !(d.*step.rest.placed)) return false;
+        const kel::Sprite* held = d.*step.held;
+        return held->isVisibleInTree() && held->numberOfRunningActions() == 0 &&
+               drawnBox(*held).intersectsRect(kel::Director::instance().visibleArea()) && toolSession.held() == 0;
+    }
+    // Where the idle hand presses a tool resting on the patient: the ring
+    // that marks where it works, or the tool itself when no ring shows.
+    std::optional<kel::Vec2> restingPressPoint() {
+        for (const ToolStep<D>& step : D::table().tools) {
+            if (!restsNow(step)) continue;
+            const kel::Node* at = hintSprite && hintSprite->isVisibleInTree() ? hintSprite : self().*step.held;
+            if (!at || !at->parent()) return std::nullopt;
+            return convertToNodeSpace(at->parent()->convertToWorldSpace(at->position()));
+        }
+        return std::nullopt;
     }
 
     void touchMoved(const kel::Touch& touch) {
@@ -314,11 +357,13 @@ private:
         const ToolStep<D>* step = heldStep();
         if (!step) return;
         if (step->beforeMove) (self().*step->beforeMove)();
-        kel::Vec2 s = screenPoint(touch);
+        // In the layer's own space, which the held tool and the probe share
+        // with the patient: the tool keeps one offset from the finger on screen.
+        kel::Vec2 l = layerPoint(touch);
         kel::Sprite* held = self().*step->held;
         kel::Sprite* probe = toolProbe;
-        held->setPosition(s + step->heldOffset.scaled());
-        probe->setPosition(s + step->probeOffset.scaled());
+        held->setPosition(l + step->heldOffset.scaled());
+        probe->setPosition(l + step->probeOffset.scaled());
         heldToolGlow_.follow(*probe);
         bool contact =
             step->kind == StepKind::Spots || target(*step)->boundingBox().intersectsRect(probe->boundingBox());

@@ -7,6 +7,7 @@
 
 #include "engine/assets.h"
 #include "engine/log.h"
+#include "platform/sdl/audio_driver.h"
 
 namespace kel::sdl {
 namespace {
@@ -28,15 +29,18 @@ MixerAudio::~MixerAudio() {
 bool MixerAudio::open() {
     if (triedOpen_) return open_;
     triedOpen_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        kel::platformLog("audio", std::string("no audio device, the game runs silent: ") + SDL_GetError());
-        return false;
-    }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        kel::platformLog("audio", std::string("no audio device, the game runs silent: ") + Mix_GetError());
+    std::string why;
+    const bool started = startAudioDriver(
+        [](std::string& error) {
+            if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
+            error = Mix_GetError();
+            return false;
+        },
+        nullptr, &why);
+    if (!started) {
+        kel::platformLog("audio", "no audio device, the game runs silent: " + why);
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     Mix_AllocateChannels(kChannels);

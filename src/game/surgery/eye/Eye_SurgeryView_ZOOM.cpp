@@ -108,7 +108,7 @@ void Eye_SurgeryView_ZOOM::create_Character() {
 
 void Eye_SurgeryView_ZOOM::create_tool() {
     makeToolPanel();
-    const kel::Vec2 waiting{1200, 481};
+    const kel::Vec2 waiting{offStageX(), 481};
     // The cotton icon alone stands at a plain design point; the others add
     // an unscaled x to the scaled 768.
 

@@ -123,7 +123,7 @@ void Face_SurgeryView::create_Character() {
 
 void Face_SurgeryView::create_tool() {
     makeToolPanel();
-    const kel::Vec2 parked{1200, 481};
+    const kel::Vec2 parked{offStageX(), 481};
     // Icons sit on two pages of the strip: 768 + x on the first, 1536 + x on
     // the second (the x offsets are unscaled).
 

@@ -103,7 +103,7 @@ void Lips_SurgeryView_ZOOM::create_Character() {
 
 void Lips_SurgeryView_ZOOM::create_tool() {
     makeToolPanel();
-    const kel::Vec2 parked{1200, 481};
+    const kel::Vec2 parked{offStageX(), 481};
 
     addToolProbe(this, parked);
     // The cotton icon sits higher and further left than the others; the held

@@ -48,7 +48,7 @@ void Lips_SurgeryView_ZOOM::pressKnife() {
     pencilLineSprite->runAction(kel::fadeOut(0.5));
     cutsSprite->runAction(kel::fadeIn(0.5));
     float y = knifeInUse->position().y;
-    knifeInUse->runAction(kel::sequence(kel::moveBy(0.5, design(150, 0)), kel::moveTo(1.0, {1200 * designScaleX(), y}),
+    knifeInUse->runAction(kel::sequence(kel::moveBy(0.5, design(150, 0)), kel::moveTo(1.0, {offStageX() * designScaleX(), y}),
                                         kel::call([this] { toolHasLeft(); })));
 }
 
