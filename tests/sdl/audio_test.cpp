@@ -3,6 +3,8 @@
 // stores them, and silence without a device.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -30,8 +32,8 @@ TEST_F(MixerAudioTest, EveryFormatTheGameShipsDecodes) {
     for (const char* file : {"tone.mp3", "tone.wav", "tone.m4a"}) {
         Mix_Chunk* chunk = audio.chunkFor(file);
         ASSERT_NE(chunk, nullptr) << file;
-        // One second of 44.1 kHz stereo 16-bit, give or take the codec's padding.
-        EXPECT_NEAR(static_cast<double>(chunk->alen), 44100.0 * 4, 44100.0 * 4 * 0.08) << file;
+        // One second of 44.1 kHz stereo float (the mixer sums in float), give or take the codec's padding.
+        EXPECT_NEAR(static_cast<double>(chunk->alen), 44100.0 * 8, 44100.0 * 8 * 0.08) << file;
         EXPECT_EQ(audio.chunkFor(file), chunk) << file << " is decoded once and cached";
     }
 }
@@ -109,6 +111,24 @@ TEST_F(MixerAudioTest, PausingAllEffectsHoldsEveryChannelAndResumingGoesOn) {
     EXPECT_EQ(Mix_Paused(loop), 0);
     EXPECT_EQ(Mix_Paused(once), 0);
     EXPECT_TRUE(Mix_Playing(loop));
+}
+
+// A voice paused with the rest (the game went to the background) ends that much
+// later, so a voice asked for after the return still waits for it to finish.
+TEST_F(MixerAudioTest, AVoiceHeldInTheBackgroundStillHoldsTheNextOneBack) {
+    audio.playVoice(1, "tone.mp3", 0, 1, true);
+    double left = audio.voiceSecondsLeft();
+    ASSERT_GT(left, 0.9);
+    audio.pauseAllEffects();
+    SDL_Delay(300);
+    EXPECT_NEAR(audio.voiceSecondsLeft(), left, 0.05) << "a paused voice runs down";
+    audio.resumeAllEffects();
+    EXPECT_NEAR(audio.voiceSecondsLeft(), left, 0.05) << "the pause was not added to its end";
+    audio.playVoice(2, "tone.wav", 0, 1, true);
+    EXPECT_NEAR(audio.voiceSecondsLeft(), left + 1.0, 0.1) << "the second voice does not wait for the first";
+    audio.stopAllEffects();
+    EXPECT_GE(audio.channelOf(1), 0) << "a stop of all effects cut the voice";
+    EXPECT_GE(audio.channelOf(2), 0) << "a stop of all effects cut the waiting voice";
 }
 
 TEST_F(MixerAudioTest, MissingAndBrokenSoundsPlaySilenceAndAreReportedOnce) {

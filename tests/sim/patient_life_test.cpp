@@ -282,8 +282,9 @@ TEST_P(Reactions, TheToolGetsAFaceAMovementAndALineWhereOneFits) {
     EXPECT_NE(s.node(a.node)["image"], a.image) << "and the face goes back to the mood";
     Trace t = s.run();
     std::vector<std::string> heard = t.sounds(at - 0.02);
-    bool said = std::find_if(heard.begin(), heard.end(), [](const std::string& f) { return f.rfind("react_", 0) == 0; }) !=
-                heard.end();
+    bool said = std::find_if(heard.begin(), heard.end(), [](const std::string& f) {
+                    return f.rfind("patient_", 0) == 0;
+                }) != heard.end();
     if (a.line) {
         EXPECT_EQ(simtest::firstTime(t, "sfx_play", at - 0.02, "file", a.line) >= 0, true) << a.line << " is said";
     } else {
@@ -318,7 +319,7 @@ void laserCloseUp(Session& s) {
 INSTANTIATE_TEST_SUITE_P(
     EachKindOfTool, Reactions,
     ::testing::Values(
-        Answer{"tissue_giggles", "Eye_SurgeryView", wipeEye, "moodMouth", "Patient_Mouth_Giggle.png", "react_tickles.mp3",
+        Answer{"tissue_giggles", "Eye_SurgeryView", wipeEye, "moodMouth", "Patient_Mouth_Giggle.png", "patient_tickles.mp3",
                "patientBody"},
         Answer{"syringe_winces", "Eye_SurgeryView", injectEye, "moodMouth", "Patient_Mouth_Wince.png", nullptr,
                "patientBody"},
@@ -328,6 +329,6 @@ INSTANTIATE_TEST_SUITE_P(
         Answer{"closeup_laser_squints", "Eye_SurgeryView_ZOOM", laserCloseUp, "closeUpBrows", "CloseUp_Eye_Brow_Squint.png",
                nullptr, "closeUpFace"},
         Answer{"closeup_cream_is_cold", "Eye_SurgeryView_ZOOM", creamCloseUp, "closeUpBrows", "CloseUp_Eye_Brow_Oh.png",
-               "react_ooh_cold.mp3", "closeUpFace"}));
+               "patient_cold.mp3", "closeUpFace"}));
 
 }  // namespace

@@ -98,7 +98,7 @@ std::vector<ToolStep<D>> FrontViewProcedure<D>::frontViewTools(const FrontViewSt
          .afterPickUp = &D::showHint,
          .onContact = &D::wipe,
          .end = {.offerWhenToolLeaves = true, .burst = burstAfter(2.5f)},
-         .reaction = {ReactFace::Giggle, ReactMove::Wiggle, "react_tickles.mp3"}},
+         .reaction = {ReactFace::Giggle, ReactMove::Wiggle, "patient_tickles.mp3"}},
         {.icon = &D::syringeIcon,
          .held = &D::syringeInUse,
          .heldOffset = {120, -20},
@@ -126,7 +126,7 @@ std::vector<ToolStep<D>> FrontViewProcedure<D>::frontViewTools(const FrontViewSt
          .afterPickUp = &D::showHintAtTarget,
          .onContact = &D::layTowel,
          .end = {.hidesPointer = false},
-         .reaction = {ReactFace::Smile, ReactMove::Nod}},
+         .reaction = {ReactFace::Smile, ReactMove::Nod, "patient_better.mp3"}},
         // The lamp, armed by the towel: its press leads into the close-up.
         // It stays lit at full opacity; held off, input comes back with the
         // close-up.

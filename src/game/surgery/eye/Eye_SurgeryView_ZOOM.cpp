@@ -46,7 +46,7 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
              .afterPickUp = &Z::showHint,
              .onContact = &Z::laserEye,
              .end = {.offerWhenToolLeaves = true, .burst = burstAfter(2.0f)},
-             .reaction = {ReactFace::Squint, ReactMove::Flinch}},
+             .reaction = {ReactFace::Squint, ReactMove::Flinch, "patient_wow.mp3"}},
             {.icon = &Z::creamTubeIcon,
              .held = &Z::creamTubeInUse,
              .heldOffset = {20, 50},
@@ -56,7 +56,7 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
              .onMeet = &Z::squeezeTube,
              .onContact = &Z::applyCream,
              .end = {.offerWhenToolLeaves = true, .burst = burstAfter(2.0f)},
-             .reaction = {ReactFace::Oh, ReactMove::Flinch, "react_ooh_cold.mp3"}},
+             .reaction = {ReactFace::Oh, ReactMove::Flinch, "patient_cold.mp3"}},
             {.icon = &Z::scissorsIcon,
              .held = &Z::scissorsInUse,
              .heldOffset = points(-100, 0),
@@ -67,7 +67,7 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
              .onMeet = &Z::scatterLashBits,
              .onContact = &Z::cutLashes,
              .end = {.offerWhenToolLeaves = true, .burst = burstAfter(2.0f)},
-             .reaction = {ReactFace::Giggle, ReactMove::Wiggle}},
+             .reaction = {ReactFace::Giggle, ReactMove::Wiggle, "patient_giggle.mp3"}},
             // The plate clears the eyelashes (the target moves to them):
             // the last step, its burst on the next frame.
             {.icon = &Z::plateIcon,
@@ -77,7 +77,7 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
              .onContact = &Z::clearLashes,
              .onPutAway = &Z::emptyPlate,
              .treatAt = Offset{448, 527},  // the lashes
-             .end = {.burst = burstAfter(0)},
+             .end = {.follows = Follows::SurgeryOver, .burst = burstAfter(0)},
              .reaction = {ReactFace::Smile, ReactMove::Hop}},
         },
         .loopingSoundId = &Z::loopSoundId,
