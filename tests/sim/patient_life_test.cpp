@@ -327,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
         Answer{"face_laser_squints", "Face_SurgeryView", laserFace, "moodBrows", "Patient_Brows_Squint.png", nullptr,
                "patientBody"},
         Answer{"closeup_laser_squints", "Eye_SurgeryView_ZOOM", laserCloseUp, "closeUpBrows", "CloseUp_Eye_Brow_Squint.png",
-               nullptr, "closeUpFace"},
+               "patient_wow.mp3", "closeUpFace"},
         Answer{"closeup_cream_is_cold", "Eye_SurgeryView_ZOOM", creamCloseUp, "closeUpBrows", "CloseUp_Eye_Brow_Oh.png",
                "patient_cold.mp3", "closeUpFace"}));
 

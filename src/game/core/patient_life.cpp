@@ -33,6 +33,13 @@ constexpr float kTwoPi = 6.2831853f;
 constexpr float kBreathPeriod = 3.6f;
 constexpr float kSwayPeriod = 5.2f;
 constexpr float kFaceSeconds = 0.9f;
+// The figure moves as a cartoon does, on fours: its pose changes 10 times a
+// second at rest (LifeParts::restStep) and 15 times while it reacts or
+// dances, never every frame,
+// so the frames between change only where something else moves (the
+// desktop's renderer redraws just those parts) and a resting patient costs
+// little on a phone.
+constexpr float kLivelyPoseStep = 1.0f / 15;
 constexpr float kMoveSeconds = 0.6f;
 // Between two blinks: 1.8 to 5.4 s, as a child blinks when nobody counts.
 float blinkGap() { return 1.8f + 3.6f * kel::Random::life().next01(); }
@@ -139,7 +146,11 @@ void PatientLife::update(float dt) {
     if (faceLeft_ > 0 && (faceLeft_ -= dt) <= 0) showFace();
 
     kel::Node* body = parts_.body;
-    if (body) {
+    const bool lively = moveLeft_ > 0 || celebrateLeft_ > 0 || poseLeft_ > 0;
+    sincePose_ += dt;
+    if (body && sincePose_ + 1e-4f >= (lively ? kLivelyPoseStep : parts_.restStep)) {
+        dt = sincePose_;
+        sincePose_ = 0;
         float breath = parts_.breath * 0.5f * (1 - std::cos(kTwoPi * t / kBreathPeriod));
         float sway = parts_.sway * std::sin(kTwoPi * t / kSwayPeriod);
         // A breath lifts the figure: only its height changes, so the

@@ -51,6 +51,7 @@ struct LifeParts {
     kel::Node* body = nullptr;          // breathes, sways, reacts, dances
     float breath = 0.012f;              // the breath's share of the body's height
     float sway = 1.2f;                  // degrees either side
+    float restStep = 1.0f / 10;         // seconds between two poses at rest
     kel::Sprite* blink = nullptr;       // shown for a blink: open eyes shut, or closed eyes peek open
     float blinkSeconds = 0.14f;
     std::vector<kel::Node*> pupils;     // follow the held tool while the eyes are open
@@ -107,6 +108,7 @@ private:
     float poseScale_ = 1, poseScaleFrom_ = 1;
     kel::Vec2 poseLift_{}, poseLiftFrom_{};
     float poseLeft_ = 0, poseSeconds_ = 0;
+    float sincePose_ = 0;
 };
 
 }  // namespace kelmora

@@ -53,16 +53,16 @@ bool Main_Screen::init() {
     life.breath = 0.01f;
     // No turn: a turned boy is resampled differently by each renderer.
     life.sway = 0;
+    // Five breaths' steps a second: the title's wobble and the turning Play
+    // button change the picture every frame already.
+    life.restStep = 1.0f / 5;
     life.blink = blinkLids;
     PatientLife::attach(*this, std::move(life));
 
     playButton = addDesignSprite(this, "playButton", "Main_Screen_play_button.png", {603, 321});
     playButton->runAction(kel::repeatForever(kel::rotateBy(4, 360)));
-    // The play sign stays upright on the turning button: it turns back as fast.
-    auto sign = kel::Sprite::create("Main_Screen_play_sign.png");
-    sign->setName("playSign");
-    sign->setPosition(playButton->contentSize().width / 2, playButton->contentSize().height / 2);
-    playButton->addChild(std::move(sign))->runAction(kel::repeatForever(kel::rotateBy(4, -360)));
+    // The play sign lies still over the turning button, always upright.
+    addDesignSprite(this, "playSign", "Main_Screen_play_sign.png", {603, 321}, 1);
 
     // The sticker book, top right, as high as the settings button stands.
     stickerBookButton = addDesignSprite(this, "stickerBookButton", "Sticker_Book_Button.png", {690, 955});
