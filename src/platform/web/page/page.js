@@ -4,6 +4,25 @@
 (() => {
 'use strict';
 
+// A page whose other scripts did not arrive (a build half uploaded, a
+// failed download) says so and offers to try again, instead of waiting.
+document.documentElement.classList.add('page-running');
+function offerTryAgain() {
+  const again = document.getElementById('try-again');
+  again.hidden = false;
+  again.onclick = () => location.reload();
+}
+if (typeof KelmoraAudio === 'undefined' || typeof KelmoraHost === 'undefined') {
+  const p = document.getElementById('start-problem');
+  p.textContent = 'The game did not load: part of it is missing, or the site is being updated.';
+  p.hidden = false;
+  document.getElementById('play').hidden = true;
+  document.getElementById('progress').hidden = true;
+  offerTryAgain();
+  console.error('the game could not start: its scripts did not all load');
+  return;
+}
+
 const canvas = document.getElementById('canvas');
 const params = new URLSearchParams(location.search);
 const audio = new KelmoraAudio();
@@ -95,10 +114,11 @@ function withinASecond(promise) {
   return Promise.race([promise, new Promise((resolve) => setTimeout(resolve, 1000))]).catch(() => {});
 }
 
-function showProblem(text) {
+function showProblem(text, { retry = true } = {}) {
   const p = document.getElementById('start-problem');
   p.textContent = text;
   p.hidden = false;
+  if (retry) offerTryAgain();
 }
 
 function start() {
@@ -127,7 +147,7 @@ function start() {
   starting = false;
   if (!launched) {
     document.getElementById('start').hidden = false;
-    showProblem('The game could not start' + (why ? ': ' + why : '.') + ' Reload the page to try again.');
+    showProblem('The game could not start' + (why ? ': ' + why : '.'));
     return;
   }
   history.pushState({ kelmora: 'playing' }, '');
@@ -155,8 +175,25 @@ function showProgress(id, done, total) {
 // Every file named here carries its content's hash in its name, so a copy
 // the browser already holds (the start screen's pictures, say) is the right
 // one whatever the server said about caching it.
+// A download that stops for kStalledMs is given up (and said), never
+// waited for.
+const kStalledMs = 30000;
 async function fetchBytes(url, size, onBytes) {
-  const response = await fetch(url, { cache: 'force-cache' });
+  const abort = new AbortController();
+  let stalled;
+  const quiet = () => {
+    clearTimeout(stalled);
+    stalled = setTimeout(() => abort.abort(new Error(`${url}: nothing arrived for ${kStalledMs / 1000} s`)), kStalledMs);
+  };
+  quiet();
+  try {
+    return await fetchBytesUntilStalled(url, size, (n) => { quiet(); onBytes(n); }, abort.signal);
+  } finally {
+    clearTimeout(stalled);
+  }
+}
+async function fetchBytesUntilStalled(url, size, onBytes, signal) {
+  const response = await fetch(url, { cache: 'force-cache', signal });
   if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
   if (!response.body || !response.body.getReader) {
     const bytes = new Uint8Array(await response.arrayBuffer());
@@ -290,7 +327,7 @@ async function showIcon() {
 const iconShown = restWaits.then(showIcon).catch((e) => console.warn('the tab\'s icon could not be loaded: ' + e));
 packLoaded.catch((e) => {
   console.error('the game could not be downloaded: ' + e);
-  showProblem('Part of the game could not be downloaded. Check the connection and reload the page.');
+  showProblem('Part of the game could not be downloaded. Check the connection and try again.');
   document.getElementById('loading-rest').classList.add('failed');
 });
 
@@ -317,7 +354,7 @@ window.Module = {
       .then((result) => receive(result.instance, result.module))
       .catch((e) => {
         console.error('the game\'s code could not be loaded: ' + e);
-        showProblem('The game could not be loaded. Check the connection and reload the page.');
+        showProblem('The game could not be loaded. Check the connection and try again.');
       });
     return {};
   },
@@ -327,7 +364,7 @@ window.Module = {
     if (!Module._kelmora_prepare(params.get('frames') === 'manual' ? 1 : 0)) {
       playButton.textContent = 'Play';
       showProblem('Kelmora needs WebGL to draw the game, and this browser gives none. ' +
-                  'Try another browser, or switch on hardware acceleration.');
+                  'Try another browser, or switch on hardware acceleration.', { retry: false });
       return;
     }
     playButton.disabled = false;
@@ -353,7 +390,7 @@ window.Module = {
 };
 const code = document.createElement('script');
 code.src = site.code.js;
-code.onerror = () => showProblem('The game could not be loaded. Check the connection and reload the page.');
+code.onerror = () => showProblem('The game could not be loaded. Check the connection and try again.');
 document.body.appendChild(code);
 
 // Offline play and installing need a secure page (HTTPS, or this machine).
