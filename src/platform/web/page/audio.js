@@ -63,11 +63,12 @@ class KelmoraAudio {
   // The file's sound, once its part of the pack is in and it is decoded.
   buffer(path) {
     if (!this.decoded.has(path)) {
-      const arrived = Module.kelmoraPack ? Module.kelmoraPack.whenLoaded(path) : Promise.resolve();
+      const game = this.module || {};  // the game's module, which the page hands over
+      const arrived = game.kelmoraPack ? game.kelmoraPack.whenLoaded(path) : Promise.resolve();
       this.decoded.set(path, arrived.then(() => {
         let bytes;
         try {
-          bytes = Module.FS.readFile(path);
+          bytes = game.FS.readFile(path);
         } catch (e) {
           return null;
         }

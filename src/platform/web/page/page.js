@@ -1,6 +1,8 @@
 // The page around the game: the start screen, the canvas layout, input, the
 // page's lifecycle and the browser's Back button. The compiled game
-// (kelmora.js) is loaded after this file and finds its settings in Module.
+// (kelmora.js, a module) is imported after this file and made with the
+// settings in Module, which it fills in; only the test build puts that on
+// the window.
 (() => {
 'use strict';
 
@@ -331,7 +333,7 @@ packLoaded.catch((e) => {
   document.getElementById('loading-rest').classList.add('failed');
 });
 
-window.Module = {
+const Module = {
   canvas,
   kelmoraAudio: audio,
   kelmoraHost: host,
@@ -388,10 +390,12 @@ window.Module = {
     showProblem('The game stopped: ' + what);
   },
 };
-const code = document.createElement('script');
-code.src = site.code.js;
-code.onerror = () => showProblem('The game could not be loaded. Check the connection and try again.');
-document.body.appendChild(code);
+audio.module = Module;
+if (site.test) window.Module = Module;  // the browser tests' way in
+import('./' + site.code.js).then((code) => code.default(Module)).catch((e) => {
+  console.error('the game\'s code could not be loaded: ' + e);
+  showProblem('The game could not be loaded. Check the connection and try again.');
+});
 
 // Offline play and installing need a secure page (HTTPS, or this machine).
 function showNote(text) {
