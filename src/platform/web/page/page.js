@@ -137,6 +137,19 @@ function start() {
     if (screen.orientation && screen.orientation.lock) return withinASecond(screen.orientation.lock('portrait'));
   }).then(fitCanvas);
   fitCanvas();
+  // A screen named in the address may need any file of the pack: it opens
+  // once the whole pack is in, the loading bar showing till then (the
+  // title needs only its own files, which are in).
+  if (params.get('scene') && !pack.complete) {
+    playButton.textContent = 'Loading…';
+    document.getElementById('loading-rest').hidden = false;
+    packLoaded.then(launch, () => { starting = false; });
+    return;
+  }
+  launch();
+}
+
+function launch() {
   document.getElementById('start').hidden = true;
   let launched = 0, why = '';
   try {
@@ -229,7 +242,10 @@ const pack = {
   names: new Set(),
   arrivals: new Map(),  // file name -> Promise that resolves once it is written
   complete: false,
+  written: new Set(),
   has(name) { return this.names.has(name); },
+  // Listed, its bytes not written yet.
+  arriving(name) { return this.names.has(name) && !this.written.has(name); },
   // For audio.js: resolves once the file at `path` can be read.
   whenLoaded(path) {
     const name = path.startsWith('/pack/') ? path.slice(6) : path;
@@ -239,7 +255,10 @@ const pack = {
 let fileSystemReady;
 const fileSystem = new Promise((resolve) => { fileSystemReady = resolve; });
 function writePart(files, bytes) {
-  for (const [name, offset, size] of files) Module.FS.writeFile(`/pack/${name}`, bytes.subarray(offset, offset + size));
+  for (const [name, offset, size] of files) {
+    Module.FS.writeFile(`/pack/${name}`, bytes.subarray(offset, offset + size));
+    pack.written.add(name);
+  }
 }
 function deferredPart(files) {
   let done, failed;
@@ -284,7 +303,10 @@ async function loadPack() {
   const art = await Promise.all(startFiles.map(([, url]) => fetchBytes(url, 0, () => {})));
   const title = await titleBytes.catch((e) => { parts[0].failed(e); throw e; });
   await fileSystem;
-  startFiles.forEach(([name], i) => Module.FS.writeFile(`/pack/${name}`, art[i]));
+  startFiles.forEach(([name], i) => {
+    Module.FS.writeFile(`/pack/${name}`, art[i]);
+    pack.written.add(name);
+  });
   startPart.done();
   writePart(parts[0].part.files, title);
   parts[0].done();
