@@ -62,7 +62,7 @@ test('the shipped page puts nothing on the window but its own few flags', async 
   const ctx = await browser.newContext(kPhone);
   try {
     const blank = await ctx.newPage();
-    await blank.goto(site.url + 'manifest.webmanifest');
+    await blank.goto(site.url + 'sw.js');  // a document of the same origin with nothing of the game
     const baseline = new Set(await blank.evaluate(() => Object.getOwnPropertyNames(window)));
     const { page } = await openShipped(ctx, '?windowed');
     await pressStart(page);
@@ -70,7 +70,8 @@ test('the shipped page puts nothing on the window but its own few flags', async 
                                { timeout: 10000 });
     const extra = (await page.evaluate(() => Object.getOwnPropertyNames(window))).filter((n) => !baseline.has(n));
     console.log(`# figures: the shipped page's window has ${extra.length} properties of its own: ${extra.join(', ')}`);
-    const allowed = new Set(['kelmoraReady', 'kelmoraPackComplete', 'kelmoraSafeArea']);
+    // kelmoraViolations is this file's own watch on the content policy.
+    const allowed = new Set(['kelmoraReady', 'kelmoraPackComplete', 'kelmoraSafeArea', 'kelmoraViolations']);
     assert.deepEqual(extra.filter((n) => !allowed.has(n)), [], 'the page put more on its window');
   } finally {
     await ctx.close();

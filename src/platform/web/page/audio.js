@@ -14,7 +14,8 @@
 // own, which would lift everything, the music's level among it.)
 const LIMIT_KNEE = 0.85;
 const LIMIT_RANGE = 0.08;
-function limiterCurve(points) {
+// (A const, not a function declaration: nothing of the page lands on the window.)
+const limiterCurve = (points) => {
   const curve = new Float32Array(points);
   for (let i = 0; i < points; i++) {
     const x = (i / (points - 1)) * 2 - 1;
@@ -23,7 +24,7 @@ function limiterCurve(points) {
     curve[i] = Math.sign(x) * y;
   }
   return curve;
-}
+};
 
 class KelmoraAudio {
   constructor() {
