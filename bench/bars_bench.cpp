@@ -4,7 +4,8 @@
 //                effects stepped with the first version's math (bar: 0.4 x)
 //   floor        the same update  vs  a bare loop that emits, ages and
 //                moves the very same particles (bar: 1.15 x)
-//   frame        the busiest face frame in the software renderer at the
+//   frame        the face stress scene (every effect alive at once, endless:
+//                a synthetic case no playthrough reaches) in the software renderer at the
 //                window's size  vs  a vectorised blend of as many pixels and
 //                the memory bandwidth (the ratio is printed; bar: 10 ms)
 //   transitions  a frame mid-transition  vs  normal frames of the scenes it
@@ -178,9 +179,10 @@ void frame() {
     double ms = medianMs([&] { canvas.frame(); }, 41);
     const auto& stats = canvas.renderer->stats();
     bench::BlendFloor floor = bench::blendFloor(stats.blendedPixels);
-    std::printf("frame        busiest face frame %.2f ms at %d x %d (software renderer, %d quads, %.2f screens of "
-                "pixels); bar 10 ms  %s\n",
-                ms, bench::kWindowW, bench::kWindowH, stats.quads,
+    std::printf("frame        face stress scene (synthetic: every effect endless, %zu particles) %.2f ms at %d x %d "
+                "(software renderer, %d quads, %.2f screens of pixels); bar 10 ms  %s\n",
+                bench::particleCount(kel::Director::instance().runningScene()), ms, bench::kWindowW, bench::kWindowH,
+                stats.quads,
                 stats.blendedPixels / (bench::kWindowW * bench::kWindowH), verdict(ms <= 10));
     std::printf("             floor: vectorised blend %.2f ms, memory traffic %.2f ms (%.1f GiB/s); frame / blend "
                 "floor %.1f, frame / traffic %.1f\n",

@@ -1,9 +1,12 @@
-// busiest_moment SCRIPT SCENE [COUNTS]
+// busiest_moment [--costliest] SCRIPT SCENE [COUNTS]
 // Plays a runner script (seed 1) on the headless runner, finds the frame with
 // the most particles alive, and prints to standard output the same script cut
 // off at that frame (its last wait shortened to "frames N"), so that any
 // build's runner or benchmark can be taken to that very moment. The frame and
 // its particle count go to standard error.
+// --costliest: the frame the software renderer takes longest to draw
+// instead (the window's size, format and path; each frame drawn five times,
+// the least time kept), which is the moment a player waits on.
 // COUNTS: another build's particles alive after each frame of the same
 // script, one a line (moment_frame_bench --counts). Only frames where both
 // builds have as many particles alive are then looked at: the busiest moment
@@ -16,8 +19,15 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
 #include "engine/director.h"
 #include "engine/particles.h"
+#include "platform/sdl_render/scene_renderer.h"
 #include "sim/game_run.h"
 #include "testing/script.h"
 #include "testing/script_player.h"
@@ -46,8 +56,10 @@ const char* word(kelmora::sim::Op op) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool costliest = argc > 1 && std::string(argv[1]) == "--costliest";
+    if (costliest) --argc, ++argv;
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: busiest_moment SCRIPT SCENE [COUNTS]\n");
+        std::fprintf(stderr, "usage: busiest_moment [--costliest] SCRIPT SCENE [COUNTS]\n");
         return 2;
     }
     std::vector<size_t> other;
@@ -72,10 +84,15 @@ int main(int argc, char** argv) {
     options.firstScene = argv[2];
     std::ostringstream trace;
     long long frame = 0, busiestFrame = 0;
-    size_t most = 0;
+    size_t most = 0, aliveThen = 0;
+    double slowest = -1;
     {
         kelmora::sim::GameRun game(options, trace);
         kelmora::sim::ScriptPlayer player(script, game.loop(), game.trace());
+        // The window's default size and framebuffer format, drawn as the window draws.
+        SDL_Surface* surface = costliest ? SDL_CreateRGBSurfaceWithFormat(0, 576, 768, 32, SDL_PIXELFORMAT_RGB888) : nullptr;
+        SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        auto renderer = sdl ? std::make_unique<kel::sdl::SceneRenderer>(sdl, surface) : nullptr;
         while (player.advance() == kelmora::sim::ScriptPlayer::Step::ShowFrame) {
             game.frame();
             ++frame;
@@ -83,8 +100,22 @@ int main(int argc, char** argv) {
             size_t alive = particlesIn(d.runningScene()) + (d.inTransition() ? particlesIn(d.transition().outgoing) : 0);
             const bool shared = other.empty() || (static_cast<size_t>(frame) <= other.size() &&
                                                   other[static_cast<size_t>(frame) - 1] == alive);
-            if (shared && alive > most) most = alive, busiestFrame = frame;
+            if (!renderer) {
+                if (shared && alive > most) most = alive, busiestFrame = frame;
+                continue;
+            }
+            double least = 1e9;
+            for (int i = 0; i < 5; ++i) {
+                const auto start = std::chrono::steady_clock::now();
+                renderer->drawFrame();
+                SDL_RenderFlush(sdl);
+                least = std::min(least, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            }
+            if (shared && least > slowest) slowest = least, busiestFrame = frame, aliveThen = alive;
         }
+        renderer.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surface) SDL_FreeSurface(surface);
     }
     // The script again, up to the busiest frame.
     long long shown = 0;
@@ -101,7 +132,11 @@ int main(int argc, char** argv) {
             std::cout << "\n";
         }
     }
-    std::fprintf(stderr, "busiest frame %lld of %lld%s: %zu particles alive\n", busiestFrame, frame,
-                 other.empty() ? "" : " the other build shares", most);
+    if (costliest)
+        std::fprintf(stderr, "costliest frame %lld of %lld%s: %.3f ms to draw here, %zu particles alive\n",
+                     busiestFrame, frame, other.empty() ? "" : " the other build shares", slowest, aliveThen);
+    else
+        std::fprintf(stderr, "busiest frame %lld of %lld%s: %zu particles alive\n", busiestFrame, frame,
+                     other.empty() ? "" : " the other build shares", most);
     return 0;
 }

@@ -1,8 +1,9 @@
 // busy_frame_bench SCRIPT SCENE FRAMES
 // Plays a runner script (seed 1) on the headless runner, then draws the
 // moment it ends on, FRAMES times, through the desktop renderer on SDL's
-// software renderer at 768 x 1024, and prints the mean milliseconds per
-// frame. bench/web_bench.mjs draws the same moment with WebGL in Chromium
+// software renderer at 768 x 1024, on the window's own path (its xRGB
+// framebuffer, which the renderer's own blits write), and prints the mean
+// milliseconds per frame. bench/web_bench.mjs draws the same moment with WebGL in Chromium
 // in the same run, so the two figures sit side by side.
 #include <SDL.h>
 
@@ -38,10 +39,10 @@ int main(int argc, char** argv) {
     kelmora::sim::ScriptPlayer player(std::move(script), game.loop(), game.trace());
     while (player.advance() == kelmora::sim::ScriptPlayer::Step::ShowFrame) game.frame();
 
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 768, 1024, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 768, 1024, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     {
-        kel::sdl::SceneRenderer renderer(sdl);
+        kel::sdl::SceneRenderer renderer(sdl, surface);
         renderer.drawFrame();  // textures are made on the first frame
         SDL_RenderFlush(sdl);
         const auto start = std::chrono::steady_clock::now();

@@ -32,7 +32,11 @@
 
 #include "engine/director.h"
 #include "engine/particles.h"
+#if __has_include("platform/sdl_render/scene_renderer.h")
 #include "platform/sdl_render/scene_renderer.h"
+#else  // a build that keeps the scene renderer beside the window
+#include "platform/sdl/scene_renderer.h"
+#endif
 #include "sim/game_run.h"
 #if __has_include("testing/script.h")
 #include "testing/script.h"

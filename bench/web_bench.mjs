@@ -213,7 +213,7 @@ async function busiestFrame(browser) {
       await site.close();
     }
   }
-  const tmp = path.join(repoRoot, 'build', 'busiest-face.script');
+  const tmp = path.join(path.dirname(playthroughs), 'busiest-face.script');
   writeFileSync(tmp, script);
   const natives = [];
   for (let round = 0; round < rounds; ++round)

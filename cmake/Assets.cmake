@@ -7,6 +7,9 @@
 #                                      recipe names, recoloured (tools/assets/recolor-svg.py), rasterised
 #   assets/sound/<name>.sh             <name> (.mp3 .wav .m4a), a recipe run by tools/assets/make-sound.sh
 #                                      (an .m4a then re-encoded as MP3 under its name: tools/assets/mixer-form.sh)
+#   assets/sound/voices.txt            one spoken line a line, each its own pack file, spoken by
+#                                      Piper's neural voice (tools/assets/spoken-line.sh), or taken
+#                                      from assets/sound/recorded/ when a recording of it is there
 #   assets/particles/<name>            <name> (.plist), copied
 #   assets/particles/<name>.in         <name> (.plist), with the texture its first line names
 #                                      (assets/particles/<texture>.svg) embedded
@@ -48,11 +51,51 @@ file(GLOB _art_sources CONFIGURE_DEPENDS "${_assets}/art/*.svg" "${_assets}/art/
 file(GLOB _sound_sources CONFIGURE_DEPENDS "${_assets}/sound/*.sh")
 file(GLOB _particle_sources CONFIGURE_DEPENDS "${_assets}/particles/*.plist" "${_assets}/particles/*.plist.in")
 set(_pack_names "")
-foreach(_src IN LISTS _art_sources _sound_sources _particle_sources)
-  get_filename_component(_file "${_src}" NAME)
-  string(REGEX REPLACE "\\.(svg|recolor)$" ".png" _file "${_file}")
-  string(REGEX REPLACE "\\.(sh|in)$" "" _file "${_file}")
-  list(APPEND _pack_names "${_file}")
+# The spoken lines: the first field of every line of voices.txt that is not a comment.
+set(_voice_list "${_assets}/sound/voices.txt")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_voice_list}")
+file(STRINGS "${_voice_list}" _voice_entries REGEX "^[^#].*[|]")
+set(_voice_lines "")
+foreach(_entry IN LISTS _voice_entries)
+  string(REGEX REPLACE "[|].*$" "" _line_file "${_entry}")
+  if(EXISTS "${_assets}/sound/${_line_file}.sh")
+    message(FATAL_ERROR "Asset pipeline: ${_line_file} is both a line of voices.txt and a recipe in assets/sound/")
+  endif()
+  list(APPEND _voice_lines "${_line_file}")
+endforeach()
+set(KELMORA_SPOKEN_LINES "${_voice_lines}")
+file(GLOB _recordings CONFIGURE_DEPENDS "${_assets}/sound/recorded/*.wav" "${_assets}/sound/recorded/*.flac")
+
+# The neural voice: Piper in a virtual environment of this build and its voices
+# from the model hub (tools/assets/piper-setup.sh); without them, one line says
+# so and the lines are spoken by festival as before. Delete build/piper to try again.
+option(KELMORA_NEURAL_VOICES "Speak the pack's lines with Piper's neural voice (else festival's)" ON)
+set(_piper_dir "${CMAKE_BINARY_DIR}/piper")
+set(_piper_state "${_piper_dir}/state.sh")
+set(_piper_mode on)
+if(NOT KELMORA_NEURAL_VOICES)
+  set(_piper_mode off)
+endif()
+add_custom_command(OUTPUT "${_piper_state}"
+  COMMAND bash "${_tools}/piper-setup.sh" "${_piper_dir}" "${_piper_state}" ${_piper_mode}
+  DEPENDS "${_tools}/piper-setup.sh" "${_tools}/piper-requirements.txt"
+  COMMENT "the neural voice (Piper and its voices from the model hub)" VERBATIM)
+set(KELMORA_PIPER_STATE "${_piper_state}")
+
+# Art, then sounds (recipes and spoken lines in one sorted run), then particles.
+foreach(_kind art sound particle)
+  set(_kind_names "")
+  foreach(_src IN LISTS _${_kind}_sources)
+    get_filename_component(_file "${_src}" NAME)
+    string(REGEX REPLACE "\\.(svg|recolor)$" ".png" _file "${_file}")
+    string(REGEX REPLACE "\\.(sh|in)$" "" _file "${_file}")
+    list(APPEND _kind_names "${_file}")
+  endforeach()
+  if(_kind STREQUAL "sound")
+    list(APPEND _kind_names ${_voice_lines})
+    list(SORT _kind_names)
+  endif()
+  list(APPEND _pack_names ${_kind_names})
 endforeach()
 list(REMOVE_DUPLICATES _pack_names)  # a template and a copy of one name: the template is made
 list(JOIN _pack_names "\n" _pack_list_text)
@@ -94,6 +137,19 @@ foreach(_name IN LISTS _pack_names)
       DEPENDS "${_src}" "${_tools}/render-svg.sh"
       COMMENT "art ${_name}" VERBATIM)
     list(APPEND _png_outputs "${_out}")
+  elseif(_name IN_LIST _voice_lines)
+    set(_mixer_form "")
+    if(_name MATCHES "\\.m4a$")
+      set(_mixer_form COMMAND bash "${_tools}/mixer-form.sh" "${_out}")
+    endif()
+    add_custom_command(OUTPUT "${_out}"
+      COMMAND bash "${_tools}/make-sound.sh" "${_tools}/spoken-line.sh" "${_out}"
+              "${_voice_list}" "${_name}" "${_piper_state}" "${_assets}/sound/recorded"
+      ${_mixer_form}
+      DEPENDS "${_voice_list}" "${_tools}/spoken-line.sh" "${_tools}/piper-say.py" "${_piper_state}"
+              ${_sound_helpers} "${_tools}/mixer-form.sh" ${_recordings}
+      COMMENT "spoken line ${_name}" VERBATIM)
+    list(APPEND _sound_outputs "${_out}")
   elseif(_name MATCHES "\\.(mp3|wav|m4a)$")
     set(_src "${_assets}/sound/${_name}.sh")
     if(NOT EXISTS "${_src}")

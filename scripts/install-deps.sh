@@ -12,7 +12,7 @@ packages=(
   libtinyxml2-dev zlib1g-dev libstb-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
-  librsvg2-bin ffmpeg festival festvox-us-slt-hts pocketsphinx pocketsphinx-en-us
+  librsvg2-bin ffmpeg festival festvox-us-slt-hts pocketsphinx pocketsphinx-en-us python3-venv
   xvfb xauth xdotool
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   clang libclang-rt-14-dev

@@ -10,6 +10,8 @@ source scripts/lib/stages.sh
 bash scripts/install-deps.sh || { echo "installing the build's packages failed"; echo "0 passed, 1 failed"; exit 1; }
 
 run_stage bash scripts/ctest-stage.sh CTest build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELMORA_WERROR=ON
+# The Android host's Java under Maven, against the native library built for this machine (uses the pack above).
+run_stage bash scripts/android-stage.sh
 
 if [ "${KELMORA_SKIP_SANITIZERS:-0}" != "1" ]; then
   # The pack is shared with the first build, so the sanitizer build does

@@ -12,7 +12,9 @@
 # taskset -c 4-9 scripts/window-bench.sh --base ../base/build/kelmora
 set -euo pipefail
 cd "$(dirname "$0")/.."
-game=build/kelmora base= shot= game_args=()
+# Its own build folder: build/ keeps the build type the tests gave it.
+out=build-window
+game=$out/kelmora base= shot= game_args=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --game) game=$2; shift 2 ;;
@@ -23,9 +25,9 @@ while [ $# -gt 0 ]; do
   esac
 done
 bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"${KELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target kelmora write_playthroughs kelmora_assets >/dev/null
-mkdir -p build/playthroughs && build/write_playthroughs build/playthroughs
+cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$out" -j"${KELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target kelmora write_playthroughs kelmora_assets >/dev/null
+mkdir -p "$out/playthroughs" && "$out/write_playthroughs" "$out/playthroughs"
 [ -x "$game" ] || { echo "window-bench: no game binary at $game" >&2; exit 2; }
 [ -z "$base" ] || [ -x "$base" ] || { echo "window-bench: no baseline binary at $base" >&2; exit 2; }
 
@@ -77,7 +79,7 @@ play() {
   return 0
 }
 
-script=build/playthroughs/face.script
+script=$out/playthroughs/face.script
 length=$(awk '$1 == "wait" { s += $2 } $1 == "frames" { s += $2 / 60 } END { print s }' "$script")
 
 # Plays the face surgery in BINARY; sets figure (CPU % of a core), peak,

@@ -41,7 +41,8 @@ bench_beside() {
 }
 
 # OpenGL ES 2 calls per draw on the busiest face frame, counted by a
-# preloaded shim (bench/gl_call_count.c) in each build's kelmora-sim-gles2:
+# preloaded shim (made by bench/gl_call_count.py: every entry point of the
+# GLES2 header, uploads, framebuffers and shaders included) in each build's kelmora-sim-gles2:
 # the face playthrough cut off at its frame with the most particles alive
 # (MOMENT_SCRIPT, from bench/busiest_moment.cpp), then two shots of it (the
 # second one's frame makes no textures: the steady cost).
@@ -49,7 +50,8 @@ bench_beside() {
 gl_calls_beside() {
   local work script
   work=$(mktemp -d)
-  cc -O2 -shared -fPIC -o "$work/count.so" bench/gl_call_count.c -ldl
+  python3 bench/gl_call_count.py >"$work/count.c"
+  cc -O2 -shared -fPIC -o "$work/count.so" "$work/count.c" -ldl
   script="$work/busy.script"
   { cat "$3"; printf 'shot %s/a.png\nframes 1\nshot %s/b.png\n' "$work" "$work"; } >"$script"
   count() {

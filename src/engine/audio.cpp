@@ -39,7 +39,9 @@ unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, floa
     }
     if (loop) loops_.insert(id);
     bool exists = checkFile(file);
-    if (backend_) backend_->playEffect(id, file, loop, pitch, pan, gain, exists);
+    if (!backend_) return id;
+    if (!loop && pitch == 1.0f && isVoice(file)) backend_->playVoice(id, file, pan, gain, exists);
+    else backend_->playEffect(id, file, loop, pitch, pan, gain, exists);
     return id;
 }
 
@@ -69,6 +71,7 @@ void Audio::setEffectsVolume(float v) {
 
 void Audio::reset() {
     loops_.clear();
+    voices_.clear();
     nextId_ = 1;
     idsWrapped_ = false;
     musicVolume_ = effectsVolume_ = 1;

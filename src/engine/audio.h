@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace kel {
 
@@ -18,7 +19,14 @@ public:
     virtual void setMusicVolume(float v) = 0;
     virtual void playEffect(unsigned id, const std::string& file, bool loop, float pitch, float pan, float gain,
                             bool exists) = 0;
+    // A spoken line (Audio::setVoices): heard whole, so a stop of all effects
+    // leaves it to its end, and a second one waits for the first rather than
+    // talking over it. A backend that plays it as any effect may leave this be.
+    virtual void playVoice(unsigned id, const std::string& file, float pan, float gain, bool exists) {
+        playEffect(id, file, false, 1.0f, pan, gain, exists);
+    }
     virtual void stopEffect(unsigned id) = 0;
+    // Ends every effect and loop; a voice that has started plays to its end.
     virtual void stopAllEffects() = 0;
     virtual void setEffectsVolume(float v) = 0;
     // The application went to / came back from the background: every
@@ -36,6 +44,11 @@ public:
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
     void setBackgroundMusicVolume(float v);
+    // The files that are spoken lines: played once, one of them is a voice,
+    // which the backend hears whole (AudioBackend::playVoice). Everything
+    // else is an effect. The game names them from the asset build's list.
+    void setVoices(const std::vector<std::string>& files) { voices_ = {files.begin(), files.end()}; }
+    bool isVoice(const std::string& file) const { return voices_.count(file) > 0; }
     // Ids are unique and never 0.
     unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                         float gain = 1.0f);
@@ -63,6 +76,7 @@ private:
     // Looping effects still playing (stopped ones leave): bounded by what is
     // audible at once, not by the life of the process.
     std::set<unsigned> loops_;
+    std::set<std::string> voices_;
     float musicVolume_ = 1, effectsVolume_ = 1;
 };
 

@@ -24,9 +24,9 @@ uint64_t nextImageSerial() {
 
 namespace {
 // The largest artwork is a 768 x 1024 background; anything larger than
-// 2048 a side is a broken or hostile file (a few KiB of PNG can declare
-// 4096 x 4096, 64 MiB decoded), refused before its pixels are allocated.
-constexpr int kMaxImageSide = 2048;
+// 2048 a side (ImageCache::kMaxImageSide) is a broken or hostile file (a few
+// KiB of PNG can declare 4096 x 4096, 64 MiB decoded), refused before its
+// pixels are allocated.
 
 uint32_t bigEndian32(const unsigned char* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
@@ -60,12 +60,16 @@ ImageCache::ImageCache() {
 #endif
 }
 
-bool decodeImage(const unsigned char* data, size_t size, Image& out) {
+bool decodeImage(const unsigned char* data, size_t size, Image& out, int maxSide,
+                 const std::function<bool(int, int)>& fits) {
     if (!data || size == 0 || size > 0x7fffffff || !pngChunksFit(data, size)) return false;
     int w = 0, h = 0, comp = 0;
     // Refuse absurd dimensions before allocating for them.
     if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &comp)) return false;
-    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) return false;
+    if (w <= 0 || h <= 0 || w > std::min(maxSide, ImageCache::kMaxImageSide) ||
+        h > std::min(maxSide, ImageCache::kMaxImageSide))
+        return false;
+    if (fits && !fits(w, h)) return false;
     unsigned char* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &comp, 4);
     if (!pixels) return false;
     out.width = w;
@@ -121,25 +125,42 @@ std::shared_ptr<const Image> ImageCache::acquire(const std::string& fileName) {
     auto img = std::make_unique<Image>();
     img->name = fileName;
     std::string why;
+    bool overBudget = false;
     auto bytes = readAsset(fileName, &why);
     if (!bytes) {
         reportAssetProblemOnce("image", fileName, why + "; drawing a placeholder");
         img = makePlaceholderImage(fileName);
-    } else if (!decodeImage(bytes->data(), bytes->size(), *img)) {
-        reportAssetProblemOnce("image", fileName, "cannot be decoded; drawing a placeholder");
+    } else if (!decodeImage(bytes->data(), bytes->size(), *img, kMaxImageSide, [&](int w, int h) {
+                   return !(overBudget = !fitsBudget(w, h));
+               })) {
+        reportAssetProblemOnce("image", fileName,
+                               overBudget ? "would take the decoded images past their budget of " +
+                                                std::to_string(decodedBudget_ >> 20) + " MiB; drawing a placeholder"
+                                          : "cannot be decoded; drawing a placeholder");
         img = makePlaceholderImage(fileName);
     } else {
         img->reloadable = true;
     }
     std::shared_ptr<Image> shared = std::move(img);
-    images_[fileName] = {shared, ++useCounter_};
+    images_[fileName] = {shared, ++useCounter_, overBudget};
     return shared;
+}
+
+bool ImageCache::fitsBudget(int width, int height) const {
+    return decodedBytes() + static_cast<size_t>(width) * static_cast<size_t>(height) * 4 <= decodedBudget_;
 }
 
 void ImageCache::releaseUnused() {
     std::vector<std::map<std::string, Entry>::iterator> idle;
-    for (auto it = images_.begin(); it != images_.end(); ++it)
-        if (it->second.image.use_count() == 1) idle.push_back(it);
+    for (auto it = images_.begin(); it != images_.end();) {
+        if (it->second.image.use_count() != 1) {
+            ++it;
+        } else if (it->second.retry) {
+            it = images_.erase(it);  // decoded for real next time, if the budget has room then
+        } else {
+            idle.push_back(it++);
+        }
+    }
     std::sort(idle.begin(), idle.end(), [](auto a, auto b) { return a->second.lastUsed > b->second.lastUsed; });
     size_t kept = 0;
     for (auto it : idle) {
@@ -166,12 +187,13 @@ void returnFreeMemory() {
 #endif
 }
 
-const Image* ImageCache::addFromMemory(const std::string& key, const std::vector<unsigned char>& bytes) {
+const Image* ImageCache::addFromMemory(const std::string& key, const std::vector<unsigned char>& bytes, int maxSide) {
     auto it = images_.find(key);
     if (it != images_.end()) return it->second.image.get();
     auto img = std::make_shared<Image>();
     img->name = key;
-    if (!decodeImage(bytes.data(), bytes.size(), *img)) return nullptr;
+    if (!decodeImage(bytes.data(), bytes.size(), *img, maxSide, [this](int w, int h) { return fitsBudget(w, h); }))
+        return nullptr;
     images_[key] = {img, ++useCounter_};
     return img.get();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Decoded images, shared through one cache keyed by file name.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,8 +71,10 @@ public:
     // The same image without holding it: valid until releaseUnused().
     const Image* get(const std::string& fileName) { return acquire(fileName).get(); }
     // Decodes an image from memory (a particle description's embedded
-    // texture) and caches it under `key`. Null if the bytes do not decode.
-    const Image* addFromMemory(const std::string& key, const std::vector<unsigned char>& bytes);
+    // texture) and caches it under `key`. Null if the bytes do not decode,
+    // are larger than maxSide pixels a side, or are past the budget.
+    const Image* addFromMemory(const std::string& key, const std::vector<unsigned char>& bytes,
+                               int maxSide = kMaxImageSide);
     bool contains(const std::string& fileName) const { return images_.count(fileName) != 0; }
     // Decodes an image's pixels again after a backend let them go. False
     // (logged once) if its file no longer decodes to the same size.
@@ -86,23 +89,41 @@ public:
     std::vector<std::string> names() const;
 
     static constexpr int kPlaceholderSize = 64;
+    static constexpr int kMaxImageSide = 2048;
+    // Decoded images held at once (width x height x 4 of every cached
+    // image). A new image that would go past it is refused with one log
+    // line and drawn as the placeholder, which is not kept: asked again
+    // once the budget has room (another screen), the file is decoded. The
+    // game holds at most about 28 MiB at once (every screen, idle images
+    // kept included); a pack of images each at the size cap costs no more
+    // than this.
+    static constexpr size_t kDecodedBudget = 48u << 20;
+    void setDecodedBudget(size_t bytes) { decodedBudget_ = bytes; }
 
 private:
     struct Entry {
         std::shared_ptr<Image> image;
         uint64_t lastUsed = 0;
+        // A placeholder for a file that was not refused for what it is
+        // (past the budget): dropped as soon as nothing holds it.
+        bool retry = false;
     };
+    bool fitsBudget(int width, int height) const;
     std::map<std::string, Entry> images_;
     uint64_t useCounter_ = 0;
     size_t idleBudget_ = 8u << 20;
+    size_t decodedBudget_ = kDecodedBudget;
 };
 
 // Hands the heap's free pages back to the system: called once a screen's
 // images are released, and by a renderer after it let decoded pixels go.
 void returnFreeMemory();
 
-// Decodes PNG (or any format stb_image reads) into RGBA; false if it fails.
-bool decodeImage(const unsigned char* data, size_t size, Image& out);
+// Decodes PNG (or any format stb_image reads) into RGBA; false if it fails
+// or the image is larger than maxSide a side. `fits`, when given, is asked
+// with the size before any pixel is allocated; false refuses it.
+bool decodeImage(const unsigned char* data, size_t size, Image& out, int maxSide = ImageCache::kMaxImageSide,
+                 const std::function<bool(int width, int height)>& fits = {});
 std::unique_ptr<Image> makePlaceholderImage(const std::string& name);
 
 }  // namespace kel

@@ -15,7 +15,6 @@ namespace kel {
 namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr int kMaxParticlesCap = 10000;       // a description cannot ask for more
-constexpr size_t kMaxTextureBytes = 16 << 20;  // inflated embedded texture
 constexpr int kMaxGLEnum = 0xffff;             // blend factors are GL enums
 
 float rnd() { return Random::particles().nextMinus1To1(); }
@@ -204,14 +203,25 @@ std::unique_ptr<ParticleSystem> ParticleSystem::createWithConfig(const ParticleC
     std::string key = config.textureFileName.empty() ? name + "#texture" : config.textureFileName;
     if (!config.textureImageData.empty() && !cache.contains(key)) {
         auto packed = decodeBase64(config.textureImageData);
-        auto png = packed ? inflateAny(*packed, kMaxTextureBytes) : std::nullopt;
-        if (png && cache.addFromMemory(key, *png)) ps->texture_ = cache.acquire(key);
+        auto png = packed ? inflateAny(*packed, kMaxEmbeddedTextureBytes) : std::nullopt;
+        if (png && cache.addFromMemory(key, *png, kMaxEmbeddedTextureSide)) ps->texture_ = cache.acquire(key);
         if (!ps->texture_)
-            reportAssetProblemOnce("particle texture", name, "has embedded image data that cannot be decoded");
+            reportAssetProblemOnce("particle texture", name,
+                                   "has embedded image data that cannot be decoded (or is over " +
+                                       std::to_string(kMaxEmbeddedTextureBytes / 1024) + " KiB inflated or " +
+                                       std::to_string(kMaxEmbeddedTextureSide) + " pixels a side)");
     }
     if (!ps->texture_) ps->texture_ = cache.acquire(key);
     return ps;
 }
+
+namespace {
+size_t g_liveParticles = 0;
+}  // namespace
+
+size_t ParticleSystem::liveParticles() { return g_liveParticles; }
+
+ParticleSystem::~ParticleSystem() { g_liveParticles -= particles_.size(); }
 
 void ParticleSystem::onAdded() {
     if (const AddedObserver& observer = EngineContext::get().particleAdded) observer(*this);
@@ -295,6 +305,18 @@ void ParticleSystem::emitOne() {
     particles_.push_back(p);
 }
 
+// Over the budget: what would have come out now is dropped, not saved up
+// for a burst once others die. Out of the update's way: the game never
+// comes here.
+void ParticleSystem::overBudget(float rate) {
+    emitCounter_ = std::min(emitCounter_, rate);
+    if (overBudgetSaid_) return;
+    overBudgetSaid_ = true;
+    reportAssetProblemOnce("particle effect", fileName_,
+                           "reaches the budget of " + std::to_string(kMaxLiveParticles) +
+                               " live particles across all effects; it emits fewer");
+}
+
 void ParticleSystem::update(float dt) {
     // Frames mostly last the same: the particles' turns are worked out
     // again only when the frame length changes.
@@ -302,10 +324,17 @@ void ParticleSystem::update(float dt) {
         turnDt_ = dt;
         for (Particle& p : particles_) p.turn = smallTurn(p.degreesPerSecond * dt);
     }
+    const size_t before = particles_.size();
     if (active_ && emitRate_ > 0) {
         float rate = 1.0f / emitRate_;
         if (static_cast<int>(particles_.size()) < config_.maxParticles) emitCounter_ += dt;
+        // Room left under the budget for this frame's new particles.
+        const size_t room = g_liveParticles < kMaxLiveParticles ? kMaxLiveParticles - g_liveParticles : 0;
         while (static_cast<int>(particles_.size()) < config_.maxParticles && emitCounter_ > rate) {
+            if (particles_.size() - before >= room) {
+                overBudget(rate);
+                break;
+            }
             emitOne();
             emitCounter_ -= rate;
         }
@@ -339,6 +368,7 @@ void ParticleSystem::update(float dt) {
             p.pos = {-p.dir.x * p.radius, -p.dir.y * p.radius};
         });
     }
+    g_liveParticles = g_liveParticles - before + particles_.size();
     if (!active_ && particles_.empty() && autoRemove_) removeFromParent();
 }
 

@@ -61,6 +61,24 @@ struct Particle {
 
 class ParticleSystem : public Node {
 public:
+    // Particles alive across every effect at once: past it an effect emits
+    // no more until some die (logged once per effect file). The game's
+    // busiest moment has about 350 (a benchmark that starts every effect of
+    // the face screen at once, about 1,560); a pack of effects that
+    // ask for thousands of near-immortal particles each plays at this cost.
+    static constexpr size_t kMaxLiveParticles = 3000;
+    // The particles alive now in every effect.
+    static size_t liveParticles();
+    // An embedded texture: inflated at most this many bytes, decoded at
+    // most this many pixels a side (the game's own is 545 bytes, 32 x 32).
+    static constexpr size_t kMaxEmbeddedTextureBytes = 256 * 1024;
+    static constexpr int kMaxEmbeddedTextureSide = 512;
+
+    ParticleSystem() = default;
+    ~ParticleSystem() override;
+    ParticleSystem(const ParticleSystem&) = delete;
+    ParticleSystem& operator=(const ParticleSystem&) = delete;
+
     // Loads `fileName` through the asset folder. A missing or malformed file
     // is logged once and gives an effect that emits nothing.
     static std::unique_ptr<ParticleSystem> create(const std::string& fileName);
@@ -86,6 +104,7 @@ protected:
 
 private:
     void emitOne();
+    [[gnu::cold, gnu::noinline]] void overBudget(float rate);
 
     std::string fileName_;
     ParticleConfig config_;
@@ -97,6 +116,7 @@ private:
     float turnDt_ = 0;  // the frame length the particles' `turn` is for
     bool active_ = true;
     bool autoRemove_ = false;
+    bool overBudgetSaid_ = false;
 };
 
 }  // namespace kel

@@ -2,9 +2,12 @@
 # Re-makes one file of every kind the pipeline produces (a rasterised image, an
 # effect, a spoken line as mp3 and as .m4a (made as AAC, stored as MP3), a WAV, the particle description with
 # an embedded texture) and checks the bytes equal the pack's copy:
-# check-deterministic.sh REPO_ROOT PACK_DIR
+# check-deterministic.sh REPO_ROOT PACK_DIR [VOICE_STATE]
+# VOICE_STATE is the build's tools/assets/piper-setup.sh state: the spoken lines
+# are made again with the voice the pack was made with (the neural voice's
+# noise is seeded by the line's take, so it too gives the same bytes).
 set -euo pipefail
-root=$1 pack=$2
+root=$1 pack=$2 state=${3:-/nonexistent}
 tools="$root/tools/assets" assets="$root/assets"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -28,12 +31,17 @@ again() { # pack-name command...: the command writes the file named last
 }
 again "Eye_surgery_Syring-1_Use.png" bash "$tools/render-svg.sh" "$assets/art/Eye_surgery_Syring-1_Use.svg"
 again "spa_glitter.mp3" bash "$tools/make-sound.sh" "$assets/sound/spa_glitter.mp3.sh"
-again "Cool!.mp3" bash "$tools/make-sound.sh" "$assets/sound/Cool!.mp3.sh"
-fresh bash "$tools/make-sound.sh" "$assets/sound/Girl.m4a.sh" "$tmp/Girl.m4a"
-fresh bash "$tools/mixer-form.sh" "$tmp/Girl.m4a"
-compare "Girl.m4a"
+line() { # pack-name: a spoken line of voices.txt, made as the build makes it
+  fresh bash "$tools/make-sound.sh" "$tools/spoken-line.sh" "$tmp/$1" "$assets/sound/voices.txt" "$1" "$state" \
+    "$assets/sound/recorded"
+  case $1 in *.m4a) fresh bash "$tools/mixer-form.sh" "$tmp/$1" ;; esac
+  compare "$1"
+}
+line "Cool!.mp3"
+line "Girl.m4a"
+line "Girl1.m4a"
 again "sissor.wav" bash "$tools/make-sound.sh" "$assets/sound/sissor.wav.sh"
 fresh bash "$tools/make-particle.sh" "$assets/particles/eyebrow.plist.in" "$tmp/eyebrow.plist" "$assets/particles/particle_lash.svg"
 compare "eyebrow.plist"
-echo "re-made 6 files"
+echo "re-made 7 files"
 [ "$bad" -eq 0 ] || { echo "FAIL: $bad files are not reproducible"; exit 1; }

@@ -181,6 +181,33 @@ TEST_F(AudioTest, ALoopPlaysUntilStoppedByIdOrWithAllAndPausingReachesTheBackend
     EXPECT_EQ(tail, (std::vector<std::string>{"stop 2", "pause all", "resume all", "stop all"}));
 }
 
+// The files the game names as spoken lines reach the backend as voices (which
+// it hears whole); the same file asked to loop, or at another pitch, is an
+// effect, and so is every other file. A backend that plays voices as effects
+// (the trace recorder) sees them as before.
+TEST_F(AudioTest, SpokenLinesReachTheBackendAsVoicesAndEverythingElseAsEffects) {
+    struct VoiceAudio : CountingAudio {
+        void playVoice(unsigned id, const std::string& f, float, float, bool) override {
+            calls.push_back("voice " + std::to_string(id) + " " + f);
+        }
+    } voices;
+    audio.setBackend(&voices);
+    audio.setVoices({"nice.mp3", "Girl.m4a"});
+    audio.playEffect("nice.mp3");
+    audio.playEffect("Girl.m4a", false, 1.0f, 0.5f, 0.8f);
+    audio.playEffect("nice.mp3", true);
+    audio.playEffect("nice.mp3", false, 1.5f);
+    audio.playEffect("spa_glitter.mp3");
+    EXPECT_EQ(voices.calls, (std::vector<std::string>{"voice 1 nice.mp3", "voice 2 Girl.m4a", "play 3 nice.mp3 (missing)",
+                                                      "play 4 nice.mp3 (missing)", "play 5 spa_glitter.mp3 (missing)"}));
+    audio.setBackend(&backend);
+    audio.playEffect("nice.mp3");
+    EXPECT_EQ(backend.calls, (std::vector<std::string>{"play 6 nice.mp3 (missing)"}))
+        << "a backend without voices of its own plays one as an effect";
+    audio.reset();
+    EXPECT_FALSE(audio.isVoice("nice.mp3")) << "a reset forgets the voices";
+}
+
 TEST_F(AssetsTest, ImagesNoRunningSceneUsesAreReleasedWhenTheSceneGoes) {
     auto sceneWith = [](const char* file) {
         auto scene = Scene::create();

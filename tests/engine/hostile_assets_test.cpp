@@ -185,3 +185,154 @@ TEST_F(HostileAssetsTest, APlatformsAssetSourcePassesTheSameCheck) {
         << "a name outside the asset folder must not reach the source";
     EXPECT_EQ(backend.plays, (std::vector<std::string>{"../secret.wav (refused)"}));
 }
+
+namespace {
+std::string base64(const std::vector<unsigned char>& bytes) {
+    static const char* const kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t v = uint32_t{bytes[i]} << 16;
+        if (i + 1 < bytes.size()) v |= uint32_t{bytes[i + 1]} << 8;
+        if (i + 2 < bytes.size()) v |= bytes[i + 2];
+        out += kDigits[(v >> 18) & 63];
+        out += kDigits[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? kDigits[(v >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kDigits[v & 63] : '=';
+    }
+    return out;
+}
+
+// BYTES zeros, gzip-compressed: a few hundred bytes per megabyte.
+std::vector<unsigned char> gzipOfZeros(size_t bytes) {
+    z_stream zs{};
+    deflateInit2(&zs, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    std::vector<unsigned char> zeros(1 << 20, 0), out, chunk(1 << 16);
+    for (size_t left = bytes; left > 0 || zs.avail_in > 0;) {
+        if (zs.avail_in == 0) {
+            const size_t n = std::min(left, zeros.size());
+            zs.next_in = zeros.data();
+            zs.avail_in = static_cast<uInt>(n);
+            left -= n;
+        }
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            zs.next_out = chunk.data();
+            zs.avail_out = static_cast<uInt>(chunk.size());
+            deflate(&zs, flush);
+            out.insert(out.end(), chunk.data(), chunk.data() + (chunk.size() - zs.avail_out));
+        } while (zs.avail_out == 0);
+        if (flush == Z_FINISH) break;
+    }
+    deflateEnd(&zs);
+    return out;
+}
+
+// An effect description: MAX particles living LIFE seconds, emitted for
+// ever, with an embedded texture when given.
+std::string effectDescription(int max, float life, const std::string& embedded = "") {
+    std::string d = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    d += "<key>maxParticles</key><real>" + std::to_string(max) + "</real>\n";
+    d += "<key>duration</key><real>-1</real>\n<key>emitterType</key><real>0</real>\n";
+    d += "<key>particleLifespan</key><real>" + std::to_string(life) + "</real>\n";
+    d += "<key>speed</key><real>10</real>\n";
+    if (!embedded.empty()) d += "<key>textureImageData</key><string>" + embedded + "</string>\n";
+    d += "</dict>\n</plist>\n";
+    return d;
+}
+}  // namespace
+
+// Effects that ask for 10,000 near-immortal particles each: together they
+// keep to the live budget, each says so once, and the budget comes back as
+// they go.
+TEST_F(HostileAssetsTest, ParticlesAliveAcrossAllEffectsKeepToTheBudget) {
+    const std::string greedy = effectDescription(10000, 100);
+    write("greedy.plist", std::vector<unsigned char>(greedy.begin(), greedy.end()));
+    const size_t before = ParticleSystem::liveParticles();
+    Layer* layer = runLayer();
+    std::vector<ParticleSystem*> effects;
+    for (int i = 0; i < 5; ++i) effects.push_back(layer->addChild(ParticleSystem::create("greedy.plist")));
+    frames(600);  // 100 a second each
+    size_t total = 0;
+    for (ParticleSystem* e : effects) total += e->particles().size();
+    EXPECT_EQ(total, ParticleSystem::kMaxLiveParticles);
+    EXPECT_EQ(ParticleSystem::liveParticles() - before, total);
+    EXPECT_GT(effects[0]->particles().size(), 0u);
+    EXPECT_EQ(linesNaming("greedy.plist"), 1u) << "the budget is said once for the file";
+    for (auto& l : logs)
+        if (l.find("\"greedy.plist\"") != std::string::npos) {
+            EXPECT_NE(l.find("budget of " + std::to_string(ParticleSystem::kMaxLiveParticles) + " live particles"), std::string::npos) << l;
+        }
+
+    // Two go: the others fill the room they leave, no more.
+    effects[0]->removeFromParent();
+    effects[1]->removeFromParent();
+    frames(600);
+    EXPECT_EQ(ParticleSystem::liveParticles() - before, ParticleSystem::kMaxLiveParticles);
+    Director::instance().reset();
+    EXPECT_EQ(ParticleSystem::liveParticles(), before) << "effects that go take their particles off the count";
+
+    // The game's own effects: far under the budget, never refused.
+    fs::copy_file(fs::path(KELMORA_TEST_FIXTURES) / "gravity.plist", scratch / "pack" / "gravity.plist");
+    Layer* again = runLayer();
+    auto* normal = again->addChild(ParticleSystem::create("gravity.plist"));
+    frames(20);
+    EXPECT_GT(normal->particles().size(), 10u);
+}
+
+// A texture that inflates to 200 MB: refused at the embedded texture's cap
+// (one line, the effect draws with the placeholder), however many effects
+// use it; and a small one past the side cap likewise.
+TEST_F(HostileAssetsTest, AnEmbeddedTextureIsCappedWhenInflatedAndWhenDecoded) {
+    const std::vector<unsigned char> bomb = gzipOfZeros(200u << 20);
+    EXPECT_LT(bomb.size(), 400u << 10);
+    const std::string bombed = effectDescription(10, 1, base64(bomb));
+    write("bomb.plist", std::vector<unsigned char>(bombed.begin(), bombed.end()));
+    for (int i = 0; i < 3; ++i) {
+        auto effect = ParticleSystem::create("bomb.plist");
+        ASSERT_NE(effect->texture(), nullptr);
+        EXPECT_TRUE(effect->texture()->placeholder);
+    }
+    EXPECT_EQ(linesNaming("bomb.plist"), 1u);
+    EXPECT_LE(ImageCache::instance().decodedBytes(), 64u * 64u * 4u) << "only the placeholder was decoded";
+
+    std::vector<unsigned char> wide = blankPng(1024, 8), packed;
+    uLongf size = compressBound(static_cast<uLong>(wide.size()));
+    packed.resize(size);
+    compress2(packed.data(), &size, wide.data(), static_cast<uLong>(wide.size()), 9);
+    packed.resize(size);
+    const std::string tooWide = effectDescription(10, 1, base64(packed));
+    write("wide.plist", std::vector<unsigned char>(tooWide.begin(), tooWide.end()));
+    EXPECT_TRUE(ParticleSystem::create("wide.plist")->texture()->placeholder) << "1024 pixels a side";
+    EXPECT_EQ(linesNaming("wide.plist"), 1u);
+    // The real game's embedded texture still decodes.
+    fs::copy_file(fs::path(KELMORA_TEST_FIXTURES) / "radial_embedded.plist", scratch / "pack" / "radial_embedded.plist");
+    EXPECT_FALSE(ParticleSystem::create("radial_embedded.plist")->texture()->placeholder);
+}
+
+// Images each at the per-image cap: past the budget of decoded images a new
+// one is refused with one line and drawn as the placeholder, and once the
+// budget has room again (another screen) it is decoded after all.
+TEST_F(HostileAssetsTest, DecodedImagesKeepToTheirBudgetAndARefusedOneIsDecodedWhenThereIsRoom) {
+    auto& cache = ImageCache::instance();
+    EXPECT_EQ(ImageCache::kDecodedBudget, 48u << 20);
+    const std::vector<unsigned char> big = blankPng(2048, 2048);  // 16 MiB decoded
+    for (int i = 0; i < 5; ++i) write("big" + std::to_string(i) + ".png", big);
+    {
+        std::vector<std::unique_ptr<Sprite>> held;
+        for (int i = 0; i < 5; ++i) held.push_back(Sprite::create("big" + std::to_string(i) + ".png"));
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(held[static_cast<size_t>(i)]->image()->placeholder) << i;
+        for (int i = 3; i < 5; ++i) EXPECT_TRUE(held[static_cast<size_t>(i)]->image()->placeholder) << i;
+        EXPECT_LE(cache.decodedBytes(), ImageCache::kDecodedBudget + 2 * 64 * 64 * 4) << "past it: the placeholders";
+        EXPECT_EQ(linesNaming("big3.png"), 1u);
+        for (auto& l : logs)
+            if (l.find("big3.png") != std::string::npos) {
+                EXPECT_NE(l.find("budget of 48 MiB"), std::string::npos) << l;
+            }
+        EXPECT_EQ(Sprite::create("big4.png")->image(), held[4]->image()) << "held, the placeholder is shared";
+    }
+    cache.setIdleBudget(0);
+    cache.releaseUnused();
+    cache.setIdleBudget(8u << 20);
+    auto later = Sprite::create("big4.png");
+    EXPECT_FALSE(later->image()->placeholder) << "the placeholder for a refused image was kept";
+}

@@ -30,8 +30,8 @@ TEST_F(MixerAudioTest, EveryFormatTheGameShipsDecodes) {
     for (const char* file : {"tone.mp3", "tone.wav", "tone.m4a"}) {
         Mix_Chunk* chunk = audio.chunkFor(file);
         ASSERT_NE(chunk, nullptr) << file;
-        // One second of 44.1 kHz stereo 16-bit, give or take the codec's padding.
-        EXPECT_NEAR(static_cast<double>(chunk->alen), 44100.0 * 4, 44100.0 * 4 * 0.08) << file;
+        // One second of 44.1 kHz stereo float (the mixer sums in float), give or take the codec's padding.
+        EXPECT_NEAR(static_cast<double>(chunk->alen), 44100.0 * 8, 44100.0 * 8 * 0.08) << file;
         EXPECT_EQ(audio.chunkFor(file), chunk) << file << " is decoded once and cached";
     }
 }

@@ -12,6 +12,7 @@
 #include "surface_picture.h"
 #include "engine/draw_list.h"
 #include "engine/image.h"
+#include "platform/sdl_render/direct_blit.h"
 #include "platform/sdl_render/scene_renderer.h"
 
 namespace {
@@ -175,5 +176,151 @@ INSTANTIATE_TEST_SUITE_P(Cases, DirectCopy,
                                  if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return n;
                          });
+
+}  // namespace
+
+namespace {
+
+// A picture whose rows hold every kind of run a sprite has: long and short
+// stretches of no alpha, full alpha and alpha between (0 to 255 each, 1 and
+// 254 included), side by side in varying orders and lengths.
+kel::Image makeRunsPicture(int w, int h) {
+    kel::Image img;
+    img.name = "direct_spans_picture";
+    img.width = w;
+    img.height = h;
+    img.rgba.resize(static_cast<size_t>(w) * h * 4);
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    for (int y = 0; y < h; ++y) {
+        int x = 0;
+        while (x < w) {
+            const int kind = static_cast<int>(next() % 3), len = 1 + static_cast<int>(next() % (next() % 2 ? 4 : 24));
+            for (int i = 0; i < len && x < w; ++i, ++x) {
+                uint8_t* p = &img.rgba[(static_cast<size_t>(y) * w + x) * 4];
+                p[0] = static_cast<uint8_t>(next()), p[1] = static_cast<uint8_t>(next()), p[2] = static_cast<uint8_t>(next());
+                p[3] = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<uint8_t>(1 + next() % 254);
+            }
+        }
+    }
+    return img;
+}
+
+struct SpanCase {
+    const char* what;
+    float x, y;     // the picture's top-left corner on the output, in pixels
+    float scale;    // drawn at this multiple of its size
+    Uint32 format;  // the canvas's: the runner's shots, the window's framebuffer
+};
+
+class DirectSpans : public ::testing::TestWithParam<SpanCase> {};
+
+// Untinted pictures with alpha drawn upright at their size are SDL's
+// per-pixel alpha blit: our runs must write exactly its pixels, over what
+// is under them, wherever the output's edges cut them.
+TEST_P(DirectSpans, WritesExactlyWhatSdlWrites) {
+    const SpanCase& c = GetParam();
+    kel::Image img = makeRunsPicture(90, 70);
+    kel::Image under = makePicture();  // what lies beneath: varied colours, some alpha of its own
+    auto rect = [](const kel::Image* image, float x, float y, float w, float h) {
+        kel::DrawQuad q;
+        q.image = image;
+        const float left = x, right = x + w, top = 1024 - y, bottom = 1024 - (y + h);
+        q.corners[0] = {left, bottom}, q.corners[1] = {right, bottom}, q.corners[2] = {right, top};
+        q.corners[3] = {left, top};
+        return q;
+    };
+    const float w = std::round(90 * c.scale), h = std::round(70 * c.scale);
+    std::vector<kel::DrawQuad> quads{rect(&under, c.x - 10, c.y - 6, 64, 48), rect(&img, c.x, c.y, w, h),
+                                           rect(&img, c.x + 17, c.y + 9, w, h)};
+    struct Drawn {
+        gles2test::Picture picture;
+        int spans = 0;
+    };
+    auto draw = [&](bool direct) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, c.format);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+        Drawn out;
+        {
+            kel::sdl::SceneRenderer renderer(sdl, direct ? surface : nullptr);
+            renderer.placeFrame(0, 0, 768, 1024);
+            for (int frame = 0; frame < 3; ++frame) {  // a scaled copy is made once its size holds
+                const int before = renderer.stats().spanQuads;
+                SDL_SetRenderDrawColor(sdl, 30, 60, 200, 255);
+                SDL_RenderClear(sdl);
+                renderer.drawQuads(quads);
+                SDL_RenderFlush(sdl);
+                out.spans = renderer.stats().spanQuads - before;
+            }
+            out.picture = sdltest::pictureOf(surface);
+        }
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+        return out;
+    };
+    const Drawn want = draw(false), got = draw(true);
+    // Scaled ones stay in SDL's batch (here no copy is made: drawQuads
+    // alone never counts a frame), and must come out as they did.
+    EXPECT_EQ(got.spans, c.scale == 1 ? 3 : 1) << c.what << ": left to SDL";
+    EXPECT_EQ(want.spans, 0);
+    const gles2test::FrameDiff d = gles2test::compare(want.picture, got.picture);
+    EXPECT_EQ(d.worst, 0) << c.what << ": mean difference " << d.meanAbs;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DirectSpans,
+    ::testing::Values(SpanCase{"inside", 100, 130, 1, SDL_PIXELFORMAT_ARGB8888},
+                      SpanCase{"inside on xRGB", 100, 130, 1, SDL_PIXELFORMAT_RGB888},
+                      SpanCase{"between pixels", 100.5f, 130.75f, 1, SDL_PIXELFORMAT_RGB888},
+                      SpanCase{"cut by the left and top", -40.25f, -27, 1, SDL_PIXELFORMAT_ARGB8888},
+                      SpanCase{"cut by the right and bottom", 270, 280.5f, 1, SDL_PIXELFORMAT_RGB888},
+                      SpanCase{"enlarged", 60, 40, 1.7f, SDL_PIXELFORMAT_RGB888},
+                      SpanCase{"shrunk and cut", -20, 290, 0.6f, SDL_PIXELFORMAT_ARGB8888}),
+    [](const auto& info) {
+        std::string n = info.param.what;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+// Where the runs fall: no texel is left out or counted twice, transparent
+// texels are skipped but inside a blended stretch, and what is copied is
+// opaque.
+TEST(TexelRuns, CoverEveryVisibleTexelOnce) {
+    kel::Image img = makeRunsPicture(90, 70);
+    std::vector<uint32_t> argb(90 * 70);
+    for (size_t i = 0; i < argb.size(); ++i) {
+        const uint8_t* p = &img.rgba[i * 4];
+        argb[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    }
+    const kel::sdl::TexelRuns runs = kel::sdl::runsOf(argb.data(), 90, 70, 90);
+    ASSERT_EQ(runs.rowStart.size(), 71u);
+    size_t copied = 0, blended = 0, visible = 0;
+    for (int y = 0; y < 70; ++y) {
+        std::vector<int> seen(90, 0);
+        for (uint32_t i = runs.rowStart[y]; i < runs.rowStart[y + 1]; ++i) {
+            const auto& r = runs.runs[i];
+            ASSERT_LT(r.begin, r.end);
+            for (int x = r.begin; x < r.end; ++x) {
+                ++seen[x];
+                const uint32_t a = argb[y * 90 + x] >> 24;
+                if (r.kind == kel::sdl::TexelRuns::Opaque) {
+                    EXPECT_EQ(a, 255u) << x << "," << y;
+                }
+                (r.kind == kel::sdl::TexelRuns::Opaque ? copied : blended) += 1;
+            }
+        }
+        for (int x = 0; x < 90; ++x) {
+            EXPECT_LE(seen[x], 1) << x << "," << y;
+            if (argb[y * 90 + x] >> 24) {
+                ++visible;
+                EXPECT_EQ(seen[x], 1) << "visible texel " << x << "," << y << " in no run";
+            }
+        }
+    }
+    EXPECT_GT(copied, 0u);
+    // Gaps join a blend only when short: most transparent texels stay skipped.
+    EXPECT_LT(copied + blended, visible + (90 * 70 - visible) / 2);
+}
 
 }  // namespace

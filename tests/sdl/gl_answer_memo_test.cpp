@@ -4,8 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/log.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -61,6 +71,56 @@ TEST_F(GlAnswerMemo, RefusesWhatItCouldNotReadBack) {
     fs::create_directories(file);
     EXPECT_FALSE(writeGlAnswer(file, "dri/card0", "X"));
     EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(file).parent_path()), fs::directory_iterator()), 1);
+}
+
+// What was found planted at the cache file: a FIFO blocked the start in
+// open() for ever, a link to /dev/zero read until memory ran out, a 1 GiB
+// file took 2 GB, and a link at the old temporary name made the game write
+// through it to a file outside its folder. Now each is no answer, read at
+// once and logged once, and nothing outside is touched.
+TEST_F(GlAnswerMemo, NothingPlantedInTheFilesPlaceBlocksBloatsOrRedirects) {
+    const fs::path folder = fs::path(file).parent_path();
+    const fs::path outside = dir / "outside";
+    std::vector<std::string> lines;
+    kel::setPlatformLogSink([&](const std::string& tag, const std::string& text) { lines.push_back(tag + ": " + text); });
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+    } cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }},
+        {"a link to a good answer elsewhere", [&] {
+             std::ofstream(outside) << "devices: dri/card0\nrenderer: X\n";
+             fs::create_symlink(outside, file);
+         }},
+        {"a 1 GiB file with no newline", [&] { std::ofstream(file) << ""; fs::resize_file(file, 1ull << 30); }},
+        {"a file past the cap", [&] { std::ofstream(file) << "devices: dri/card0\nrenderer: " << std::string(5000, 'x') << "\n"; }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(folder);
+        c.plant();
+        auto started = std::chrono::steady_clock::now();
+        auto answer = std::async(std::launch::async, [&] { return readGlAnswer(file, "dri/card0"); });
+        ASSERT_EQ(answer.wait_for(std::chrono::seconds(5)), std::future_status::ready) << c.what << " blocks";
+        EXPECT_FALSE(answer.get()) << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << c.what;
+    }
+    kel::setPlatformLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 1u) << "said once a run";
+    EXPECT_NE(lines[0].find("ignored"), std::string::npos) << lines[0];
+
+    // Links planted at the old temporary name and at the file itself.
+    fs::remove_all(dir);
+    fs::create_directories(folder);
+    std::ofstream(outside) << "keep me";
+    fs::create_symlink(outside, file + "." + std::to_string(::getpid()));
+    fs::create_symlink(outside, file);
+    ASSERT_TRUE(writeGlAnswer(file, "dri/card0", "AMD"));
+    std::ifstream kept(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me") << "written through a planted link";
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(readGlAnswer(file, "dri/card0"), "AMD");
 }
 
 TEST(GlAnswerPlace, FollowsTheCacheFolderSettings) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "platform/device_store.h"
 #include "platform/sdl/desktop_host.h"
 
 namespace {
@@ -23,8 +24,8 @@ using Player = std::function<int(const std::string& text, const Buttons& buttons
 std::string rightAnswer(const std::string& text) {
     int a = 0, b = 0;
     auto at = text.find("how much is ");
-    if (at == std::string::npos || std::sscanf(text.c_str() + at, "how much is %d x %d?", &a, &b) != 2) return "";
-    return std::to_string(a * b);
+    if (at == std::string::npos || std::sscanf(text.c_str() + at, "how much is %d + %d?", &a, &b) != 2) return "";
+    return std::to_string(a + b);
 }
 
 int indexOf(const Buttons& buttons, const std::string& label) {
@@ -58,13 +59,14 @@ Player grownUp(std::string answer = "") {
     };
 }
 
-// The host with a player at its dialogs, a list for a browser and a clock
-// the test moves.
+// The host with a player at its dialogs, a list for a browser, a clock the
+// test moves and a device of its own (where the gate keeps its lock).
 struct ScriptedHost {
     Player player;
     std::vector<std::string> opened, dialogs;
     int quits = 0;
     double now = 1000.0;
+    kel::MemoryDeviceStore device;
     DesktopHost host{{"https://store/rate", "https://store/more", "https://store/share"},
                      [this](const std::string&, const std::string& text, const Buttons& buttons) {
                          dialogs.push_back(text);
@@ -75,7 +77,8 @@ struct ScriptedHost {
                          return true;
                      },
                      [this] { ++quits; },
-                     [this] { return now; }};
+                     [this] { return now; },
+                     &device};
     // The game asks for a page and the frame loop serves it.
     bool opens(const char* method) {
         size_t before = opened.size();

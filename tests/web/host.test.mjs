@@ -34,8 +34,8 @@ async function answer(page, label, { leaves = false } = {}) {
 }
 
 function rightAnswer(text) {
-  const [, a, b] = text.match(/(\d+) x (\d+)/);
-  return String(Number(a) * Number(b));
+  const [, a, b] = text.match(/(\d+) \+ (\d+)/);
+  return String(Number(a) + Number(b));
 }
 
 // Types digits on the gate's keypad and presses OK.
@@ -66,25 +66,26 @@ async function press(game, name) {
   await game.pointer.frames(2);
 }
 
-test('the gate asks a multiplication whose answers are all equally likely and never in its text', async () => {
+test('the gate asks a sum whose answers are all equally likely and never in its text', async () => {
   const game = await openGame(env, kDesktop, 'seed=1&frames=manual&windowed');
   try {
     const r = await game.page.evaluate(() => {
       const counts = {};
-      const draws = 100000;
+      const draws = 280000;
       for (let i = 0; i < draws; ++i) {
         const q = KelmoraGate.question();
-        const [, a, b] = q.text.match(/^Ask a grown-up: how much is (\d) x (\d)\?$/) || [];
-        if (Number(a) * Number(b) !== q.answer || q.answer < 10 || q.answer > 99) return { bad: q };
+        const [, a, b] = q.text.match(/^Ask a grown-up: how much is (\d\d) \+ (\d\d)\?$/) || [];
+        if (Number(a) + Number(b) !== q.answer || q.answer < 30 || q.answer > 169) return { bad: q };
+        if (Number(a) < 11 || Number(a) > 89 || Number(b) < 11 || Number(b) > 89) return { bad: q };
         if (q.text.includes(String(q.answer))) return { bad: q };
         counts[q.answer] = (counts[q.answer] || 0) + 1;
       }
       return { draws, counts };
     });
     assert.equal(r.bad, undefined, `a bad question: ${JSON.stringify(r.bad)}`);
-    assert.equal(Object.keys(r.counts).length, 25, 'every two-digit product of 3..9 can be asked');
+    assert.equal(Object.keys(r.counts).length, 140, 'every answer from 30 to 169 can be asked');
     for (const [value, n] of Object.entries(r.counts)) {
-      assert.ok(n > r.draws * 0.03 && n < r.draws * 0.05, `${value} is asked ${n} times in ${r.draws}`);
+      assert.ok(n > r.draws / 140 * 0.8 && n < r.draws / 100, `${value} is asked ${n} times in ${r.draws}`);
     }
   } finally {
     await game.ctx.close();
@@ -94,8 +95,8 @@ test('the gate asks a multiplication whose answers are all equally likely and ne
 // Children at the page's own dialog, opened as the game opens it: each taps
 // random buttons until it closes (a child gives up after 60 taps), or
 // follows a rule: always the same button, or the middle, smallest or largest
-// number shown. The gate's clock moves a minute between children, so each
-// finds it unlocked, and a child's three tries in a row share one clock.
+// number shown. Each child is a device of its own (no lock, no streak), and
+// a child's three tries in a row share one clock.
 async function childrenAtTheGate(page, children, rule, triesEach = 1) {
   return page.evaluate(async ([children, rule, triesEach]) => {
     const host = Module.kelmoraHost;
@@ -122,6 +123,8 @@ async function childrenAtTheGate(page, children, rule, triesEach = 1) {
     let passed = 0;
     for (let c = 0; c < children; ++c) {
       now += 60;
+      host.gate.lock = { misses: 0, from: 0, until: 0 };
+      host.store.remove('gate-lock');
       const before = opened;
       for (let t = 0; t < triesEach && opened === before; ++t) {
         const done = host.request('moreGames', 'https://example.invalid/more');
@@ -381,3 +384,161 @@ async function onTitleIn(ctx, page) {
   await pointer.frames(150);
   return { ctx, page, pointer };
 }
+
+// The page's wall clock, moved by the test across reloads and tabs: an
+// offset in the page's storage that every page of the context reads.
+async function clockedContext(device, extraScript = null) {
+  const ctx = await env.browser.newContext(device);
+  await ctx.addInitScript(() => {
+    const real = Date.now.bind(Date);
+    Date.now = () => {
+      let offset = 0;
+      try { offset = Number(localStorage.getItem('test-clock') || 0); } catch (e) { /* refused: no offset */ }
+      return real() + offset * 1000;
+    };
+  });
+  if (extraScript) await ctx.addInitScript(extraScript);
+  return ctx;
+}
+const moveClock = (page, seconds) => page.evaluate((s) => {
+  localStorage.setItem('test-clock', String(Number(localStorage.getItem('test-clock') || 0) + s));
+}, seconds);
+
+async function reloadGame(page) {
+  await page.reload();
+  await page.waitForFunction(() => window.kelmoraReady === true, null, { timeout: 30000 });
+}
+
+// A child at the gate the way the game opens it (the rate button's
+// request): types DIGITS and OK on the keypad, or finds it locked. What the
+// gate said after, and whether a page was opened.
+async function childTypes(page, digits) {
+  return page.evaluate(async (digits) => {
+    const host = Module.kelmoraHost;
+    let opened = false;
+    window.open = () => { opened = true; };
+    const turn = () => new Promise((r) => setTimeout(r, 0));
+    const buttons = () => [...document.querySelectorAll('#dialog-buttons button')];
+    const press = (label) => buttons().find((b) => b.textContent === label).click();
+    const done = host.request('rateUs', 'https://example.invalid/rate');
+    let asked = false;
+    if (buttons().length > 1) {
+      asked = true;
+      for (const d of digits) press(d);
+      press('OK');
+      await turn();
+    }
+    const text = document.getElementById('dialog').hidden ? '' : document.getElementById('dialog-text').textContent;
+    if (!document.getElementById('dialog').hidden) press('OK');
+    await done;
+    return { asked, opened, text };
+  }, digits);
+}
+
+const lockOf = (text) => {
+  const m = text.match(/comes back in (\d+) (seconds|minutes)/);
+  return m ? Number(m[1]) * (m[2] === 'minutes' ? 60 : 1) : 0;
+};
+
+test('the gate\'s lock-out outlives a reload and a new tab, grows with every miss, and a right answer ends it', async () => {
+  const ctx = await clockedContext(kDesktop);
+  try {
+    const { page, log } = await openGame(env, kDesktop, 'seed=1&frames=manual&windowed', ctx);
+    for (const lock of [30, 60, 300, 900]) {
+      const miss = await childTypes(page, '12');  // never right: every answer is 30 or more
+      assert.ok(miss.asked && !miss.opened, `miss ${lock}: ${JSON.stringify(miss)}`);
+      assert.equal(lockOf(miss.text), lock, `the miss locked for ${miss.text}`);
+      await reloadGame(page);
+      const reloaded = await childTypes(page, '12');
+      assert.ok(!reloaded.asked, `a reload within the ${lock} s lock asked again`);
+      assert.ok(lockOf(reloaded.text) > lock - 5, `after a reload: ${reloaded.text}`);
+      const tab = await ctx.newPage();
+      await tab.goto(env.site.url + '?seed=2&frames=manual&windowed');
+      await tab.waitForFunction(() => window.kelmoraReady === true, null, { timeout: 30000 });
+      assert.ok(!(await childTypes(tab, '12')).asked, 'a new tab asked within the lock');
+      await tab.close();
+      await moveClock(page, lock + 1);
+    }
+    // The lock over, a grown-up answers: the streak ends, and the next miss
+    // is half a minute again.
+    const right = await page.evaluate(async () => {
+      const host = Module.kelmoraHost;
+      window.open = () => {};
+      const done = host.request('rateUs', 'https://example.invalid/rate');
+      const text = document.getElementById('dialog-text').textContent;
+      const [, a, b] = text.match(/(\d+) \+ (\d+)/);
+      for (const d of String(Number(a) + Number(b))) {
+        [...document.querySelectorAll('#dialog-buttons button')].find((x) => x.textContent === d).click();
+      }
+      [...document.querySelectorAll('#dialog-buttons button')].find((x) => x.textContent === 'OK').click();
+      await done;
+      return { state: host.gate.state, kept: localStorage.getItem('kelmora-gate-lock') };
+    });
+    assert.deepEqual(right, { state: 'passed', kept: null });
+    assert.equal(lockOf((await childTypes(page, '12')).text), 30);
+    assert.deepEqual(log.errors, [], 'the page logged errors');
+  } finally {
+    await ctx.close();
+  }
+});
+
+test('a storage that refuses writes, or refuses to be touched at all, keeps the lock in memory', async () => {
+  const refusals = {
+    'a full quota': () => {
+      Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };
+    },
+    'storage denied': () => {
+      Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('denied', 'SecurityError'); } });
+    },
+  };
+  for (const [what, script] of Object.entries(refusals)) {
+    const ctx = await env.browser.newContext(kDesktop);
+    await ctx.addInitScript(script);
+    try {
+      const { page, log } = await openGame(env, kDesktop, 'seed=1&frames=manual&windowed', ctx);
+      const miss = await childTypes(page, '12');
+      assert.equal(lockOf(miss.text), 30, `${what}: ${miss.text}`);
+      const again = await childTypes(page, '12');
+      assert.ok(!again.asked, `${what}: the lock was lost when the storage refused it`);
+      assert.deepEqual(log.errors, [], `${what}: the page logged errors`);
+    } finally {
+      await ctx.close();
+    }
+  }
+});
+
+// The child of the Why: the same answer every time, the page reloaded after
+// every miss, back at the gate the moment the lock ends (the clock moved
+// past it; five seconds to type). Before, such a child got through after 9
+// tries in 47 s; the rule's expected time is about 34 hours
+// (tests/platform's figure).
+test('a child repeating one answer and reloading gets four tries in the first ten minutes', async () => {
+  const ctx = await clockedContext(kDesktop);
+  try {
+    const { page } = await openGame(env, kDesktop, 'seed=1&frames=manual&windowed', ctx);
+    let elapsed = 0, tries = 0, passed = false;
+    const locks = [];
+    while (elapsed < 600 && !passed) {
+      const t = await childTypes(page, '42');
+      assert.ok(t.asked, `the gate was locked at ${elapsed} s`);
+      ++tries;
+      passed = t.opened;
+      if (passed) break;
+      const lock = lockOf(t.text);
+      locks.push(lock);
+      await reloadGame(page);
+      assert.ok(!(await childTypes(page, '42')).asked, 'a reload straight after a miss asked again');
+      elapsed += lock + 5;
+      await moveClock(page, lock + 5);
+      await reloadGame(page);
+    }
+    console.log(`# figures: one answer and a reload after every miss, in Chromium: ${tries} tries in the first ` +
+                `${Math.min(elapsed, 600)} s of the clock (locks ${locks.join(', ')} s), ${passed ? 'got through' : 'not through'}`);
+    assert.ok(tries <= 4, `${tries} tries in ten minutes`);
+    // Through by luck (1 time in 140 a try): the locks up to then are the rule's.
+    assert.deepEqual(locks, [30, 60, 300, 900].slice(0, locks.length));
+    if (!passed) assert.equal(tries, 4);
+  } finally {
+    await ctx.close();
+  }
+});

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Makes one sound of the pack: make-sound.sh RECIPE OUT.
-# RECIPE (assets/sound/<file>.sh) defines render(), which writes a WAV to the
-# path it is given; this script brings it to the pack's loudness (sound-lib.sh's
+# Makes one sound of the pack: make-sound.sh RECIPE OUT [ARG...].
+# RECIPE (assets/sound/<file>.sh, or tools/assets/spoken-line.sh for the lines
+# of assets/sound/voices.txt) defines render(), which writes a WAV to the path
+# it is given first (the ARGs follow it); this script brings it to the pack's loudness (sound-lib.sh's
 # level) and encodes it into OUT's format by its extension: .mp3 via libmp3lame,
 # .m4a as AAC, .wav as 16-bit PCM. Bit-exact flags and no metadata, so the same
 # recipe gives the same bytes.
 set -euo pipefail
 recipe=$1 out=$2
+shift 2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=sound-lib.sh
 source "$here/sound-lib.sh"
@@ -25,7 +27,7 @@ trap 'rm -rf "$tmpdir"' EXIT
 export HOME="$tmpdir/home"
 mkdir -p "$HOME"
 unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_RUNTIME_DIR
-render "$tmpdir/raw.wav"
+render "$tmpdir/raw.wav" "$@"
 [ -s "$tmpdir/raw.wav" ] || { echo "make-sound: $recipe rendered nothing" >&2; exit 1; }
 level "$tmpdir/raw.wav" "$tmpdir/level.wav" "$(loudness_target "$(basename "$out")")"
 

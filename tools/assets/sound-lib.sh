@@ -43,6 +43,61 @@ speak() {
 praise() { speak "$1" "$2" 1.0 0.95 "highpass=f=90"; }
 patient() { speak "$1" "$2" 1.09 0.9 "highpass=f=140,lowpass=f=9000"; }
 
+# The neural voice (Piper, tools/assets/piper-setup.sh), sourced from the
+# state file that names it: PIPER (its Python), PIPER_NARRATOR and
+# PIPER_PATIENT (the voices' model files).
+# neural_speak OUT MODEL TAKE TEXT FILTERS: one line read by MODEL, the take's
+# reading (piper-say.py), brought to the pack's rate through FILTERS.
+SOUND_TOOLS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+neural_speak() {
+  local out=$1 model=$2 take=$3 text=$4 filters=$5
+  "$PIPER" "$SOUND_TOOLS/piper-say.py" "$model" "$take" "$out.voice.wav" "$text" 2> "$out.piper.log" ||
+    { cat "$out.piper.log" >&2; return 1; }
+  # The voice can stop mid-wave on its last sample: 20 ms faded out end it in silence.
+  ff -i "$out.voice.wav" -af "$filters,areverse,afade=t=in:d=0.02,areverse" -ac 1 -ar "$SOUND_RATE" -c:a pcm_s16le -fflags +bitexact -flags:a +bitexact -map_metadata -1 "$out"
+  rm -f "$out.voice.wav" "$out.piper.log"
+}
+# Praise: the narrator as she reads it, dry, the rumble under 90 Hz taken out,
+# after 0.2 s of silence: the celebration glitter starts with the word, and its
+# burst is over by then (festival's voice had that silence of its own).
+neural_praise() { neural_speak "$1" "$PIPER_NARRATOR" "$3" "$2" "aresample=$SOUND_RATE,highpass=f=90,adelay=200"; }
+# The patient: the same voice a semitone up with her formants kept where they
+# are (rubberband), so she sounds younger and every word stays clear: from a
+# semitone and a half up, a recogniser no longer hears "That tickles!" in any
+# of ten takes (at two it hears "it also", at four "Thank you!" goes too).
+# Nothing above 9 kHz, where the shift leaves a hiss.
+PATIENT_PITCH=1.0595
+neural_patient() {
+  neural_speak "$1" "$PIPER_PATIENT" "$3" "$2" \
+    "aresample=$SOUND_RATE,rubberband=pitch=$PATIENT_PITCH:formant=preserved,highpass=f=140,lowpass=f=9000"
+}
+
+# giggle OUT TAKE: a child's giggle made from voiced sound, not from words:
+# quick "hee" syllables, each a breath of noise and then a voiced vowel (ten
+# harmonics of a pitch that rises and falls within the syllable), falling in
+# pitch and strength from one to the next, all through the formants of a
+# child's /i/ (about 400, 3000 and 3800 Hz) as a vocal tract would shape them.
+# TAKE 1 is five syllables from 560 Hz; take 2 four quicker ones from 600 Hz.
+giggle() {
+  local out=$1 take=${2:-1} count=5 f0=560 step=0.15 len=0.11
+  [ "$take" = 2 ] && { count=4; f0=600; step=0.13; len=0.1; }
+  local dur harm="" n
+  dur=$(awk -v c="$count" -v s="$step" 'BEGIN { printf "%.3f", 0.05 + c * s + 0.15 }')
+  for n in 1 2 3 4 5 6 7 8 9 10; do harm+="+sin($n*ld(3))/$n"; done
+  # Registers: 0 syllable index, 1 time in it, 2 its length, 3 the phase,
+  # 4 its envelope; the last syllable is held a little longer.
+  local expr="st(0,min($count-1,floor(max(0,t-0.03)/$step)));st(1,t-0.03-ld(0)*$step);"
+  expr+="st(2,$len+eq(ld(0),$count-1)*0.06);"
+  expr+="st(3,2*PI*($f0-30*ld(0))*(ld(1)+0.12*ld(2)/PI*(1-cos(PI*min(1,ld(1)/ld(2))))));"
+  expr+="st(4,between(ld(1),0,ld(2))*(1-0.13*ld(0))*min(1,ld(1)/0.015)*sin(PI*min(1,ld(1)/ld(2)))^0.6);"
+  expr+="ld(4)*(0.35*(2*random(7)-1)*exp(-ld(1)/0.012)+min(1,ld(1)/0.02)*(0$harm))"
+  synth "$out.src.wav" "$dur" "$expr"
+  ff -i "$out.src.wav" -filter_complex \
+    "[0:a]asplit=4[a][b][c][d];[a]bandpass=f=400:width_type=h:w=220[f1];[b]bandpass=f=3000:width_type=h:w=500,volume=0.8[f2];[c]bandpass=f=3800:width_type=h:w=600,volume=0.45[f3];[d]lowpass=f=1200,volume=0.25[w];[f1][f2][f3][w]amix=inputs=4:normalize=0,highpass=f=150,afade=t=out:st=$(awk -v d="$dur" 'BEGIN { printf "%.3f", d - 0.03 }'):d=0.03" \
+    -ac 1 -ar "$SOUND_RATE" -c:a pcm_s16le -fflags +bitexact -flags:a +bitexact -map_metadata -1 "$out"
+  rm -f "$out.src.wav"
+}
+
 # Loudness of the pack's sounds (EBU R128 integrated, LUFS). Every effect and
 # voice is made to one level. The menu tune is made loud in the file because
 # the game plays it at a gain of 0.15 (-16.6 dB): so it sits about 10 LU under

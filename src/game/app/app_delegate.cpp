@@ -59,6 +59,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.openGLView()->setDesignResolutionSize(768, 1024, kel::GLView::Policy::ExactFit);
 
     auto& audio = kel::Audio::instance();
+    // Every spoken line of the pack is a voice, heard whole (assets/sound/voices.txt).
+    audio.setVoices({
+#include "spoken_lines.inc"
+    });
     audio.playBackgroundMusic("mainmenu.mp3", true);
     audio.setBackgroundMusicVolume(1.0f);
     audio.setEffectsVolume(1.0f);

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include <cmath>
+#include <chrono>
 #include <random>
 
 #include "engine/log.h"
@@ -38,14 +38,12 @@ void pushQuit() {
     SDL_PushEvent(&e);
 }
 
-double sdlSeconds() { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
+// The wall clock: the lock-out is kept across restarts, so it is a time of day.
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
 
 const char* const kGateTitle = "For parents";
-
-std::string lockedText(double seconds) {
-    return "That was not right. Ask a grown-up: the question comes back in " +
-           std::to_string(static_cast<int>(std::ceil(seconds - 0.001))) + " seconds.";
-}
 
 // SDL's message box on X11 takes at most 8 buttons, so the keypad comes in
 // two pages of five digits, each with the key that turns to the other page,
@@ -59,7 +57,7 @@ GateKey digitKey(char digit) { return digit == '0' ? GateKey::D0 : static_cast<G
 }  // namespace
 
 DesktopHost::DesktopHost(HostAddresses addresses, Dialog dialog, OpenUrl open, std::function<void()> quit,
-                         Clock clock)
+                         Clock clock, DeviceStore* store)
     : addresses_(std::move(addresses)),
       dialog_(dialog ? std::move(dialog)
                      : Dialog([this](const std::string& title, const std::string& text,
@@ -68,7 +66,7 @@ DesktopHost::DesktopHost(HostAddresses addresses, Dialog dialog, OpenUrl open, s
                        })),
       open_(open ? std::move(open) : OpenUrl(sdlOpenUrl)),
       quit_(quit ? std::move(quit) : std::function<void()>(pushQuit)),
-      gate_(clock ? std::move(clock) : Clock(sdlSeconds), std::random_device{}()) {}
+      gate_(clock ? std::move(clock) : Clock(wallSeconds), std::random_device{}(), store) {}
 
 void DesktopHost::call(const char* method) { pending_.push_back({method ? method : "", {}}); }
 
@@ -88,7 +86,7 @@ void DesktopHost::runPending() {
 
 bool DesktopHost::passesGate() {
     if (gate_.open() == ParentalGate::State::Locked) {
-        dialog_(kGateTitle, lockedText(gate_.secondsLocked()), {"OK"});
+        dialog_(kGateTitle, gateLockedText(gate_.secondsLocked()), {"OK"});
         return false;
     }
     int page = 0;
@@ -104,7 +102,8 @@ bool DesktopHost::passesGate() {
             gate_.press(pressed == kOk ? GateKey::Ok : GateKey::Cancel);
         }
     }
-    if (gate_.state() == ParentalGate::State::Failed) dialog_(kGateTitle, lockedText(gate_.secondsLocked()), {"OK"});
+    if (gate_.state() == ParentalGate::State::Failed || gate_.state() == ParentalGate::State::Locked)
+        dialog_(kGateTitle, gateLockedText(gate_.secondsLocked()), {"OK"});
     return gate_.state() == ParentalGate::State::Passed;
 }
 

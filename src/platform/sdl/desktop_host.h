@@ -24,12 +24,13 @@ public:
                                      const std::vector<std::string>& buttons)>;
     using OpenUrl = std::function<bool(const std::string& url)>;
 
-    using Clock = std::function<double()>;  // seconds, for the gate's lock-out
+    using Clock = std::function<double()>;  // wall-clock seconds, for the gate's lock-out
 
     // Defaults: SDL message boxes, SDL_OpenURL, quitting by an SDL_QUIT
-    // event, and SDL's clock.
+    // event, the system's wall clock, and the game's device store for the
+    // gate's lock.
     explicit DesktopHost(HostAddresses addresses = configuredAddresses(), Dialog dialog = {}, OpenUrl open = {},
-                         std::function<void()> quit = {}, Clock clock = {});
+                         std::function<void()> quit = {}, Clock clock = {}, DeviceStore* store = nullptr);
 
     // Requests arrive inside the game's touch and key handlers; dialogs wait
     // for the frame loop (runPending) so that they never block mid-event.

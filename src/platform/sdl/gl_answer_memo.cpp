@@ -1,19 +1,21 @@
 #include "platform/sdl/gl_answer_memo.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
-#include <unistd.h>
+#include "engine/log.h"
+#include "platform/sdl/safe_file.h"
 
 namespace kel::sdl {
 namespace {
-constexpr const char* kDevicesPrefix = "devices: ";
-constexpr const char* kRendererPrefix = "renderer: ";
+const std::string kDevicesPrefix = "devices: ";
+const std::string kRendererPrefix = "renderer: ";
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 }  // namespace
 
 std::string gpuDeviceNodes(const std::string& devRoot) {
@@ -42,35 +44,32 @@ std::string glAnswerFile() {
 
 std::optional<std::string> readGlAnswer(const std::string& file, const std::string& deviceNodes) {
     if (file.empty()) return std::nullopt;
-    std::ifstream in(file);
+    SmallFileRead got = readSmallFile(file, kMaxGlAnswerBytes);
+    if (!got.problem.empty()) {
+        // Said once a run: the file stays as it is (it is not ours to
+        // remove), and every start just asks the copy again.
+        static std::atomic<bool> said{false};
+        if (!said.exchange(true)) kel::platformLog("video", "the GL answer " + file + " " + got.problem + ": ignored");
+        return std::nullopt;
+    }
+    if (!got.bytes) return std::nullopt;
+    std::istringstream in(*got.bytes);
     std::string devices, renderer;
     if (!std::getline(in, devices) || !std::getline(in, renderer)) return std::nullopt;
     if (!startsWith(devices, kDevicesPrefix) || !startsWith(renderer, kRendererPrefix)) return std::nullopt;
-    if (devices.substr(std::string(kDevicesPrefix).size()) != deviceNodes) return std::nullopt;
-    renderer.erase(0, std::string(kRendererPrefix).size());
+    if (devices.substr(kDevicesPrefix.size()) != deviceNodes) return std::nullopt;
+    renderer.erase(0, kRendererPrefix.size());
     if (renderer.empty()) return std::nullopt;
     return renderer;
 }
 
 bool writeGlAnswer(const std::string& file, const std::string& deviceNodes, const std::string& glRenderer) {
-    namespace fs = std::filesystem;
     if (file.empty() || glRenderer.empty() || glRenderer.find('\n') != std::string::npos) return false;
-    std::error_code error;
-    fs::create_directories(fs::path(file).parent_path(), error);
-    // Written beside the file under a name of this process, then renamed over it.
-    const std::string partial = file + "." + std::to_string(getpid());
-    {
-        std::ofstream out(partial, std::ios::trunc);
-        out << kDevicesPrefix << deviceNodes << "\n" << kRendererPrefix << glRenderer << "\n";
-        if (!out.flush()) {
-            fs::remove(partial, error);
-            return false;
-        }
-    }
-    fs::rename(partial, file, error);
-    if (!error) return true;
-    fs::remove(partial, error);
-    return false;
+    const std::string text = kDevicesPrefix + deviceNodes + "\n" + kRendererPrefix + glRenderer + "\n";
+    if (text.size() > kMaxGlAnswerBytes) return false;
+    // Called from the probe's own thread too, so it says nothing: a start
+    // that finds no answer simply asks again.
+    return writeFileWhole(file, text);
 }
 
 }  // namespace kel::sdl

@@ -7,6 +7,7 @@
 
 #include "engine/assets.h"
 #include "engine/log.h"
+#include "platform/sdl/audio_driver.h"
 
 namespace kel::sdl {
 namespace {
@@ -15,8 +16,10 @@ int mixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0
 
 MixerAudio::~MixerAudio() {
     if (!open_) return;
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
+    for (int c = 0; c < kChannels; ++c) freeDelayed(c);
     if (music_) Mix_FreeMusic(music_);
     for (auto& [name, sound] : sounds_)
         if (sound->chunk) Mix_FreeChunk(sound->chunk);
@@ -28,21 +31,46 @@ MixerAudio::~MixerAudio() {
 bool MixerAudio::open() {
     if (triedOpen_) return open_;
     triedOpen_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        kel::platformLog("audio", std::string("no audio device, the game runs silent: ") + SDL_GetError());
-        return false;
-    }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        kel::platformLog("audio", std::string("no audio device, the game runs silent: ") + Mix_GetError());
+    std::string why;
+    // The mixer sums in float, so sounds that pile up past full scale reach
+    // the limiter whole instead of clipped (16-bit sums clip as they add).
+    const bool started = startAudioDriver(
+        [](std::string& error) {
+            if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) == 0) return true;
+            error = Mix_GetError();
+            return false;
+        },
+        nullptr, &why);
+    if (!started) {
+        kel::platformLog("audio", "no audio device, the game runs silent: " + why);
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     Mix_AllocateChannels(kChannels);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    bytesPerSecond_ = rate * channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+    outputChannels_ = channels;
+    if (SDL_AUDIO_ISFLOAT(format) && SDL_AUDIO_BITSIZE(format) == 32) {
+        limiter_ = std::make_unique<PeakLimiter>(rate, channels);
+        Mix_SetPostMix(&MixerAudio::postMix, this);
+    } else {
+        kel::platformLog("audio", "the mixer is not float; sounds played at once may clip");
+    }
     open_ = true;
     return true;
 }
+
+// On the audio thread, after the mixer has summed every channel and the music.
+void MixerAudio::postMix(void* self, Uint8* stream, int bytes) {
+    auto* audio = static_cast<MixerAudio*>(self);
+    audio->limiter_->process(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float) /
+                                                                   static_cast<std::size_t>(audio->outputChannels_));
+}
+
+double MixerAudio::now() const { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
 
 // --- music -------------------------------------------------------------------
 
@@ -117,17 +145,74 @@ void MixerAudio::playEffect(unsigned id, const std::string& file, bool loop, flo
     if (!open_ || !exists) return;
     Mix_Chunk* chunk = chunkFor(file);
     if (!chunk) return;
+    start(id, chunk, loop, pan, gain);
+}
+
+int MixerAudio::start(unsigned id, Mix_Chunk* chunk, bool loop, float pan, float gain) {
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0 || channel >= kChannels) return;  // every channel busy: this one is dropped
+    if (channel < 0 || channel >= kChannels) return -1;  // every channel busy: this one is dropped
     if (unsigned previous = channelOwner_[static_cast<size_t>(channel)]) channelOfId_.erase(previous);
     channelOwner_[static_cast<size_t>(channel)] = id;
     channelOfId_[id] = channel;
+    channelIsVoice_[static_cast<size_t>(channel)] = false;
     channelGain_[static_cast<size_t>(channel)] = gain;
     applyVolume(channel);
     float p = std::clamp(pan, -1.0f, 1.0f);
     if (p == 0) Mix_SetPanning(channel, 255, 255);
     else Mix_SetPanning(channel, static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 - p))),
                         static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 + p))));
+    return channel;
+}
+
+double MixerAudio::voiceSecondsLeft() const {
+    bool speaking = false;
+    for (int c = 0; c < kChannels; ++c)
+        if (channelIsVoice_[static_cast<size_t>(c)] && Mix_Playing(c)) speaking = true;
+    return speaking ? std::max(0.0, voiceEndsAt_ - now()) : 0.0;
+}
+
+void MixerAudio::freeDelayed(int channel) {
+    Delayed& d = delayed_[static_cast<size_t>(channel)];
+    if (!d.chunk) return;
+    Mix_FreeChunk(d.chunk);  // made over our bytes: frees the chunk, not them
+    d.chunk = nullptr;
+    d.bytes.clear();
+    d.bytes.shrink_to_fit();
+}
+
+void MixerAudio::playVoice(unsigned id, const std::string& file, float pan, float gain, bool exists) {
+    if (!open_ || !exists) return;
+    Mix_Chunk* chunk = chunkFor(file);
+    if (!chunk) return;
+    // Copies of voices that have ended go now, before a channel is reused.
+    for (int c = 0; c < kChannels; ++c)
+        if (delayed_[static_cast<size_t>(c)].chunk && !Mix_Playing(c)) freeDelayed(c);
+    double wait = voiceSecondsLeft();
+    double length = bytesPerSecond_ > 0 ? static_cast<double>(chunk->alen) / bytesPerSecond_ : 0;
+    Mix_Chunk* play = chunk;
+    Delayed later;
+    if (wait > 0 && bytesPerSecond_ > 0) {
+        // The voice speaking now is heard out first: this one plays behind as much silence.
+        int channels = 2;
+        Uint16 format = 0;
+        Mix_QuerySpec(nullptr, &format, &channels);
+        auto frame = static_cast<size_t>(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
+        auto silence = static_cast<size_t>(wait * bytesPerSecond_) / frame * frame;
+        later.bytes.assign(silence, 0);
+        later.bytes.insert(later.bytes.end(), chunk->abuf, chunk->abuf + chunk->alen);
+        later.chunk = Mix_QuickLoad_RAW(later.bytes.data(), static_cast<Uint32>(later.bytes.size()));
+        if (later.chunk) play = later.chunk;
+        else wait = 0;
+    }
+    int channel = start(id, play, false, pan, gain);
+    if (channel < 0) {
+        if (later.chunk) Mix_FreeChunk(later.chunk);
+        return;
+    }
+    freeDelayed(channel);
+    if (later.chunk) delayed_[static_cast<size_t>(channel)] = std::move(later);
+    channelIsVoice_[static_cast<size_t>(channel)] = true;
+    voiceEndsAt_ = now() + wait + length;
 }
 
 int MixerAudio::channelOf(unsigned id) const {
@@ -145,11 +230,18 @@ void MixerAudio::stopEffect(unsigned id) {
     channelOfId_.erase(it);
 }
 
+// Loops and effects end at once; a voice that has started speaks to its end
+// (a praise word cut in its first syllable is a click, not a word).
 void MixerAudio::stopAllEffects() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    std::fill(channelOwner_.begin(), channelOwner_.end(), 0u);
-    channelOfId_.clear();
+    for (int c = 0; c < kChannels; ++c) {
+        auto i = static_cast<size_t>(c);
+        if (channelIsVoice_[i] && Mix_Playing(c)) continue;
+        Mix_HaltChannel(c);
+        if (channelOwner_[i]) channelOfId_.erase(channelOwner_[i]);
+        channelOwner_[i] = 0;
+        channelIsVoice_[i] = false;
+    }
 }
 
 // Mixer channels pause in place: a looping tool sound resumes mid-loop.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "platform/sdl/peak_limiter.h"
 
 namespace kel::sdl {
 
@@ -31,6 +32,9 @@ public:
     void setMusicVolume(float v) override;
     void playEffect(unsigned id, const std::string& file, bool loop, float pitch, float pan, float gain,
                     bool exists) override;
+    // A voice waits for one still speaking (after it, not over it), and a
+    // stop of all effects leaves it to its end.
+    void playVoice(unsigned id, const std::string& file, float pan, float gain, bool exists) override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
     void setEffectsVolume(float v) override;
@@ -41,12 +45,20 @@ public:
     int channelOf(unsigned id) const;
     // The decoded sound of a file, cached by name; null if it cannot be read.
     Mix_Chunk* chunkFor(const std::string& file);
+    // The mixed output goes through this last (a postmix of the mixer), so
+    // nothing the game plays at once clips; null until the device is open.
+    const PeakLimiter* limiter() const { return limiter_.get(); }
+    // Seconds until the voice that is speaking (or waiting) has ended (tests).
+    double voiceSecondsLeft() const;
 
 private:
     struct Sound {
         Mix_Chunk* chunk = nullptr;
     };
     void applyVolume(int channel);
+    int start(unsigned id, Mix_Chunk* chunk, bool loop, float pan, float gain);
+    static void postMix(void* self, Uint8* stream, int bytes);
+    double now() const;
 
     bool open_ = false;
     bool triedOpen_ = false;
@@ -57,6 +69,19 @@ private:
     std::vector<unsigned> channelOwner_ = std::vector<unsigned>(kChannels, 0);
     std::vector<float> channelGain_ = std::vector<float>(kChannels, 1);
     std::map<unsigned, int> channelOfId_;
+    std::vector<bool> channelIsVoice_ = std::vector<bool>(kChannels, false);
+    // A voice that waits for the one speaking plays from a copy of its sound
+    // behind as much silence; the copy lives as long as its channel plays it.
+    struct Delayed {
+        std::vector<Uint8> bytes;
+        Mix_Chunk* chunk = nullptr;
+    };
+    std::vector<Delayed> delayed_ = std::vector<Delayed>(kChannels);
+    void freeDelayed(int channel);
+    double voiceEndsAt_ = 0;  // now() when the last voice asked for has ended
+    int bytesPerSecond_ = 0;
+    int outputChannels_ = 2;  // set before the postmix is, read by it on the audio thread
+    std::unique_ptr<PeakLimiter> limiter_;
 };
 
 }  // namespace kel::sdl

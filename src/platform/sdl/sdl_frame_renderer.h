@@ -24,7 +24,13 @@ public:
     void deviceReset();
     // The window's content is gone (uncovered, restored, render targets
     // reset): the loop draws the next frame even if nothing changed.
-    void contentLost() { contentLost_ = true; }
+    void contentLost() {
+        contentLost_ = true;
+        scene_->redrawWhole();
+    }
+    // Shows the frame just drawn: on a software window only the rectangles
+    // it redrew, else the whole of it.
+    void present(SDL_Window* window);
     bool takeContentLost() override { return std::exchange(contentLost_, false); }
     SceneRenderer& scene() { return *scene_; }
 
@@ -32,6 +38,7 @@ private:
     SDL_Renderer* renderer_;
     std::unique_ptr<SceneRenderer> scene_;
     bool contentLost_ = false;
+    bool drawn_ = false;  // the scene renderer drew the frame now shown
 };
 
 }  // namespace kel::sdl

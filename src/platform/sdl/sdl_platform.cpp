@@ -20,7 +20,8 @@ bool windowContentLost(const SDL_Event& e) {
 }
 }  // namespace
 
-SdlPlatform::SdlPlatform(RendererPreference renderer) {
+SdlPlatform::SdlPlatform(RendererPreference renderer)
+    : host_(configuredAddresses(), {}, {}, {}, {}, &store_) {
     endAtOnceWhenTheDisplayIsLost();
     audio_.open();
     installViewFactory(renderer);
@@ -53,7 +54,10 @@ FrameRenderer* SdlPlatform::renderer() {
 }
 
 void SdlPlatform::present() {
-    if (SdlView* view = window()) SDL_RenderPresent(view->renderer());
+    SdlView* view = window();
+    if (!view) return;
+    if (renderer_) renderer_->present(view->window());
+    else SDL_RenderPresent(view->renderer());
 }
 
 double SdlPlatform::nowSeconds() const {

@@ -7,7 +7,9 @@
 // CONFIGURATION: the window opens at 576 x 768 points; SDL's own environment
 //                variables (SDL_VIDEODRIVER, SDL_AUDIODRIVER, ...) pick the
 //                drivers; the page addresses are build settings
-//                (KELMORA_RATE_URL, KELMORA_MORE_GAMES_URL, KELMORA_SHARE_URL).
+//                (KELMORA_RATE_URL, KELMORA_MORE_GAMES_URL, KELMORA_SHARE_URL);
+//                the device's records (the gate's lock) are files in
+//                $XDG_DATA_HOME/kelmora/ (file_device_store.h, POSIX).
 // DEPENDENCIES:  SDL2, SDL2_mixer, FFmpeg (m4a), the engine and the platform
 //                interface.
 //
@@ -20,6 +22,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/desktop_host.h"
+#include "platform/sdl/file_device_store.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/sdl_frame_renderer.h"
 #include "platform/sdl/renderer_choice.h"
@@ -51,9 +54,11 @@ public:
     AudioBackend* audio() override { return &audio_; }
     AssetSource* assets() override { return nullptr; }
     HostServices* hostServices() override { return &host_; }
+    DeviceStore* deviceStore() override { return &store_; }
 
 private:
     MixerAudio audio_;
+    FileDeviceStore store_;  // before the host: its gate keeps the lock here
     DesktopHost host_;
     SdlInput input_;
     std::unique_ptr<SdlFrameRenderer> renderer_;

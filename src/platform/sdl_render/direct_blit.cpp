@@ -114,6 +114,7 @@ void blendRun(const Blend& k, Texels next, uint32_t* out, int n) {
     const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const bool untinted = k.mr == 255 && k.mg == 255 && k.mb == 255 && k.ma == 255;
     for (; i + 4 <= n; i += 4) {
         __m128i s;
         if constexpr (std::is_same_v<Texels, ImageRow>) {
@@ -129,8 +130,15 @@ void blendRun(const Blend& k, Texels next, uint32_t* out, int n) {
             s = _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1), static_cast<int>(t0));
         }
         // Four fully transparent texels (a sprite's margins) change nothing.
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBits), zero)) == 0xffff) continue;
+        const __m128i alpha = _mm_and_si128(s, alphaBits);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xffff) continue;
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        // Four opaque texels, untinted, blend to themselves (a sprite's inside).
+        if (!Additive && untinted && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xffff) {
+            const __m128i px = k.keepAlpha ? s : _mm_or_si128(_mm_andnot_si128(alphaBits, s), _mm_and_si128(alphaBits, d));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), px);
+            continue;
+        }
         __m128i lo = blendTwo<Additive>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), tint, alphaLane);
         __m128i hi = blendTwo<Additive>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), tint, alphaLane);
         __m128i px = _mm_packus_epi16(lo, hi);
@@ -285,13 +293,17 @@ bool directBlit(SDL_Surface* target, const TexelSource& src, const SDL_Vertex c[
         const auto i = static_cast<int>(x);
         return i < x ? i + 1 : i;
     };
+    // Texel steps count from the quad's row start on the whole surface, not
+    // on the clip, so that a clipped redraw picks every texel as a whole one.
+    const int xSurfaceBegin = std::max(0, static_cast<int>(std::floor(minX)));
     for (int y = rowBegin; y < rowEnd; ++y) {
         const double cy = y + 0.5;
-        double lo = xClipBegin + 0.5, hi = xClipEnd - 0.5;
+        double lo = xSurfaceBegin + 0.5, hi = xClipEnd - 0.5;
         for (int k = 0; k < quadLowerCount; ++k) lo = std::max(lo, lower[k].slope * cy + lower[k].at);
         // Where the quad's own row starts: texel steps count from there, so
         // that skipping the image's margins leaves every texel choice as it was.
         const int xQuadBegin = firstAtOrAfter(lo - 0.5);
+        lo = std::max(lo, xClipBegin + 0.5);
         for (int k = quadLowerCount; k < lowerCount; ++k) lo = std::max(lo, lower[k].slope * cy + lower[k].at);
         for (int k = 0; k < upperCount; ++k) hi = std::min(hi, upper[k].slope * cy + upper[k].at);
         if (!(lo <= hi)) continue;
@@ -335,25 +347,173 @@ bool directBlit(SDL_Surface* target, const TexelSource& src, const SDL_Vertex c[
     return true;
 }
 
-bool directCopy(SDL_Surface* target, const TexelSource& src, const SDL_Vertex c[4]) {
+namespace {
+// The texels SDL reads and the pixels it writes for an upright rectangle
+// copied at its own size, computed as it does: `from` (in the image) and
+// `shown` (on the target, clipped) of one size. False if the quad is not
+// such a copy; true with an empty `shown` if it misses the target.
+bool ownSizeRectangle(const SDL_Surface* target, const TexelSource& src, const SDL_Vertex c[4], SDL_Rect& from,
+                      SDL_Rect& shown) {
     if (!src.pixels || !copiedAsRectangle(c)) return false;
     const int t = topLeftCorner(c);
     const SDL_Vertex &a = c[t], &b = c[(t + 2) % 4];
-    // The texels SDL reads and the pixels it writes, computed as it does.
-    SDL_Rect from{static_cast<int>(a.tex_coord.x * src.width), static_cast<int>(a.tex_coord.y * src.height), 0, 0};
+    from = {static_cast<int>(a.tex_coord.x * src.width), static_cast<int>(a.tex_coord.y * src.height), 0, 0};
     from.w = static_cast<int>(b.tex_coord.x * src.width - from.x);
     from.h = static_cast<int>(b.tex_coord.y * src.height - from.y);
     const int w = static_cast<int>(b.position.x - a.position.x), h = static_cast<int>(b.position.y - a.position.y);
     if (from.w != w || from.h != h || w <= 0 || h <= 0) return false;  // scaled or flipped
     if (from.x < 0 || from.y < 0 || from.x + w > src.width || from.y + h > src.height) return false;
-    SDL_Rect to{static_cast<int>(a.position.x), static_cast<int>(a.position.y), w, h}, shown;
-    if (!SDL_IntersectRect(&to, &target->clip_rect, &shown)) return true;  // off the output
+    SDL_Rect to{static_cast<int>(a.position.x), static_cast<int>(a.position.y), w, h};
+    if (!SDL_IntersectRect(&to, &target->clip_rect, &shown)) {
+        shown = {0, 0, 0, 0};
+        return true;  // off the output
+    }
     from.x += shown.x - to.x, from.y += shown.y - to.y;
+    from.w = shown.w, from.h = shown.h;
+    return true;
+}
+
+uint32_t* targetRow(SDL_Surface* target, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * target->pitch);
+}
+
+// SDL's source-over of one ARGB texel on a 32-bit pixel, as its software
+// blitter rounds it: untouched under no alpha, replaced under full alpha,
+// else each channel (alpha counted as 255) a * s / 256 + (255 - a) * d / 256,
+// each product truncated on its own.
+inline uint32_t sdlOver(uint32_t s, uint32_t d) {
+    const uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    const uint32_t keep = 255 - a;
+    const uint32_t r = ((((s >> 16) & 0xff) * a) >> 8) + ((((d >> 16) & 0xff) * keep) >> 8);
+    const uint32_t g = ((((s >> 8) & 0xff) * a) >> 8) + ((((d >> 8) & 0xff) * keep) >> 8);
+    const uint32_t b = (((s & 0xff) * a) >> 8) + (((d & 0xff) * keep) >> 8);
+    const uint32_t da = ((255 * a) >> 8) + (((d >> 24) * keep) >> 8);
+    return (da << 24) | (r << 16) | (g << 8) | b;
+}
+
+void sdlOverRun(const uint32_t* in, uint32_t* out, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i alphaAs255 = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i all255 = _mm_set1_epi16(255);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i alpha = _mm_and_si128(s, alphaBits);
+        const __m128i none = _mm_cmpeq_epi32(alpha, zero), full = _mm_cmpeq_epi32(alpha, alphaBits);
+        const int noneMask = _mm_movemask_epi8(none), fullMask = _mm_movemask_epi8(full);
+        if (noneMask == 0xffff) continue;
+        if (fullMask == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), s);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        auto two = [&](__m128i s16, __m128i d16) {
+            const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
+            const __m128i keep = _mm_sub_epi16(all255, a);
+            const __m128i from = _mm_srli_epi16(_mm_mullo_epi16(_mm_or_si128(s16, alphaAs255), a), 8);
+            return _mm_add_epi16(from, _mm_srli_epi16(_mm_mullo_epi16(d16, keep), 8));
+        };
+        __m128i px = _mm_packus_epi16(two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                      two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+        px = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(none, full), px),
+                          _mm_or_si128(_mm_and_si128(none, d), _mm_and_si128(full, s)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), px);
+    }
+#endif
+    for (; i < n; ++i) out[i] = sdlOver(in[i], out[i]);
+}
+}  // namespace
+
+bool copiedAtOwnSize(const SDL_Vertex c[4], int w, int h) {
+    static const uint32_t kAny = 0;
+    SDL_Surface none{};
+    none.clip_rect = {0, 0, 0, 0};
+    SDL_Rect from, shown;
+    return ownSizeRectangle(&none, TexelSource{&kAny, w, h, w}, c, from, shown);
+}
+
+bool directCopy(SDL_Surface* target, const TexelSource& src, const SDL_Vertex c[4]) {
+    SDL_Rect from, shown;
+    if (!ownSizeRectangle(target, src, c, from, shown)) return false;
     for (int y = 0; y < shown.h; ++y) {
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
-                                                static_cast<ptrdiff_t>(shown.y + y) * target->pitch) + shown.x;
+        uint32_t* out = targetRow(target, shown.y + y) + shown.x;
         const uint32_t* in = src.pixels + static_cast<ptrdiff_t>(from.y + y) * src.pitch + from.x;
         std::memcpy(out, in, static_cast<size_t>(shown.w) * 4);
+    }
+    return true;
+}
+
+TexelRuns runsOf(const uint32_t* pixels, int w, int h, int pitch) {
+    // Shorter than this, a copied run or a skipped gap costs more as a run of its own.
+    constexpr int32_t kShortest = 8;
+    TexelRuns k;
+    k.width = std::max(w, 0), k.height = std::max(h, 0);
+    k.rowStart.reserve(static_cast<size_t>(k.height) + 1);
+    k.rowStart.push_back(0);
+    enum Kind : uint8_t { Opaque = TexelRuns::Opaque, Blend = TexelRuns::Blend, Clear };
+    struct Raw {
+        int32_t begin, end;
+        Kind kind;
+    };
+    std::vector<Raw> raw;
+    for (int y = 0; y < k.height; ++y) {
+        const uint32_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
+        raw.clear();
+        for (int32_t x = 0; x < w;) {
+            const uint32_t a0 = row[x] >> 24;
+            const Kind kind = a0 == 0 ? Clear : a0 == 255 ? Opaque : Blend;
+            int32_t end = x + 1;
+            while (end < w) {
+                const uint32_t a = row[end] >> 24;
+                if ((a == 0 ? Clear : a == 255 ? Opaque : Blend) != kind) break;
+                ++end;
+            }
+            // A short opaque run is blended: a texel of full alpha blends to itself.
+            const Kind as = kind == Opaque && end - x < kShortest ? Blend : kind;
+            if (!raw.empty() && raw.back().kind == as) raw.back().end = end;
+            else raw.push_back({x, end, as});
+            x = end;
+        }
+        // A short gap between blended runs is blended too: no alpha leaves the pixel as it was.
+        for (const Raw& r : raw) {
+            const size_t i = static_cast<size_t>(&r - raw.data());
+            Kind kind = r.kind;
+            if (kind == Clear && r.end - r.begin < kShortest && i > 0 && i + 1 < raw.size() &&
+                raw[i - 1].kind == Blend && raw[i + 1].kind == Blend)
+                kind = Blend;
+            if (kind == Clear) continue;
+            if (k.runs.size() > k.rowStart.back() && k.runs.back().kind == static_cast<TexelRuns::Kind>(kind) &&
+                k.runs.back().end == r.begin)
+                k.runs.back().end = r.end;
+            else
+                k.runs.push_back({r.begin, r.end, static_cast<TexelRuns::Kind>(kind)});
+        }
+        k.rowStart.push_back(static_cast<uint32_t>(k.runs.size()));
+    }
+    return k;
+}
+
+bool directSpans(SDL_Surface* target, const TexelSource& src, const TexelRuns& runs, const SDL_Vertex c[4]) {
+    if (runs.width != src.width || runs.height != src.height) return false;
+    SDL_Rect from, shown;
+    if (!ownSizeRectangle(target, src, c, from, shown)) return false;
+    const int32_t left = from.x, right = from.x + from.w;
+    for (int y = 0; y < shown.h; ++y) {
+        const int ty = from.y + y;
+        uint32_t* out = targetRow(target, shown.y + y) + shown.x;  // texel `left` lands here
+        const uint32_t* in = src.pixels + static_cast<ptrdiff_t>(ty) * src.pitch;
+        const TexelRuns::Run* r = runs.runs.data() + runs.rowStart[static_cast<size_t>(ty)];
+        const TexelRuns::Run* rEnd = runs.runs.data() + runs.rowStart[static_cast<size_t>(ty) + 1];
+        for (; r != rEnd && r->begin < right; ++r) {
+            const int32_t b = std::max(r->begin, left), e = std::min(r->end, right);
+            if (b >= e) continue;
+            if (r->kind == TexelRuns::Opaque) std::memcpy(out + (b - left), in + b, static_cast<size_t>(e - b) * 4);
+            else sdlOverRun(in + b, out + (b - left), e - b);
+        }
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace kel::sdl {
 
@@ -32,6 +33,25 @@ struct TexelSource {
     const TexelCoverage* coverage = nullptr;  // null: every texel may be visible
 };
 
+// Where an image's texels are fully transparent, fully opaque or in
+// between, row by row: an untinted picture drawn at its own size then skips
+// the first, copies the second and blends only the rest. Most of a sprite is
+// margin or solid paint, and a blend that looks at every pixel pays for both.
+struct TexelRuns {
+    enum Kind : uint8_t { Opaque, Blend };
+    struct Run {
+        int32_t begin, end;  // texels begin .. end - 1 of the row
+        Kind kind;
+    };
+    int width = 0, height = 0;
+    std::vector<uint32_t> rowStart;  // row y's runs are runs[rowStart[y] .. rowStart[y + 1]); transparent ones left out
+    std::vector<Run> runs;
+};
+// The runs of a w x h ARGB8888 image (pitch in pixels). Short opaque runs and
+// short gaps inside a blended stretch join it: blending such a texel writes
+// what copying or skipping it would, and one run costs less than three.
+TexelRuns runsOf(const uint32_t* pixels, int w, int h, int pitch);
+
 // Whether the surface is one direct blits can write (xRGB or ARGB, 32 bits).
 bool directBlitTarget(const SDL_Surface* surface);
 
@@ -44,5 +64,16 @@ bool directBlit(SDL_Surface* target, const TexelSource& source, const SDL_Vertex
 // renderer places such a rectangle (corners truncated to whole pixels), row
 // by row. False if the quad is not such a copy: nothing is drawn then.
 bool directCopy(SDL_Surface* target, const TexelSource& source, const SDL_Vertex corners[4]);
+
+// Whether the quad copies a w x h picture (or part of it) upright at its own
+// size, as SDL's software renderer places it: what directCopy and
+// directSpans draw.
+bool copiedAtOwnSize(const SDL_Vertex corners[4], int w, int h);
+
+// Draws a picture with alpha upright at its own size, untinted and blended
+// source-over, as SDL's software renderer places and blends such a rectangle,
+// byte for byte: its runs (of `source`, whole) say what each texel needs.
+// False if the quad is not such a copy: nothing is drawn then.
+bool directSpans(SDL_Surface* target, const TexelSource& source, const TexelRuns& runs, const SDL_Vertex corners[4]);
 
 }  // namespace kel::sdl

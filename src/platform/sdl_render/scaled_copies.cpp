@@ -78,12 +78,21 @@ SDL_Texture* ScaledCopies::find(SDL_Renderer* renderer, SDL_Texture* original, c
             if (oldest->texture) SDL_DestroyTexture(oldest->texture);
             copies_.erase(oldest);
         }
-        copies_.push_back({src, w, h, nullptr, frame});
+        copies_.push_back({src, w, h, nullptr, frame, std::nullopt});
         return nullptr;
     }
     if (!it->texture && it->lastFrame + 1 == frame) it->texture = makeCopy(renderer, original, src, w, h);
     it->lastFrame = frame;
     return it->texture;
+}
+
+const TexelRuns* ScaledCopies::runsOf(const SDL_Texture* copy, const uint32_t* pixels, int pitch) {
+    for (Copy& c : copies_) {
+        if (c.texture != copy) continue;
+        if (!c.runs) c.runs = kel::sdl::runsOf(pixels, c.w, c.h, pitch);
+        return &*c.runs;
+    }
+    return nullptr;
 }
 
 void ScaledCopies::dropUnusedSince(uint64_t frame) {

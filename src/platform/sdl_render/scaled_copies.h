@@ -9,7 +9,10 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "platform/sdl_render/direct_blit.h"
 
 namespace kel::sdl {
 
@@ -32,6 +35,9 @@ public:
     // The copy of `src` of `original` (a streaming ARGB8888 texture) scaled
     // to w x h, or null while that size is not yet known to be steady.
     SDL_Texture* find(SDL_Renderer* renderer, SDL_Texture* original, const SDL_Rect& src, int w, int h, uint64_t frame);
+    // The texel runs of a copy this made (`pixels`: its own, locked), worked
+    // out on first use; null if `copy` is none of them.
+    const TexelRuns* runsOf(const SDL_Texture* copy, const uint32_t* pixels, int pitch);
     // Drops the copies no frame has used since `frame`.
     void dropUnusedSince(uint64_t frame);
     void clear();
@@ -43,6 +49,7 @@ private:
         int w = 0, h = 0;
         SDL_Texture* texture = nullptr;  // null: seen once, not made yet
         uint64_t lastFrame = 0;
+        std::optional<TexelRuns> runs;  // once drawn untinted at its size
     };
     std::vector<Copy> copies_;
 };

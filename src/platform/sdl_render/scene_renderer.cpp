@@ -29,6 +29,7 @@ struct TextureSlot {
     bool opaque = false;  // every pixel's alpha is 255
     ScaledCopies scaled;  // software renderer only
     std::optional<TexelCoverage> coverage;  // software renderer only: where its visible texels lie
+    std::optional<TexelRuns> runs;          // software renderer only: once drawn untinted at its size
     void release() {
         scaled.clear();
         if (texture) SDL_DestroyTexture(texture);
@@ -163,6 +164,28 @@ void SceneRenderer::flushBatch(const Batch& b) {
     if (recording_) recording_->push_back({b.texture, mode, {v, v + vertexCount}, {i, i + indexCount}});
 }
 
+bool SceneRenderer::placeQuad(const DrawQuad& q, Vec2 offset, SDL_Vertex corners[4]) const {
+    if (q.a == 0) return false;  // leaves no trace
+    const SDL_Color c = vertexColor(q);
+    for (int k = 0; k < 4; ++k) {
+        Vec2 p = mapping_.toPixels(q.corners[k] + offset);
+        corners[k].position = {p.x, p.y};
+        corners[k].color = c;
+        corners[k].tex_coord = {q.u[k], q.v[k]};
+    }
+    return !quadOutside(corners, outW_, outH_);
+}
+
+SDL_Texture* SceneRenderer::sourceOf(const DrawQuad& q, SDL_Vertex corners[4], int& texW, int& texH, bool& textured) {
+    // Solid quads use a white texture: every path then honours the blend
+    // mode (SDL's software rectangle fill would always blend normally).
+    SDL_Texture* tex = q.image ? textureFor(*q.image) : nullptr;
+    textured = tex != nullptr;
+    texW = textured ? q.image->width : 1, texH = textured ? q.image->height : 1;
+    if (textured && software_) tex = scaledCopyFor(*q.image, tex, corners, texW, texH);
+    return tex;
+}
+
 void SceneRenderer::drawQuads(const std::vector<DrawQuad>& quads, Vec2 offset) {
     updateOutputSize();
     vertices_.clear();
@@ -172,23 +195,12 @@ void SceneRenderer::drawQuads(const std::vector<DrawQuad>& quads, Vec2 offset) {
     Batch batch;
     bool open = false;
     for (const DrawQuad& q : quads) {
-        if (q.a == 0) continue;  // leaves no trace
         SDL_Vertex corners[4];
-        SDL_Color c = vertexColor(q);
-        for (int k = 0; k < 4; ++k) {
-            Vec2 p = mapping_.toPixels(q.corners[k] + offset);
-            corners[k].position = {p.x, p.y};
-            corners[k].color = c;
-            corners[k].tex_coord = {q.u[k], q.v[k]};
-        }
-        if (quadOutside(corners, outW_, outH_)) continue;
+        int texW = 1, texH = 1;
+        bool textured = false;
+        if (!placeQuad(q, offset, corners)) continue;
         stats_.blendedPixels += clippedBoxArea(corners, outW_, outH_);
-        // Solid quads use a white texture: every path then honours the blend
-        // mode (SDL's software rectangle fill would always blend normally).
-        SDL_Texture* tex = q.image ? textureFor(*q.image) : nullptr;
-        bool textured = tex != nullptr;
-        int texW = textured ? q.image->width : 1, texH = textured ? q.image->height : 1;
-        if (textured && software_) tex = scaledCopyFor(*q.image, tex, corners, texW, texH);
+        SDL_Texture* tex = sourceOf(q, corners, texW, texH, textured);
         if (direct && wantsDirect(q, textured ? tex : nullptr, corners)) {
             clearNow();
             if (open) {  // the quads before this one lie under it
@@ -212,6 +224,13 @@ void SceneRenderer::drawQuads(const std::vector<DrawQuad>& quads, Vec2 offset) {
             else clearNow();
         }
         if (direct && mode == SDL_BLENDMODE_NONE && copyDirect(direct, tex, corners, open ? &batch : nullptr)) {
+            open = false;
+            ++stats_.quads;
+            continue;
+        }
+        const bool untinted = q.r == 255 && q.g == 255 && q.b == 255 && q.a == 255;
+        if (direct && textured && untinted && mode == SDL_BLENDMODE_BLEND &&
+            spanDirect(direct, *q.image, tex, corners, open ? &batch : nullptr)) {
             open = false;
             ++stats_.quads;
             continue;
@@ -313,6 +332,36 @@ bool SceneRenderer::copyDirect(SDL_Surface* target, SDL_Texture* tex, const SDL_
     return drawn;
 }
 
+bool SceneRenderer::spanDirect(SDL_Surface* target, const Image& image, SDL_Texture* tex, const SDL_Vertex c[4],
+                               const Batch* open) {
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    // Anything else stays where it was, in SDL's batch: what SDL draws of a
+    // scaled rectangle depends on what it is batched with.
+    if (SDL_QueryTexture(tex, &format, &access, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING || !copiedAtOwnSize(c, w, h))
+        return false;
+    auto* slot = static_cast<TextureSlot*>(image.texture.get());
+    if (!slot) return false;
+    if (open) flushBatch(*open);  // the quads before this one lie under it
+    SDL_RenderFlush(renderer_);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+    const TexelSource src{static_cast<const uint32_t*>(pixels), w, h, pitch / 4};
+    const TexelRuns* runs = nullptr;
+    if (tex == slot->texture) {
+        if (!slot->runs) slot->runs = runsOf(src.pixels, w, h, src.pitch);
+        runs = &*slot->runs;
+    } else {
+        runs = slot->scaled.runsOf(tex, src.pixels, src.pitch);
+    }
+    const bool drawn = runs && directSpans(target, src, *runs, c);
+    SDL_UnlockTexture(tex);
+    if (drawn) ++stats_.spanQuads;
+    return drawn;
+}
+
 void SceneRenderer::dropIdleScaledCopies() {
     // Every couple of seconds: a copy no frame has drawn for a second goes.
     constexpr uint64_t kEvery = 120, kIdle = 60;
@@ -321,14 +370,148 @@ void SceneRenderer::dropIdleScaledCopies() {
         if (auto slot = weak.lock()) slot->scaled.dropUnusedSince(frame_ - kIdle);
 }
 
-void SceneRenderer::drawTree(const Node* root, Vec2 offset) {
-    if (!root) return;
+void SceneRenderer::listTree(const Node* root) {
     quads_.clear();
     updateOutputSize();
+    if (!root) return;
     if (auto* scene = dynamic_cast<const Scene*>(root); scene && mapping_.showsBeyondFrame())
         appendBackdrop(*scene, {{0, 0}, {mapping_.designW, mapping_.designH}}, mapping_.visibleDesign(), quads_);
     appendDrawList(root, quads_);
+}
+
+void SceneRenderer::drawTree(const Node* root, Vec2 offset) {
+    if (!root) return;
+    listTree(root);
     drawQuads(quads_, offset);
+}
+
+void SceneRenderer::trackDamage(bool on) {
+    trackDamage_ = on;
+    last_.valid = false;
+}
+
+namespace {
+bool sameQuad(const DrawQuad& a, const DrawQuad& b) {
+    for (int i = 0; i < 4; ++i)
+        if (a.corners[i].x != b.corners[i].x || a.corners[i].y != b.corners[i].y || a.u[i] != b.u[i] ||
+            a.v[i] != b.v[i])
+            return false;
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a && a.additive == b.additive;
+}
+
+// Merges rectangles that touch or nearly do, until at most `most` are left,
+// so that a few passes over the scene redraw them all.
+void mergeRects(std::vector<SDL_Rect>& rects, size_t most) {
+    auto area = [](const SDL_Rect& r) { return static_cast<int64_t>(r.w) * r.h; };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
+                SDL_Rect u;
+                SDL_UnionRect(&rects[i], &rects[j], &u);
+                // Together when the union wastes little: each pass costs a walk of every quad.
+                if (rects.size() > most || area(u) <= (area(rects[i]) + area(rects[j])) * 5 / 4 + 64 * 64) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + static_cast<ptrdiff_t>(j));
+                    merged = true;
+                }
+            }
+    }
+}
+}  // namespace
+
+void SceneRenderer::rememberFrame() {
+    last_.valid = true;
+    last_.surface = directTarget();
+    last_.outW = outW_, last_.outH = outH_;
+    last_.frameX = frameX_, last_.frameY = frameY_, last_.frameW = frameW_, last_.frameH = frameH_;
+    last_.quads = quads_;
+    last_.images.clear();
+    for (const DrawQuad& q : quads_) last_.images.push_back(q.image ? q.image->serial : 0);
+    sourcesOf(quads_, last_.sources);
+}
+
+void SceneRenderer::sourcesOf(const std::vector<DrawQuad>& quads, std::vector<SDL_Texture*>& out) {
+    // Asked again in the same frame, the scaled copies answer as they did.
+    out.clear();
+    for (const DrawQuad& q : quads) {
+        SDL_Vertex corners[4];
+        int texW = 1, texH = 1;
+        bool textured = false;
+        out.push_back(placeQuad(q, {}, corners) ? sourceOf(q, corners, texW, texH, textured) : nullptr);
+    }
+}
+
+bool SceneRenderer::drawDamaged(const Node* root) {
+    SDL_Surface* target = directTarget();
+    listTree(root);
+    images_.clear();
+    for (const DrawQuad& q : quads_) images_.push_back(q.image ? q.image->serial : 0);
+    // What each quad is drawn from: a picture's first frame at a new size
+    // comes from SDL's own stretch, the next ones from a scaled copy.
+    sourcesOf(quads_, sources_);
+    if (!target || !last_.valid || target != last_.surface || outW_ != last_.outW || outH_ != last_.outH ||
+        frameX_ != last_.frameX || frameY_ != last_.frameY || frameW_ != last_.frameW || frameH_ != last_.frameH)
+        return false;
+    // The quads that differ: side by side when as many are drawn, else
+    // what lies between the common start and the common end.
+    const std::vector<DrawQuad>&was = last_.quads, &now = quads_;
+    auto same = [&](size_t i, size_t j) {
+        return last_.images[i] == images_[j] && last_.sources[i] == sources_[j] && sameQuad(was[i], now[j]);
+    };
+    size_t head = 0, tail = 0;
+    const size_t shorter = std::min(was.size(), now.size());
+    while (head < shorter && same(head, head)) ++head;
+    while (tail < shorter - head && same(was.size() - 1 - tail, now.size() - 1 - tail)) ++tail;
+    damage_.clear();
+    auto addBox = [&](const DrawQuad& q) {
+        float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        for (int k = 0; k < 4; ++k) {
+            const Vec2 p = mapping_.toPixels(q.corners[k]);
+            if (k == 0) x0 = x1 = p.x, y0 = y1 = p.y;
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        // A pixel of slack on every side: the rasterisers round edges their own ways.
+        SDL_Rect r{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, 0, 0};
+        r.w = static_cast<int>(std::ceil(x1)) + 1 - r.x, r.h = static_cast<int>(std::ceil(y1)) + 1 - r.y;
+        const SDL_Rect whole{0, 0, outW_, outH_};
+        SDL_Rect shown;
+        if (SDL_IntersectRect(&r, &whole, &shown)) damage_.push_back(shown);
+    };
+    if (was.size() == now.size()) {
+        for (size_t i = head; i < now.size() - tail; ++i)
+            if (!same(i, i)) addBox(was[i]), addBox(now[i]);
+    } else {
+        for (size_t i = head; i < was.size() - tail; ++i) addBox(was[i]);
+        for (size_t i = head; i < now.size() - tail; ++i) addBox(now[i]);
+    }
+    constexpr size_t kMostPasses = 4, kMostToMerge = 32;
+    if (damage_.size() > kMostToMerge) {  // a burst of particles: one box round them all
+        for (size_t i = 1; i < damage_.size(); ++i) SDL_UnionRect(&damage_[0], &damage_[i], &damage_[0]);
+        damage_.resize(1);
+    }
+    mergeRects(damage_, kMostPasses);
+    int64_t area = 0;
+    for (const SDL_Rect& r : damage_) area += static_cast<int64_t>(r.w) * r.h;
+    // Past half the output, the passes cost more than one whole frame.
+    if (area * 2 > static_cast<int64_t>(outW_) * outH_) return false;
+    const Uint32 black = SDL_MapRGBA(target->format, 0, 0, 0, 255);
+    for (const SDL_Rect& r : damage_) {
+        // SDL's clip for what it draws, the surface's for what our own blits draw.
+        SDL_RenderSetClipRect(renderer_, &r);
+        SDL_SetClipRect(target, &r);
+        SDL_FillRect(target, &r, black);  // the frame's clear, which SDL's own would not clip
+        clearOwed_ = false;
+        drawQuads(quads_);
+        SDL_RenderFlush(renderer_);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetClipRect(target, nullptr);
+    std::swap(last_.quads, quads_);
+    std::swap(last_.images, images_);
+    std::swap(last_.sources, sources_);
+    damageWhole_ = false;
+    return true;
 }
 
 void SceneRenderer::clearNow() {
@@ -358,15 +541,32 @@ void SceneRenderer::fillBlack(uint8_t alpha) {
 }
 
 void SceneRenderer::drawFrame() {
-    updateOutputSize();
-    stats_ = {};
     ++frame_;
     dropIdleScaledCopies();
-    clearLater();
+    drawThisFrame();
+}
+
+void SceneRenderer::redrawFrame() {
+    last_.valid = false;
+    drawThisFrame();
+}
+
+void SceneRenderer::drawThisFrame() {
+    updateOutputSize();
+    stats_ = {};
     Director& director = Director::instance();
-    if (director.inTransition() && director.transition().type != Transition::None) drawTransition();
+    const bool transition = director.inTransition() && director.transition().type != Transition::None;
+    damageWhole_ = true;
+    if (trackDamage_ && !transition && drawDamaged(director.runningScene())) {
+        if (stats_.texturesMade > 0) returnFreeMemory();
+        return;
+    }
+    clearLater();
+    if (transition) drawTransition();
     else drawTree(director.runningScene());
     clearNow();  // nothing was drawn over all of it
+    if (!trackDamage_ || transition || !director.runningScene()) last_.valid = false;
+    else rememberFrame();
     // The pixels just uploaded were freed between blocks still in use; give
     // those pages back now rather than keep them for the rest of the scene.
     if (stats_.texturesMade > 0) returnFreeMemory();

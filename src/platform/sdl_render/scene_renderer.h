@@ -34,6 +34,7 @@ struct FrameStats {
     int scaledCopies = 0;      // quads drawn from a pre-scaled copy (software renderer)
     int directQuads = 0;       // turned or tinted quads drawn by our own blit (software renderer)
     int directCopies = 0;      // opaque pictures copied by our own row copy (software renderer)
+    int spanQuads = 0;         // untinted pictures with alpha drawn by our own runs (software renderer)
     double blendedPixels = 0;  // output pixels the scene's quads cover, overlaps counted each time
     int texturesMade = 0;      // engine images given a texture this frame
 };
@@ -63,10 +64,25 @@ public:
     void placeFrame(int x, int y, int w, int h);
     // Clears the output and draws what the director shows now. Does not present.
     void drawFrame();
+    // Draws the frame just drawn again, whole, as a frame of its own would
+    // have drawn it at that moment (no scaled copy made or dropped meanwhile).
+    void redrawFrame();
     // Draws one tree over the current target, shifted by `offset` design points.
     void drawTree(const Node* root, Vec2 offset = {});
     // Draws prepared quads (design space, y up) over the current target.
     void drawQuads(const std::vector<DrawQuad>& quads, Vec2 offset = {});
+
+    // While on, a frame that differs from the last one in a few quads
+    // (software renderer on a surface our own code writes, no transition)
+    // redraws only the rectangles they cover, then and now: every quad is
+    // drawn again clipped to them, over the frame's black, so each pixel
+    // comes out as a whole redraw draws it. Off by default.
+    void trackDamage(bool on);
+    // The next frame is drawn whole (what is on the surface is gone).
+    void redrawWhole() { last_.valid = false; }
+    // What the last drawFrame() changed on the output: null for all of it,
+    // else the rectangles (none when nothing changed).
+    const std::vector<SDL_Rect>* damage() const { return damageWhole_ ? nullptr : &damage_; }
 
     const FrameStats& stats() const { return stats_; }
     // While set, every scene draw call is also copied into `out` (null: off).
@@ -86,6 +102,19 @@ private:
         int firstIndex = 0;
     };
     void updateOutputSize();
+    void drawThisFrame();
+    // The quads of one tree as drawTree draws them: into quads_.
+    void listTree(const Node* root);
+    // Redraws only what changed since the last frame if it can; false when
+    // the frame must be drawn whole.
+    bool drawDamaged(const Node* root);
+    void rememberFrame();
+    // The quad's corners on the output; false if it leaves no trace there.
+    bool placeQuad(const DrawQuad& q, Vec2 offset, SDL_Vertex corners[4]) const;
+    // The texture the quad is drawn from (made on first use; a scaled copy
+    // where one stands in), null for a solid one; `corners` then address it.
+    SDL_Texture* sourceOf(const DrawQuad& q, SDL_Vertex corners[4], int& texW, int& texH, bool& textured);
+    void sourcesOf(const std::vector<DrawQuad>& quads, std::vector<SDL_Texture*>& out);
     // The software renderer's pre-scaled copy for the quad, if it has one
     // (then the quad's image coordinates and size are the copy's).
     SDL_Texture* scaledCopyFor(const Image& image, SDL_Texture* tex, SDL_Vertex corners[4], int& texW, int& texH);
@@ -100,6 +129,11 @@ private:
     // Copies an opaque, untinted picture at its own size with our own row
     // copy (after flushing `open`, the batch under it); false if it is not one.
     bool copyDirect(SDL_Surface* target, SDL_Texture* tex, const SDL_Vertex corners[4], const Batch* open);
+    // Draws an untinted picture with alpha upright at its own size by its
+    // texel runs: skips, copies and blends only where each is needed (after
+    // flushing `open`); false if it is not one.
+    bool spanDirect(SDL_Surface* target, const Image& image, SDL_Texture* tex, const SDL_Vertex corners[4],
+                    const Batch* open);
     void flushBatch(const Batch& b);
     SDL_Texture* sceneTexture(int slot);
     SDL_Texture* whiteTexture();
@@ -149,6 +183,23 @@ private:
     SDL_Texture* sceneTextures_[2] = {nullptr, nullptr};
     int sceneTexW_ = 0, sceneTexH_ = 0;
     SDL_Texture* white_ = nullptr;  // stands in for the image of solid quads
+
+    // The last frame as drawn, for damage tracking.
+    struct LastFrame {
+        bool valid = false;
+        SDL_Surface* surface = nullptr;
+        int outW = 0, outH = 0;
+        int frameX = 0, frameY = 0, frameW = 0, frameH = 0;
+        std::vector<DrawQuad> quads;
+        std::vector<uint64_t> images;  // serial of each quad's image, 0 for a solid one
+        std::vector<SDL_Texture*> sources;  // the texture each was drawn from (an image's or a scaled copy)
+    };
+    bool trackDamage_ = false;
+    LastFrame last_;
+    std::vector<uint64_t> images_;  // this frame's, beside quads_
+    std::vector<SDL_Texture*> sources_;
+    std::vector<SDL_Rect> damage_;
+    bool damageWhole_ = true;
 
     // Textures this renderer made, so they can be destroyed before it goes.
     std::vector<std::weak_ptr<TextureSlot>> made_;

@@ -48,6 +48,12 @@ void WebAudio::playEffect(unsigned id, const std::string& file, bool loop, float
     if (!exists) return;  // silence, but the id stays valid for stopEffect
     request("playEffect", file, id, loop, pitch, pan, gain);
 }
+// The page queues a voice behind the one speaking and leaves it to its end
+// when all effects stop (audio.js).
+void WebAudio::playVoice(unsigned id, const std::string& file, float pan, float gain, bool exists) {
+    if (!exists) return;
+    request("playVoice", file, id, false, pan, gain);
+}
 void WebAudio::stopEffect(unsigned id) { request("stopEffect", {}, id); }
 void WebAudio::stopAllEffects() { request("stopAllEffects"); }
 void WebAudio::setEffectsVolume(float v) { request("effectsVolume", {}, 0, false, v); }

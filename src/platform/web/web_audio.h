@@ -14,6 +14,7 @@ public:
     void setMusicVolume(float v) override;
     void playEffect(unsigned id, const std::string& file, bool loop, float pitch, float pan, float gain,
                     bool exists) override;
+    void playVoice(unsigned id, const std::string& file, float pan, float gain, bool exists) override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
     void setEffectsVolume(float v) override;

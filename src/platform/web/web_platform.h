@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "platform/web/web_assets.h"
 #include "platform/web/web_audio.h"
+#include "platform/web/web_device_store.h"
 #include "platform/web/web_host.h"
 #include "platform/web/web_renderer.h"
 
@@ -62,6 +63,7 @@ public:
     AudioBackend* audio() override { return audioOverride_ ? audioOverride_ : &audio_; }
     AssetSource* assets() override { return &assets_; }
     HostServices* hostServices() override { return hostOverride_ ? hostOverride_ : &host_; }
+    DeviceStore* deviceStore() override { return &store_; }
     // The test build's script runs hand audio and host requests to the
     // runner's trace recorder instead of Web Audio and the page.
     void recordServicesWith(AudioBackend& audio, HostServices& host) {
@@ -75,6 +77,7 @@ private:
     WebAudio audio_;
     WebHost host_;
     WebAssets assets_;
+    WebDeviceStore store_;
     AudioBackend* audioOverride_ = nullptr;
     HostServices* hostOverride_ = nullptr;
     std::unique_ptr<WebRenderer> renderer_;

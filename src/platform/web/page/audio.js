@@ -4,12 +4,34 @@
 // arrives) and decoded by the browser (mp3, wav, m4a), once.
 'use strict';
 
+// The output's gain rule: every sound the game plays reaches the speakers
+// through one static curve that leaves a sample under 0.85 as it is (every
+// sound of the pack peaks under -1.5 dBFS, 0.84, so one sound alone, or a
+// voice over the music, passes untouched) and bends what piles up above it
+// smoothly towards 0.93 (the 4x oversampling around it adds a little), so no
+// sum of sounds reaches full scale. A curve has no attack or release: nothing
+// pumps. (Web Audio's compressor would not do: it adds a make-up gain of its
+// own, which would lift everything, the music's level among it.)
+const LIMIT_KNEE = 0.85;
+const LIMIT_RANGE = 0.08;
+function limiterCurve(points) {
+  const curve = new Float32Array(points);
+  for (let i = 0; i < points; i++) {
+    const x = (i / (points - 1)) * 2 - 1;
+    const a = Math.abs(x);
+    const y = a <= LIMIT_KNEE ? a : LIMIT_KNEE + LIMIT_RANGE * Math.tanh((a - LIMIT_KNEE) / LIMIT_RANGE);
+    curve[i] = Math.sign(x) * y;
+  }
+  return curve;
+}
+
 class KelmoraAudio {
   constructor() {
     this.ctx = null;
     this.decoded = new Map();  // path -> Promise<AudioBuffer | null>
     this.music = { path: '', loop: true, source: null, startedAt: 0, offset: 0, paused: false, duration: 0 };
-    this.effects = new Map();  // id -> { source, cancelled }
+    this.effects = new Map();  // id -> { source, cancelled, voice }
+    this.voiceEndsAt = 0;      // context time when the last voice asked for has ended
     this.hidden = false;       // the page is in the background
     this.effectsPaused = false;  // the game went to the background
   }
@@ -35,8 +57,16 @@ class KelmoraAudio {
     }
     this.musicGain = this.ctx.createGain();
     this.effectsGain = this.ctx.createGain();
-    this.musicGain.connect(this.ctx.destination);
-    this.effectsGain.connect(this.ctx.destination);
+    let out = this.ctx.destination;
+    if (this.ctx.createWaveShaper) {
+      this.limiter = this.ctx.createWaveShaper();
+      this.limiter.curve = limiterCurve(8193);
+      this.limiter.oversample = '4x';
+      this.limiter.connect(this.ctx.destination);
+      out = this.limiter;
+    }
+    this.musicGain.connect(out);
+    this.effectsGain.connect(out);
     return this.ctx;
   }
 
@@ -49,8 +79,12 @@ class KelmoraAudio {
       case 'resumeMusic': return this.resumeMusic();
       case 'musicVolume': this.musicGain.gain.value = a; return;
       case 'playEffect': return this.playEffect(id, path, loop, a, b, c);
+      case 'playVoice': return this.playEffect(id, path, false, 1, a, b, true);
       case 'stopEffect': return this.stopEffect(id);
-      case 'stopAllEffects': for (const id of [...this.effects.keys()]) this.stopEffect(id); return;
+      // A voice that has started (or waits for the one speaking) is heard out.
+      case 'stopAllEffects':
+        for (const [id, fx] of [...this.effects.entries()]) if (!fx.voice) this.stopEffect(id);
+        return;
       case 'pauseEffects': return this.pauseEffects();
       case 'resumeEffects': return this.resumeEffects();
       case 'effectsVolume': this.effectsGain.gain.value = a; return;
@@ -142,9 +176,10 @@ class KelmoraAudio {
   }
 
   // --- effects: in the background they halt where they are and go on from there ---
-  playEffect(id, path, loop, pitch, pan, gain) {
+  // A voice starts once the voice speaking has ended, so two are never heard at once.
+  playEffect(id, path, loop, pitch, pan, gain, voice) {
     const fx = { source: null, cancelled: false, path, loop, pitch: pitch || 1, pan, gain,
-                 buffer: null, offset: 0, startedAt: 0 };
+                 buffer: null, offset: 0, startedAt: 0, voice: !!voice };
     this.effects.set(id, fx);
     this.buffer(path).then((buf) => {
       if (fx.cancelled || !buf) { if (this.effects.get(id) === fx) this.effects.delete(id); return; }
@@ -171,8 +206,13 @@ class KelmoraAudio {
     level.connect(this.effectsGain);
     src.onended = () => { if (this.effects.get(id) === fx) this.effects.delete(id); };
     fx.source = src;
-    fx.startedAt = this.ctx.currentTime;
-    src.start(0, fx.offset);
+    let when = this.ctx.currentTime;
+    if (fx.voice && fx.offset === 0) {
+      when = Math.max(when, this.voiceEndsAt);
+      this.voiceEndsAt = when + fx.buffer.duration / fx.pitch;
+    }
+    fx.startedAt = when;
+    src.start(when, fx.offset);
   }
 
   pauseEffects() {
@@ -180,7 +220,7 @@ class KelmoraAudio {
     for (const [id, fx] of [...this.effects.entries()]) {
       if (!fx.source) continue;
       const duration = fx.buffer.duration;
-      let at = fx.offset + (this.ctx.currentTime - fx.startedAt) * fx.pitch;
+      let at = fx.offset + Math.max(0, this.ctx.currentTime - fx.startedAt) * fx.pitch;
       fx.source.onended = null;
       fx.source.stop();
       fx.source = null;
@@ -212,7 +252,8 @@ class KelmoraAudio {
                volume: this.musicGain ? this.musicGain.gain.value : 0 },
       effectsVolume: this.effectsGain ? this.effectsGain.gain.value : 0,
       effectsPaused: this.effectsPaused,
-      effects: [...this.effects.entries()].map(([id, fx]) => ({ id, path: fx.path, started: !!fx.source })),
+      effects: [...this.effects.entries()].map(([id, fx]) => ({ id, path: fx.path, started: !!fx.source,
+                                                                voice: fx.voice })),
     };
   }
 }

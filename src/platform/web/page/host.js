@@ -3,60 +3,153 @@
 // which leaves the game and so first asks the parental gate.
 'use strict';
 
+// What the game keeps on the device (the parental gate's lock, the
+// sticker book): small named records in the page's own storage, under
+// "kelmora-<key>", never sent anywhere. Private browsing, a full quota or a
+// storage the browser refuses altogether are no error: a read finds
+// nothing and a write says false, so the caller keeps its value in memory.
+// The game's own records (src/platform/device_store.h) are kept here too.
+class KelmoraStore {
+  static MAX_RECORD_BYTES = 64 * 1024;  // as the game's kMaxRecordBytes
+  static isKey(key) { return typeof key === 'string' && /^[a-z0-9_-]{1,32}$/.test(key); }
+
+  constructor(storage = KelmoraStore.pageStorage()) { this.storage = storage; }
+
+  // The page's localStorage, or null where merely touching it throws.
+  static pageStorage() {
+    try {
+      return window.localStorage || null;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  read(key) {
+    if (!this.storage || !KelmoraStore.isKey(key)) return null;
+    try {
+      const value = this.storage.getItem('kelmora-' + key);
+      return typeof value === 'string' && value.length <= KelmoraStore.MAX_RECORD_BYTES ? value : null;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  write(key, value) {
+    if (!this.storage || !KelmoraStore.isKey(key) || value.length > KelmoraStore.MAX_RECORD_BYTES) return false;
+    try {
+      this.storage.setItem('kelmora-' + key, value);
+      return this.storage.getItem('kelmora-' + key) === value;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  remove(key) {
+    if (!this.storage || !KelmoraStore.isKey(key)) return true;
+    try {
+      this.storage.removeItem('kelmora-' + key);
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+}
+
 // The grown-up question, the same rule as the other hosts'
-// (src/platform/parental_gate.cpp): a multiplication of two factors 3..9
-// whose two-digit answer is typed on a keypad and confirmed with OK. Every
-// answer is equally likely, nothing on screen is in the answer's order or
-// position, and a wrong answer locks the gate for half a minute.
+// (src/platform/parental_gate.h): the sum of two numbers 11..89, its answer
+// (drawn evenly from 30..169, so a rote answer passes at most 1 time in 140)
+// typed on a keypad and confirmed with OK. Each wrong answer in a row locks
+// the gate longer (30 s, 1 min, 5 min, then 15 min); a right answer or a day
+// without a miss ends the streak. The lock is kept in the page's storage
+// ("gate-lock": "1 <misses> <from ms> <until ms>\n", the wall clock), so a
+// reload or a new tab finds it, and in memory when the storage refuses it.
 class KelmoraGate {
   static LOCK_SECONDS = 30;
-  static MAX_DIGITS = 2;
+  static LOCKS = [30, 60, 300, 900];
+  static STREAK_FORGOTTEN_AFTER = 24 * 3600;
+  static MAX_DIGITS = 3;
+  static MIN_ANSWER = 30;
+  static MAX_ANSWER = 169;
+  static KEY = 'gate-lock';
   // In the order the keypad lays them out, three to a row.
   static KEYS = ['1', '2', '3', '4', '5', '6', '7', '8', '9', 'C', '0', 'OK', 'Cancel'];
 
-  // The distinct two-digit products of factors 3..9, each with its factor pairs.
-  static products() {
-    if (!KelmoraGate.table) {
-      const byAnswer = new Map();
-      for (let a = 3; a <= 9; ++a) {
-        for (let b = 3; b <= 9; ++b) {
-          if (a * b < 10) continue;
-          if (!byAnswer.has(a * b)) byAnswer.set(a * b, []);
-          byAnswer.get(a * b).push([a, b]);
-        }
-      }
-      KelmoraGate.table = [...byAnswer.values()];
-    }
-    return KelmoraGate.table;
+  static lockSeconds(misses) {
+    return misses < 1 ? 0 : KelmoraGate.LOCKS[Math.min(misses, KelmoraGate.LOCKS.length) - 1];
   }
 
   static question(random = Math.random) {
-    const table = KelmoraGate.products();
-    const pairs = table[Math.floor(random() * table.length)];
-    const [left, right] = pairs[Math.floor(random() * pairs.length)];
-    return { left, right, answer: left * right, text: `Ask a grown-up: how much is ${left} x ${right}?` };
+    const pick = (lo, hi) => lo + Math.floor(random() * (hi - lo + 1));
+    const answer = pick(KelmoraGate.MIN_ANSWER, KelmoraGate.MAX_ANSWER);
+    const left = pick(Math.max(11, answer - 89), Math.min(89, answer - 11));
+    const right = answer - left;
+    return { left, right, answer, text: `Ask a grown-up: how much is ${left} + ${right}?` };
   }
 
-  constructor(now = () => performance.now() / 1000, random = Math.random) {
+  static encode(lock) {
+    return `1 ${lock.misses} ${Math.round(lock.from * 1000)} ${Math.round(lock.until * 1000)}\n`;
+  }
+
+  // A record that is not exactly one of ours is none: nothing planted in
+  // the storage can lock the gate for ever.
+  static decode(record) {
+    const m = typeof record === 'string' && /^1 ([0-9]+) ([0-9]+) ([0-9]+)\n$/.exec(record);
+    if (!m) return null;
+    const [misses, from, until] = m.slice(1).map(Number);
+    if (misses < 1 || misses > 1000000 || until < from || until - from > KelmoraGate.lockSeconds(4) * 1000) return null;
+    return { misses, from: from / 1000, until: until / 1000 };
+  }
+
+  constructor(now = () => Date.now() / 1000, random = Math.random, store = new KelmoraStore()) {
     this.now = now;
     this.random = random;
+    this.store = store;
     this.state = 'closed';  // 'asking', 'passed', 'failed', 'locked'
     this.entry = '';
-    this.lockedUntil = -Infinity;
+    this.lock = { misses: 0, from: 0, until: 0 };
+    this.refusalSaid = false;
   }
 
-  secondsLocked() { return Math.max(0, this.lockedUntil - this.now()); }
+  secondsLocked() { return this.lock.misses === 0 ? 0 : Math.max(0, this.lock.until - this.now()); }
+
+  // The stricter of this page's lock and the stored one (another tab may
+  // have missed since); a clock turned back before the lock's start starts
+  // it again from now, and a day without a miss forgets the streak.
+  catchUp() {
+    const stored = KelmoraGate.decode(this.store.read(KelmoraGate.KEY));
+    if (stored) {
+      if (stored.until > this.lock.until) this.lock = stored;
+      else this.lock.misses = Math.max(this.lock.misses, stored.misses);
+    }
+    if (this.lock.misses === 0) return;
+    const now = this.now();
+    if (now < this.lock.from) {
+      this.keep({ misses: this.lock.misses, from: now, until: now + (this.lock.until - this.lock.from) });
+    } else if (now >= this.lock.until + KelmoraGate.STREAK_FORGOTTEN_AFTER) {
+      this.lock = { misses: 0, from: 0, until: 0 };
+      this.store.remove(KelmoraGate.KEY);
+    }
+  }
+
+  keep(lock) {
+    this.lock = lock;
+    if (this.store.write(KelmoraGate.KEY, KelmoraGate.encode(lock)) || this.refusalSaid) return;
+    this.refusalSaid = true;
+    console.info('gate: the page\'s storage refused the lock-out: it is kept in memory until the page closes');
+  }
 
   // A new question, unless a wrong answer locked the gate.
   open() {
     this.entry = '';
+    this.catchUp();
     if (this.secondsLocked() > 0) return (this.state = 'locked');
     this.question = KelmoraGate.question(this.random);
     return (this.state = 'asking');
   }
 
-  // Digits type (past two they are ignored), C clears, OK checks (nothing
-  // typed: no answer yet), Cancel closes without an answer or a lock-out.
+  // Digits type (past three they are ignored), C clears, OK checks (nothing
+  // typed: no answer yet; locked meanwhile by another tab: not answered),
+  // Cancel closes without an answer or a lock-out.
   press(key) {
     if (this.state !== 'asking') return this.state;
     if (key === 'C') {
@@ -65,11 +158,17 @@ class KelmoraGate {
       this.state = 'closed';
     } else if (key === 'OK') {
       if (this.entry === '') return this.state;
-      if (Number(this.entry) === this.question.answer) {
+      this.catchUp();
+      if (this.secondsLocked() > 0) {
+        this.state = 'locked';
+      } else if (Number(this.entry) === this.question.answer) {
         this.state = 'passed';
+        this.lock = { misses: 0, from: 0, until: 0 };
+        this.store.remove(KelmoraGate.KEY);
       } else {
         this.state = 'failed';
-        this.lockedUntil = this.now() + KelmoraGate.LOCK_SECONDS;
+        const now = this.now(), misses = this.lock.misses + 1;
+        this.keep({ misses, from: now, until: now + KelmoraGate.lockSeconds(misses) });
       }
     } else if (/^[0-9]$/.test(key) && this.entry.length < KelmoraGate.MAX_DIGITS) {
       this.entry += key;
@@ -82,7 +181,8 @@ class KelmoraHost {
   constructor() {
     this.busy = false;  // one request at a time; requests meanwhile are dropped
     this.closeDialog = null;  // closes the open dialog without a choice
-    this.gate = new KelmoraGate();
+    this.store = new KelmoraStore();
+    this.gate = new KelmoraGate(undefined, undefined, this.store);
     // How the page leaves: back past the game's own history entries. The
     // page sets these; onStay is told when the game is still here after all.
     this.onLeave = () => history.back();
@@ -135,9 +235,11 @@ class KelmoraHost {
   }
 
   // Whole seconds, rounded up, but not past a whole number that the clock's
-  // rounding missed by a hair.
+  // rounding missed by a hair; from two minutes on, in minutes.
   static lockedText(seconds) {
-    return `That was not right. Ask a grown-up: the question comes back in ${Math.ceil(seconds - 0.001)} seconds.`;
+    const whole = Math.max(0, Math.ceil(seconds - 0.001));
+    const when = whole < 120 ? `${whole} seconds` : `${Math.ceil(whole / 60)} minutes`;
+    return `That was not right. Ask a grown-up: the question comes back in ${when}.`;
   }
 
   async passesGate() {
@@ -160,7 +262,7 @@ class KelmoraHost {
     });
     show();
     if ((await pressed) < 0) gate.press('Cancel');
-    if (gate.state === 'failed') await this.ask('For parents', KelmoraHost.lockedText(gate.secondsLocked()), ['OK']);
+    if (gate.state === 'failed' || gate.state === 'locked') await this.ask('For parents', KelmoraHost.lockedText(gate.secondsLocked()), ['OK']);
     return gate.state === 'passed';
   }
 

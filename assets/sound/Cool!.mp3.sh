@@ -1,4 +1,0 @@
-# Praise voice after a finished step: "Cool!"
-render() {
-  praise "$1" "Cool!"
-}

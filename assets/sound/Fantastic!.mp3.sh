@@ -1,4 +1,0 @@
-# Praise voice after a finished step: "Fantastic!"
-render() {
-  praise "$1" "Fantastic!"
-}

@@ -1,4 +1,0 @@
-# Praise voice after a finished step: "Perfect!"
-render() {
-  praise "$1" "Perfect!"
-}
