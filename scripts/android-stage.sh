@@ -19,8 +19,9 @@ failed() {
 
 if ! command -v mvn >/dev/null 2>&1; then
   if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends --no-upgrade maven ||
-    failed "cannot install Maven"
+  install_maven() { DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends --no-upgrade maven; }
+  # The package lists are refreshed only when they do not know Maven yet.
+  install_maven || { $SUDO apt-get update -qq && install_maven; } || failed "cannot install Maven"
 fi
 
 # The first build's asset pack when there is one (the test command builds it

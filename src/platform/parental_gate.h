@@ -1,7 +1,8 @@
 #pragma once
 // The grown-up question in front of every link that leaves the game (rate,
 // more games, share), one rule for every host (the page has it in
-// JavaScript, src/platform/web/page/host.js, and the Android host in Java).
+// JavaScript, src/platform/web/page/host.js; the Android host asks this one
+// through JNI).
 //
 // The question: the sum of two numbers 11..89, answer typed on a keypad (up
 // to three digits) and confirmed with OK. The answer is drawn evenly from

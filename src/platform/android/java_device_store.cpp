@@ -39,8 +39,7 @@ void JavaDeviceStore::forget(JNIEnv* env) {
 
 bool JavaDeviceStore::failed(JNIEnv* env, const char* call, std::atomic<bool>& logged) {
     if (!env->ExceptionCheck()) return false;
-    env->ExceptionDescribe();  // prints and clears it
-    env->ExceptionClear();
+    env->ExceptionClear();  // it must not cross into the game
     if (!logged.exchange(true))
         kel::platformLog("store", std::string("the host's records threw in ") + call + " (later ones are not logged)");
     return true;

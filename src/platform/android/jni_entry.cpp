@@ -7,7 +7,6 @@
 #if KELMORA_JAVA_HOST
 #include <jni.h>
 
-#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
@@ -41,12 +40,14 @@ jobject g_assetManager = nullptr;  // global reference, the latest activity's
 kel::PixelSize g_surface;
 Game g_game;
 
-// The gate's clock is the activity's (SystemClock.elapsedRealtime), handed
-// over with each call, so that a lock-out runs on while the app sleeps.
+// The gate's clock is the wall clock (System.currentTimeMillis), handed
+// over with each call; its lock is kept in the activity's records, so that
+// it outlives the process (the gate handles a clock turned back).
 double g_gateNow = 0;
 std::unique_ptr<kel::ParentalGate> g_gate;
 kel::ParentalGate& gate() {
-    if (!g_gate) g_gate = std::make_unique<kel::ParentalGate>([] { return g_gateNow; }, std::random_device{}());
+    if (!g_gate)
+        g_gate = std::make_unique<kel::ParentalGate>([] { return g_gateNow; }, std::random_device{}(), &records());
     return *g_gate;
 }
 
@@ -77,11 +78,6 @@ std::string text(JNIEnv* env, jstring s) {
 
 jint gateState(kel::ParentalGate::State s) { return static_cast<jint>(s); }
 
-// What a locked gate says, in the words of every host.
-std::string gateLockedText(double seconds) {
-    return "That was not right. Ask a grown-up: the question comes back in " +
-           std::to_string(static_cast<int>(std::ceil(seconds - 0.001))) + " seconds.";
-}
 
 }  // namespace
 
@@ -201,7 +197,7 @@ BRIDGE(void, nativeLog)(JNIEnv* env, jclass, jstring tag, jstring line) {
 
 BRIDGE(jstring, nativeGateLockedText)(JNIEnv* env, jclass, jlong nowMillis) {
     g_gateNow = static_cast<double>(nowMillis) * 1e-3;
-    return env->NewStringUTF(gateLockedText(gate().secondsLocked()).c_str());
+    return env->NewStringUTF(kel::gateLockedText(gate().secondsLocked()).c_str());
 }
 
 BRIDGE(jstring, nativeGateKeyLabel)(JNIEnv* env, jclass, jint key) {

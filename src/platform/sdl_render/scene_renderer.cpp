@@ -432,7 +432,9 @@ void SceneRenderer::rememberFrame() {
 }
 
 void SceneRenderer::sourcesOf(const std::vector<DrawQuad>& quads, std::vector<SDL_Texture*>& out) {
-    // Asked again in the same frame, the scaled copies answer as they did.
+    // Asked again in the same frame, the scaled copies answer as they did;
+    // the frame's figures count what is drawn, not what is asked.
+    const int counted = stats_.scaledCopies;
     out.clear();
     for (const DrawQuad& q : quads) {
         SDL_Vertex corners[4];
@@ -440,6 +442,7 @@ void SceneRenderer::sourcesOf(const std::vector<DrawQuad>& quads, std::vector<SD
         bool textured = false;
         out.push_back(placeQuad(q, {}, corners) ? sourceOf(q, corners, texW, texH, textured) : nullptr);
     }
+    stats_.scaledCopies = counted;
 }
 
 bool SceneRenderer::drawDamaged(const Node* root) {

@@ -76,7 +76,8 @@ public:
     // (software renderer on a surface our own code writes, no transition)
     // redraws only the rectangles they cover, then and now: every quad is
     // drawn again clipped to them, over the frame's black, so each pixel
-    // comes out as a whole redraw draws it. Off by default.
+    // comes out as a whole redraw draws it (stats() then count every pass's
+    // quads). Off by default.
     void trackDamage(bool on);
     // The next frame is drawn whole (what is on the surface is gone).
     void redrawWhole() { last_.valid = false; }

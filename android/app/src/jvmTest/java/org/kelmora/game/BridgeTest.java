@@ -34,8 +34,8 @@ public abstract class BridgeTest {
     protected File recordsFolder;
     protected RecordingScreen screen;
     protected HostRequests requests;
-    /** The activity's clock (SystemClock.elapsedRealtime), in milliseconds. */
-    protected long nowMillis = 5_000_000;
+    /** The wall clock the activity gives the gate (System.currentTimeMillis), in milliseconds. */
+    protected long nowMillis = 1_780_000_000_000L;
 
     @Before
     public void startGame() {

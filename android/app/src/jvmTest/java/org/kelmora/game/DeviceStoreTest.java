@@ -99,6 +99,33 @@ public class DeviceStoreTest extends BridgeTest {
     }
 
     @Test
+    public void recordsThatThrowAreRefusalsAndTheGamePlaysOn() {
+        DeviceRecords throwing = new DeviceRecords(recordsFolder, line -> {}) {
+            @Override
+            public byte[] read(String key) {
+                throw new SecurityException("no reading here");
+            }
+
+            @Override
+            public boolean write(String key, byte[] bytes) {
+                throw new SecurityException("no writing here");
+            }
+        };
+        NativeBridge.nativeInit(null, throwing);
+        for (int i = 0; i < 2; i++) {
+            assertFalse(NativeTestHooks.storeWrite("sticker-book", bytes("x")));
+            assertNull(NativeTestHooks.storeRead("sticker-book"));
+        }
+        assertEquals("each call's first exception is logged, once",
+                java.util.Arrays.asList("the host's records threw in write (later ones are not logged)",
+                        "the host's records threw in read (later ones are not logged)"),
+                platformLog("store"));
+        seconds(3);
+        NativeBridge.nativeBack();
+        assertEquals(Collections.singletonList("extiDialog"), hostCalls());
+    }
+
+    @Test
     public void withoutRecordsTheGameKeepsNothingAndGoesOn() {
         NativeBridge.nativeInit(null, null);
         assertFalse(NativeTestHooks.storeWrite("sticker-book", bytes("x")));

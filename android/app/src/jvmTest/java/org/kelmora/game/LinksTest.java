@@ -102,6 +102,40 @@ public class LinksTest extends BridgeTest {
     }
 
     @Test
+    public void theLockOutOutlivesTheProcessAndGrowsWithEveryMissInARow() {
+        startOnTheTitle();
+        tap("rateButton");
+        answer(false);
+        assertTrue("the lock is kept in the app's records", new java.io.File(recordsFolder, "gate-lock").isFile());
+
+        // The system ends the process; a new one starts, with the same records.
+        nowMillis += 10_000;
+        startOnTheTitle();
+        tap("rateButton");
+        assertFalse("still locked after the restart", screen.gateShowing);
+        assertEquals("That was not right. Ask a grown-up: the question comes back in 20 seconds.", screen.locked);
+
+        nowMillis += 20_000;
+        seconds(1.5);
+        tap("rateButton");
+        answer(false);
+        assertEquals("the second miss in a row: a minute",
+                "That was not right. Ask a grown-up: the question comes back in 60 seconds.", screen.locked);
+        nowMillis += 60_000;
+        seconds(1.5);
+        tap("rateButton");
+        answer(false);
+        assertEquals("the third: five minutes",
+                "That was not right. Ask a grown-up: the question comes back in 5 minutes.", screen.locked);
+        nowMillis += 300_000;
+        seconds(1.5);
+        tap("rateButton");
+        answer(true);
+        assertEquals(STORE, screen.opened.get(0).getDataString());
+        assertTrue(screen.opened.size() == 1);
+    }
+
+    @Test
     public void cancelOpensNothingAndShutsNothing() {
         startOnTheTitle();
         tap("rateButton");

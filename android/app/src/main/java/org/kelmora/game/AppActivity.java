@@ -5,7 +5,6 @@ import android.app.AlertDialog;
 import android.content.ActivityNotFoundException;
 import android.content.Intent;
 import android.os.Bundle;
-import android.os.SystemClock;
 import android.view.View;
 import java.io.File;
 
@@ -38,7 +37,7 @@ public class AppActivity extends Activity implements HostRequests.Screen {
         NativeBridge.nativeInit(getAssets(), records);
         requests = new HostRequests(this, work -> runOnUiThread(() -> {
             if (!isFinishing() && !isDestroyed()) work.run();
-        }), work -> surface.onGameThread(work), SystemClock::elapsedRealtime);
+        }), work -> surface.onGameThread(work), System::currentTimeMillis);
         HostRequests.show(requests);
         surface = surfaceMaker.make(this);
         setContentView(surface.view());

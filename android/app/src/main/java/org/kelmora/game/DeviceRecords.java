@@ -14,7 +14,7 @@ import java.util.function.Consumer;
  * one only once it is whole on the disk, so a record is always the old bytes or the new ones. Called by
  * the native game on its thread.
  */
-final class DeviceRecords {
+class DeviceRecords {
     /** As the game's store: a larger record is not read. */
     static final int MAX_RECORD_BYTES = 64 * 1024;
 

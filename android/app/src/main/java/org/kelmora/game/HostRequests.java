@@ -37,7 +37,7 @@ final class HostRequests {
     private final Screen screen;
     private final Executor uiThread;
     private final Executor gameThread;
-    private final LongSupplier clock;  // milliseconds that run on while the device sleeps
+    private final LongSupplier clock;  // the wall clock's milliseconds: the gate's lock is kept across restarts
     private String asking;  // what is behind the gate while it asks
     private int ticket = NO_TICKET;  // the game's, when that is a request of its own
 

@@ -74,7 +74,7 @@ final class NativeBridge {
 
     static native double nativeGateSecondsLocked(long nowMillis);
 
-    /** "That was not right. Ask a grown-up: the question comes back in 30 seconds." */
+    /** "That was not right. Ask a grown-up: the question comes back in 30 seconds." (or minutes) */
     static native String nativeGateLockedText(long nowMillis);
 
     static native String nativeGateKeyLabel(int key);
