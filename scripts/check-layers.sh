@@ -33,7 +33,7 @@ arrows() {
 ^src/game/screens/             ^engine/ ^platform/[^/]+$ ^game/core/ ^game/panels/ ^game/screens/
 ^src/game/app/                 ^engine/ ^platform/[^/]+$ ^game/
 ^src/main/                     ^engine/ ^platform/ ^game/app/ ^testing/
-^tools/sim/                    ^engine/ ^platform/[^/]+$ ^platform/headless/ ^platform/sdl_render/ ^game/app/ ^testing/ ^sim/
+^tools/sim/                    ^engine/ ^platform/[^/]+$ ^platform/headless/ ^platform/sdl_render/ ^platform/files/ ^game/app/ ^testing/ ^sim/
 ^tools/gles2/                  ^engine/ ^platform/ ^game/app/ ^testing/ ^sim/ ^gles2/
 ARROWS
 }

@@ -18,14 +18,14 @@
 #include "engine/log.h"
 #include "platform/parental_gate.h"
 #include "platform/sdl/desktop_host.h"
-#include "platform/sdl/file_device_store.h"
-#include "platform/sdl/safe_file.h"
+#include "platform/files/file_device_store.h"
+#include "platform/files/safe_file.h"
 
 namespace {
 namespace fs = std::filesystem;
-using kel::sdl::FileDeviceStore;
-using kel::sdl::readSmallFile;
-using kel::sdl::writeFileWhole;
+using kel::files::FileDeviceStore;
+using kel::files::readSmallFile;
+using kel::files::writeFileWhole;
 
 std::string slurp(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -162,12 +162,12 @@ TEST(DataFolder, FollowsTheDataFolderSettings) {
     const std::string keepData = oldData ? oldData : "", keepHome = oldHome ? oldHome : "";
     setenv("XDG_DATA_HOME", "/d", 1);
     setenv("HOME", "/h", 1);
-    EXPECT_EQ(kel::sdl::gameDataFolder(), "/d/kelmora");
+    EXPECT_EQ(kel::files::gameDataFolder(), "/d/kelmora");
     setenv("XDG_DATA_HOME", "relative", 1);
-    EXPECT_EQ(kel::sdl::gameDataFolder(), "/h/.local/share/kelmora");
+    EXPECT_EQ(kel::files::gameDataFolder(), "/h/.local/share/kelmora");
     unsetenv("XDG_DATA_HOME");
     unsetenv("HOME");
-    EXPECT_EQ(kel::sdl::gameDataFolder(), "");
+    EXPECT_EQ(kel::files::gameDataFolder(), "");
     if (oldData) setenv("XDG_DATA_HOME", keepData.c_str(), 1);
     if (oldHome) setenv("HOME", keepHome.c_str(), 1);
 }

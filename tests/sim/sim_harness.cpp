@@ -72,6 +72,7 @@ Trace runSim(const std::string& script, const RunOptions& options) {
     const int surfaceH = options.surfaceWidth > 0 ? options.surfaceHeight : g_surfaceHeight;
     if (surfaceW > 0) cmd += " --surface " + std::to_string(surfaceW) + " " + std::to_string(surfaceH);
     if (options.grownUp) cmd += " --grown-up";
+    if (!options.dataFolder.empty()) cmd += " --data '" + options.dataFolder + "'";
     cmd += " 2> '" + errPath + "'";
     int rc = std::system(cmd.c_str());
     Trace t;

@@ -19,6 +19,7 @@ struct RunOptions {
     std::string binary;  // another build of the runner (same command line); empty: kelmora-sim
     int surfaceWidth = 0, surfaceHeight = 0;  // --surface W H; 0: the runner's default, 768 x 1024
     bool grownUp = false;  // --grown-up: a grown-up passes the parental gate
+    std::string dataFolder;  // --data DIR: the device's records kept there, as the desktop keeps them
 };
 
 struct Trace {

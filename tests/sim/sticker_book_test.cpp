@@ -6,6 +6,10 @@
 // middle of what the dump says is drawn there.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "sim/surgery_steps.h"
@@ -85,6 +89,57 @@ TEST(StickerBook, OnlyAGrownUpPastTheGateEmptiesIt) {
         if (grownUp) EXPECT_LT(opacity(t.get(sticker(0))), 100) << "the book is empty";
         else EXPECT_EQ(opacity(t.get(sticker(0))), 255) << "a child cannot empty the book";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop keeps the book in its data folder: a sticker earned in one
+// launch is in the book of the next, and a book someone broke is an empty
+// book that the next sticker writes over whole.
+class KeptOnTheDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/kelmora-book-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        folder_ = tmpl;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+    simtest::RunOptions at(const char* scene) const {
+        simtest::RunOptions o{std::string(scene)};
+        o.dataFolder = folder_;
+        return o;
+    }
+    std::string record() const {
+        std::ifstream in(folder_ + "/stickers");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string folder_;
+};
+
+TEST_F(KeptOnTheDevice, AStickerEarnedInOneLaunchIsInTheBookOfTheNext) {
+    Trace first = faceSurgeryDone(at(simtest::face::kScene)).run();
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    EXPECT_EQ(record(), "kelmora sticker book 1\nface 0\n");
+
+    Session next(at("Sticker_Book"));
+    next.wait(0.5);
+    EXPECT_LT(opacity(next.node(sticker(0))), 100) << "the eye page shows nothing earned";
+    next.tap(simtest::worldCentre(next.node("nextPageButton"))).wait(0.3);
+    EXPECT_EQ(next.node(sticker(0))["image"], "Sticker_Face_0.png");
+    EXPECT_EQ(opacity(next.node(sticker(0))), 255) << "the face patient's sticker survived the restart";
+}
+
+TEST_F(KeptOnTheDevice, ABrokenBookIsReadAsEmptyAndWrittenOverByTheNextSticker) {
+    std::ofstream(folder_ + "/stickers") << "kelmora sticker book 1\nface 0\nli";  // cut short
+    Trace t = faceSurgeryDone(at(simtest::face::kScene)).run();
+    ASSERT_EQ(t.exitCode, 0) << t.errors;
+    size_t said = 0;
+    for (const Json& e : t.of("log"))
+        if (e["text"].get<std::string>().find("sticker book: the kept book is broken") != std::string::npos) ++said;
+    EXPECT_EQ(said, 1u);
+    EXPECT_EQ(record(), "kelmora sticker book 1\nface 0\n");
 }
 
 }  // namespace

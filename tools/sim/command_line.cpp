@@ -18,7 +18,7 @@ int runCommandLine(const std::string& program, int argc, char** argv) {
     auto usage = [&](const std::string& why) {
         std::cerr << program << ": " << why << "\n"
                   << "usage: " << program
-                  << " [--script FILE] [--trace FILE] [--seed N] [--assets DIR] [--scene NAME] [--surface W H] [--grown-up] [--monkey N]\n";
+                  << " [--script FILE] [--trace FILE] [--seed N] [--assets DIR] [--scene NAME] [--surface W H] [--grown-up] [--data DIR] [--monkey N]\n";
         return 2;
     };
     Options options;
@@ -54,6 +54,8 @@ int runCommandLine(const std::string& program, int argc, char** argv) {
             };
             if (!size(options.surfaceWidth) || !size(options.surfaceHeight))
                 return usage("--surface needs a width and a height in pixels, 1 to 8192");
+        } else if (arg == "--data") {
+            if (!value(options.dataFolder) || options.dataFolder.empty()) return usage("--data needs a folder");
         } else if (arg == "--grown-up") {
             options.grownUp = true;  // requests behind the parental gate are passed
         } else if (arg == "--monkey") {

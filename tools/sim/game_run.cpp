@@ -5,6 +5,7 @@
 #include "engine/assets.h"
 #include "engine/engine_context.h"
 #include "engine/random.h"
+#include "platform/files/file_device_store.h"
 #include "testing/script_player.h"
 
 namespace kelmora::sim {
@@ -14,6 +15,10 @@ GameRun::GameRun(const Options& options, std::ostream& traceOut)
     kel::setAssetRoot(options.assets);
     kel::seedAllRandom(options.seed);
     platform_.setGrownUpPresent(options.grownUp);
+    if (!options.dataFolder.empty()) {
+        store_ = std::make_unique<kel::files::FileDeviceStore>(options.dataFolder);
+        platform_.setDeviceStore(store_.get());
+    }
     AppDelegate* app = nativeEntry(nullptr);
     startOnScreen(*app, options.firstScene);
     loop_ = std::make_unique<kel::GameLoop>(platform_, *app);

@@ -33,6 +33,7 @@ public:
     kel::GameLoop& loop() { return *loop_; }
 
 private:
+    std::unique_ptr<kel::DeviceStore> store_;  // declared first: it outlives the loop that uses it
     kel::headless::HeadlessPlatform platform_;
     std::unique_ptr<kel::GameLoop> loop_;
 };

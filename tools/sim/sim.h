@@ -18,6 +18,7 @@ struct Options {
     int surfaceWidth = 768;  // the surface the game is shown on, in pixels
     int surfaceHeight = 1024;
     bool grownUp = false;    // a grown-up passes the parental gate (--grown-up)
+    std::string dataFolder;  // --data DIR: the device's records kept there as the desktop keeps them; empty: in memory
 };
 
 // `shot FILE` renders through this; set by a build that has a renderer.

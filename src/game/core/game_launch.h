@@ -8,6 +8,7 @@
 // first use, which ends the same way.
 #include "engine/engine_context.h"
 #include "game/core/game_state.h"
+#include "game/core/visits.h"
 
 namespace kelmora {
 
@@ -15,9 +16,10 @@ class Navigator;
 
 class GameLaunch : public kel::LaunchState {
 public:
-    ~GameLaunch() override;
 
     GameState state;
+    // Who came to each surgery, and the sticker book as read from the device.
+    Keepsakes keepsakes;
     // The launch's navigator (not owned: the app's launch owns it; null:
     // none installed).
     Navigator* navigator = nullptr;

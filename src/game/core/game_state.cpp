@@ -6,15 +6,9 @@
 #include "engine/director.h"
 #include "engine/sprite.h"
 #include "game/core/game_launch.h"
-#include "game/core/visits.h"
 
 namespace kelmora {
 
-GameLaunch::~GameLaunch() {
-    // The visits are the launch's too; the book is read from the device
-    // again at the next launch.
-    forgetVisitsAndBook();
-}
 
 GameLaunch& currentLaunch() {
     auto& launch = kel::EngineContext::get().launch;

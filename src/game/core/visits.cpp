@@ -1,5 +1,7 @@
 #include "game/core/visits.h"
 
+#include "game/core/game_launch.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -56,21 +58,11 @@ int PatientVisits::current(std::string_view surgery) const {
 }
 
 namespace {
-struct Keepsakes {
-    PatientVisits visits;
-    KeptStickerBook book;
-    Screen bookReturnsTo = Screen::Title;
-    int bookOpensOn = 0;
-};
-Keepsakes& keepsakes() {
-    static Keepsakes k;
-    return k;
-}
+Keepsakes& keepsakes() { return currentLaunch().keepsakes; }
 }  // namespace
 
 PatientVisits& patientVisits() { return keepsakes().visits; }
 KeptStickerBook& stickerBook() { return keepsakes().book; }
-void forgetVisitsAndBook() { keepsakes() = Keepsakes{}; }
 
 void openStickerBook(Screen from, std::string_view surgery) {
     Keepsakes& k = keepsakes();

@@ -48,11 +48,19 @@ private:
     std::map<std::string, int, std::less<>> visits_;
 };
 
-// The launch's visits and sticker book. forgetVisitsAndBook() forgets both (the
-// book is read again from the device at the next launch).
+// What a launch knows of the visits and the book; it goes with the launch
+// (game_launch.h), so the next launch counts visits afresh and reads the book
+// from the device again.
+struct Keepsakes {
+    PatientVisits visits;
+    KeptStickerBook book;
+    Screen bookReturnsTo = Screen::Title;  // where the open sticker book leads back to
+    int bookOpensOn = 0;                   // and the page it opens on
+};
+
+// The launch's visits and sticker book.
 PatientVisits& patientVisits();
 KeptStickerBook& stickerBook();
-void forgetVisitsAndBook();
 
 // The sticker book screen's registry entry.
 inline constexpr Screen kStickerBookScreen{"Sticker_Book"};

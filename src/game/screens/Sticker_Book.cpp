@@ -19,7 +19,10 @@ namespace {
 // Where things are, in design points of the 0.8-squeezed layer.
 constexpr kel::Vec2 kBookAt{384, 480};
 // The four places of a page: two on each side of the book.
-constexpr kel::Vec2 kPlaceAt[PatientVisits::kPatientsPerSurgery] = {{222, 600}, {546, 600}, {222, 330}, {546, 330}};
+constexpr kel::Vec2 kPlaceAt[PatientVisits::kPatientsPerSurgery] = {{222, 640}, {546, 640}, {222, 330}, {546, 330}};
+// Stickers and their places are drawn larger in the book than the sticker
+// that flies in: four fill a spread.
+constexpr float kStickerScale = 1.35f;
 constexpr kel::Vec2 kHeadingAt{384, 860};
 constexpr float kHeadingScale = 0.42f;
 constexpr float kArrowY = 75;
@@ -36,9 +39,9 @@ bool hits(const kel::Sprite* button, kel::Vec2 p) {
            p.y <= box.maxY() + kSlack;
 }
 
-// A sticker of this launch: it breathes and twinkles.
+// A sticker of this launch: it breathes.
 kel::ActionPtr shine() {
-    float sx = designScaleX(), sy = designScaleY();
+    float sx = designScaleX() * kStickerScale, sy = designScaleY() * kStickerScale;
     return kel::repeatForever(kel::sequence(kel::scaleTo(0.5, sx * 1.1f, sy * 1.1f), kel::scaleTo(0.5, sx, sy)));
 }
 
@@ -63,6 +66,7 @@ bool Sticker_Book::init() {
     for (size_t i = 0; i < std::size(kPlaceAt); ++i) {
         const std::string n = "[" + std::to_string(i) + "]";
         stickerPlaces.push_back(addDesignSprite(this, "stickerPlaces" + n, "Sticker_Place.png", kPlaceAt[i], 1));
+        stickerPlaces.back()->setScale(designScaleX() * kStickerScale, designScaleY() * kStickerScale);
         stickerSprites.push_back(addDesignSprite(this, "stickerSprites" + n, stickerArtwork("eye", 0), kPlaceAt[i], 2));
     }
     previousPageButton = addDesignSprite(this, "previousPageButton", "Sticker_Book_Next.png", {150, kArrowY}, 3);
@@ -95,7 +99,7 @@ void Sticker_Book::showPage(int wanted) {
         kel::Sprite* sticker = stickerSprites[i];
         const int patient = static_cast<int>(i);
         sticker->stopAllActions();
-        sticker->setScale(designScaleX(), designScaleY());
+        sticker->setScale(designScaleX() * kStickerScale, designScaleY() * kStickerScale);
         sticker->setTexture(stickerArtwork(p.surgery, patient));
         if (book.book().has(p.surgery, patient)) {
             // Stuck in.

@@ -4,7 +4,9 @@
 //                renderer on its own), plays nothing; input comes only from
 //                whoever drives the loop (a script, the monkey).
 // CONFIGURATION: the surface size (default the design size, 768 x 1024
-//                pixels; the runner's --surface W H), no safe-area insets.
+//                pixels; the runner's --surface W H), no safe-area insets;
+//                the device's records in memory, or in a store the runner
+//                gives (its --data DIR keeps them as the desktop does).
 // DEPENDENCIES:  the engine, the platform interface, nlohmann-json.
 //
 // A virtual clock that moves only when told, one displayed frame of 1/60 s
@@ -41,8 +43,13 @@ public:
     AudioBackend* audio() override { return &recorder_.audio(); }
     AssetSource* assets() override { return nullptr; }
     HostServices* hostServices() override { return &recorder_.host(); }
+    // The records the game keeps; none set: in memory for the run. Set it
+    // before the loop is made (not owned).
+    DeviceStore* deviceStore() override { return store_; }
+    void setDeviceStore(DeviceStore* store) { store_ = store; }
 
 private:
+    DeviceStore* store_ = nullptr;
     long long frames_ = 0;
     PixelSize surface_;
     TraceRecorder recorder_;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "platform/sdl/safe_file.h"
+#include "platform/files/safe_file.h"
 
 namespace kel::sdl {
 namespace {
@@ -44,7 +44,7 @@ std::string glAnswerFile() {
 
 std::optional<std::string> readGlAnswer(const std::string& file, const std::string& deviceNodes) {
     if (file.empty()) return std::nullopt;
-    SmallFileRead got = readSmallFile(file, kMaxGlAnswerBytes);
+    files::SmallFileRead got = files::readSmallFile(file, kMaxGlAnswerBytes);
     if (!got.problem.empty()) {
         // Said once a run: the file stays as it is (it is not ours to
         // remove), and every start just asks the copy again.
@@ -69,7 +69,7 @@ bool writeGlAnswer(const std::string& file, const std::string& deviceNodes, cons
     if (text.size() > kMaxGlAnswerBytes) return false;
     // Called from the probe's own thread too, so it says nothing: a start
     // that finds no answer simply asks again.
-    return writeFileWhole(file, text);
+    return files::writeFileWhole(file, text);
 }
 
 }  // namespace kel::sdl

@@ -22,7 +22,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/desktop_host.h"
-#include "platform/sdl/file_device_store.h"
+#include "platform/files/file_device_store.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/sdl_frame_renderer.h"
 #include "platform/sdl/renderer_choice.h"
@@ -58,7 +58,7 @@ public:
 
 private:
     MixerAudio audio_;
-    FileDeviceStore store_;  // before the host: its gate keeps the lock here
+    files::FileDeviceStore store_;  // before the host: its gate keeps the lock here
     DesktopHost host_;
     SdlInput input_;
     std::unique_ptr<SdlFrameRenderer> renderer_;

@@ -266,6 +266,18 @@ class KelmoraHost {
     return gate.state === 'passed';
   }
 
+  // A request of the game's own that only a grown-up may make (emptying the
+  // sticker book): resolves true once the gate was passed.
+  async askGrownUp(method) {
+    if (this.busy || method !== 'emptyStickerBook') return false;
+    this.busy = true;
+    try {
+      return await this.passesGate();
+    } finally {
+      this.busy = false;
+    }
+  }
+
   async request(method, url) {
     if (this.busy) return;
     this.busy = true;

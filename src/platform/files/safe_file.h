@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace kel::sdl {
+namespace kel::files {
 
 struct SmallFileRead {
     std::optional<std::string> bytes;  // the whole file, when it could be read
@@ -28,4 +28,4 @@ SmallFileRead readSmallFile(const std::string& path, size_t maxBytes);
 // when missing. False, with the reason in *problem, when it cannot.
 bool writeFileWhole(const std::string& path, std::string_view bytes, std::string* problem = nullptr);
 
-}  // namespace kel::sdl
+}  // namespace kel::files

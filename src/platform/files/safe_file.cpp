@@ -1,4 +1,4 @@
-#include "platform/sdl/safe_file.h"
+#include "platform/files/safe_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace kel::sdl {
+namespace kel::files {
 namespace {
 
 std::string errorText(int error) { return std::strerror(error); }
@@ -128,4 +128,4 @@ bool writeFileWhole(const std::string& path, std::string_view bytes, std::string
     return true;
 }
 
-}  // namespace kel::sdl
+}  // namespace kel::files

@@ -1,4 +1,4 @@
-#include "platform/sdl/file_device_store.h"
+#include "platform/files/file_device_store.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include "engine/log.h"
-#include "platform/sdl/safe_file.h"
+#include "platform/files/safe_file.h"
 
-namespace kel::sdl {
+namespace kel::files {
 
 std::string gameDataFolder() {
     const char* data = std::getenv("XDG_DATA_HOME");
@@ -56,4 +56,4 @@ bool FileDeviceStore::remove(std::string_view key) {
     return false;
 }
 
-}  // namespace kel::sdl
+}  // namespace kel::files

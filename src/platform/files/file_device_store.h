@@ -10,7 +10,7 @@
 
 #include "platform/device_store.h"
 
-namespace kel::sdl {
+namespace kel::files {
 
 // $XDG_DATA_HOME/kelmora, else $HOME/.local/share/kelmora (only absolute
 // settings count); empty when neither is set.
@@ -35,4 +35,4 @@ private:
     std::set<std::string, std::less<>> logged_;
 };
 
-}  // namespace kel::sdl
+}  // namespace kel::files
