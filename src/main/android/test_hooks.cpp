@@ -1,9 +1,7 @@
 // The native side of org.kelmora.game.NativeTestHooks, in the stand-in
 // build only (never in a phone's library): what the JVM tests read
 // of the native game, the same things the runner's tests read (its trace
-// and its node dump), and a fresh game between tests. The game's own
-// keepsakes (the sticker book it has read) live on with the process, so a
-// test that needs the book read afresh runs in a JVM of its own.
+// and its node dump), and a fresh game between tests, as a new launch.
 #if KELMORA_JAVA_HOST
 #include <jni.h>
 

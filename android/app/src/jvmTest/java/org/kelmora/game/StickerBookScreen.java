@@ -14,8 +14,8 @@ import org.json.JSONObject;
 
 /**
  * The sticker book kept in the host's records, and emptied only by a grown-up past the host's gate: the
- * game's own request behind the gate, answered on the game's thread. The game reads the book once a
- * process, so each case is a test class of its own, and so a JVM of its own.
+ * game's own request behind the gate, answered on the game's thread. Each case is a test class of its
+ * own, and so a process of its own, as a child's days with the game are.
  */
 public abstract class StickerBookScreen extends BridgeTest {
     protected static final String BOOK = "kelmora sticker book 1\nface 0\n";
