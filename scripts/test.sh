@@ -20,12 +20,20 @@ if [ "${KELMORA_SKIP_SANITIZERS:-0}" != "1" ]; then
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKELMORA_SANITIZE=ON -DKELMORA_WERROR=ON \
     -DKELMORA_BUILD_BENCH=OFF -DKELMORA_NO_ASSETS=ON -DKELMORA_PACK_DIR="$PWD/build/pack" \
     -- -E '^asset_'
-  run_stage bash scripts/monkey.sh build-asan "${KELMORA_MONKEY_EVENTS:-100000}" "$PWD/build/pack"
+  # The monkey keeps one core busy for minutes: with two or more, the fuzzing
+  # (one core a target) runs beside it instead of after it.
+  if [ "${KELMORA_JOBS:-$(nproc 2>/dev/null || echo 1)}" -ge 2 ]; then
+    run_stage_beside bash scripts/monkey.sh build-asan "${KELMORA_MONKEY_EVENTS:-100000}" "$PWD/build/pack"
+  else
+    run_stage bash scripts/monkey.sh build-asan "${KELMORA_MONKEY_EVENTS:-100000}" "$PWD/build/pack"
+  fi
 fi
 
 if [ "${KELMORA_SKIP_FUZZ:-0}" != "1" ]; then
   run_stage bash scripts/fuzz.sh "${KELMORA_FUZZ_SECONDS:-15}"
 fi
+# The browser tests keep their time limits on cores of their own.
+finish_stages_beside
 
 if [ "${KELMORA_SKIP_WEB:-0}" != "1" ]; then
   # The browser build and its tests in Chromium (uses the native build above).

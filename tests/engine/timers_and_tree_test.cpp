@@ -47,14 +47,55 @@ TEST_P(TimerFormsTest, PendingOneShotTimerIsNotRestarted) {
 INSTANTIATE_TEST_SUITE_P(BothForms, TimerFormsTest, ::testing::ValuesIn(kTimerForms),
                          [](const ::testing::TestParamInfo<TimerForm>& info) { return std::string(info.param.name); });
 
+namespace {
+// Counts its timer's calls and its own end in variables that outlive it.
+struct Watched : Layer {
+    Watched(int& fired, bool& destroyed) : fired_(fired), destroyed_(destroyed) {}
+    ~Watched() override { destroyed_ = true; }
+    void tick(float) { ++fired_; }
+    int& fired_;
+    bool& destroyed_;
+};
+// A node whose timer removes another node when it fires.
+struct Remover : Layer {
+    Node* victim = nullptr;
+    void removeVictim() { victim->removeFromParent(); }
+};
+}  // namespace
+
 TEST_F(TimersTest, TimerDiesWithItsNode) {
-    auto scene = Scene::create();
-    auto* c = scene->addChild(std::make_unique<Counter>());
-    Director::instance().runWithScene(std::move(scene));
-    c->scheduleOnce(&Counter::tick, 0.5f);
-    c->removeFromParent();
-    frames(60);  // would be a use-after-free if the timer outlived the node
-    SUCCEED();
+    struct Case {
+        const char* what;
+        bool viaParent;     // the node's parent is removed, not the node itself
+        bool atTheDueFrame; // removed by a timer firing in the frame the node's timer comes due
+    };
+    const Case cases[] = {
+        {"the node removed before its timer is due", false, false},
+        {"its parent removed before the timer is due", true, false},
+        {"the node removed by another timer in the frame its own comes due", false, true},
+        {"its parent removed by another timer in the frame the node's comes due", true, true},
+    };
+    for (const Case& c : cases) {
+        int fired = 0;
+        bool destroyed = false;
+        auto scene = Scene::create();
+        // Added first, so its timer fires first in a frame where both are due.
+        auto* remover = scene->addChild(std::make_unique<Remover>());
+        auto* sibling = scene->addChild(std::make_unique<Counter>());
+        // Under the scene, the node comes after the remover in the same walk.
+        Node* parent = c.viaParent ? static_cast<Node*>(scene->addChild(std::make_unique<Layer>())) : scene.get();
+        auto* watched = parent->addChild(std::make_unique<Watched>(fired, destroyed));
+        Director::instance().runWithScene(std::move(scene));
+        watched->scheduleOnce(&Watched::tick, 0.5f);
+        sibling->scheduleOnce(&Counter::tick, 0.5f);  // so the frames below reach the delay
+        remover->victim = c.viaParent ? parent : watched;
+        if (c.atTheDueFrame) remover->scheduleOnce(&Remover::removeVictim, 0.5f);
+        else remover->victim->removeFromParent();
+        frames(60);  // with the timer outliving its node, a use-after-free
+        EXPECT_EQ(fired, 0) << c.what << ": the timer ran for a removed node";
+        EXPECT_TRUE(destroyed) << c.what << ": the removed node (and its timer) still exists";
+        EXPECT_EQ(sibling->fired, 1) << c.what << ": a sibling's timer of the same delay did not fire";
+    }
 }
 
 TEST_F(TimersTest, TimersOfANodeOutsideTheRunningSceneDoNotRun) {

@@ -13,6 +13,16 @@ fail() { echo "beta: 2 passed, 1 failed"; return 1; }
 crash() { echo "half a stage"; return 3; }
 liar() { echo "delta: 4 passed, 0 failed"; return 1; }
 late() { touch "$1"; echo "omega: 1 passed, 0 failed"; }
+# Passes only if the stage after it starts while it runs.
+waits_for() {
+  for _ in $(seq 200); do
+    if [ -e "$1" ]; then echo "gamma: 2 passed, 0 failed"; return 0; fi
+    sleep 0.05
+  done
+  echo "gamma: 0 passed, 1 failed"
+  return 1
+}
+beside_fail() { echo "its own output"; echo "epsilon: 1 passed, 2 failed"; return 1; }
 STAGES
 
 out=$(bash -c "source '$scripts/lib/stages.sh'; source '$work/stages'
@@ -32,5 +42,15 @@ okrc=$?
 check '[ "$okrc" -eq 0 ]' "a run whose stages all pass must succeed"
 check '[ "$(printf "%s\n" "$ok" | tail -n 1)" = "3 passed, 0 failed" ]' "one passing stage: got $(printf "%s\n" "$ok" | tail -n 1)"
 
-if [ "$problems" -ne 0 ]; then printf "%s\n" "$out"; exit 1; fi
+# Stages beside the next ones: run at the same time, shown and counted at the end.
+beside=$(bash -c "source '$scripts/lib/stages.sh'; source '$work/stages'
+  run_stage_beside waits_for '$work/go'; run_stage_beside beside_fail; run_stage late '$work/go'
+  finish_stages" 2>&1)
+besiderc=$?
+check '[ "$(printf "%s\n" "$beside" | tail -n 1)" = "4 passed, 2 failed" ]' \
+  "stages beside: the last line should be \"4 passed, 2 failed\" (the waiting stage passing), got: $(printf "%s\n" "$beside" | tail -n 1)"
+check '[ "$besiderc" -ne 0 ]' "a failing stage beside the others did not fail the run"
+check 'printf "%s\n" "$beside" | grep -q "its own output"' "the output of a stage beside the others is not shown"
+
+if [ "$problems" -ne 0 ]; then printf "%s\n%s\n" "$out" "$beside"; exit 1; fi
 echo "stage summary: all checks passed"

@@ -3,6 +3,8 @@
 // stores them, and silence without a device.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -109,6 +111,24 @@ TEST_F(MixerAudioTest, PausingAllEffectsHoldsEveryChannelAndResumingGoesOn) {
     EXPECT_EQ(Mix_Paused(loop), 0);
     EXPECT_EQ(Mix_Paused(once), 0);
     EXPECT_TRUE(Mix_Playing(loop));
+}
+
+// A voice paused with the rest (the game went to the background) ends that much
+// later, so a voice asked for after the return still waits for it to finish.
+TEST_F(MixerAudioTest, AVoiceHeldInTheBackgroundStillHoldsTheNextOneBack) {
+    audio.playVoice(1, "tone.mp3", 0, 1, true);
+    double left = audio.voiceSecondsLeft();
+    ASSERT_GT(left, 0.9);
+    audio.pauseAllEffects();
+    SDL_Delay(300);
+    EXPECT_NEAR(audio.voiceSecondsLeft(), left, 0.05) << "a paused voice runs down";
+    audio.resumeAllEffects();
+    EXPECT_NEAR(audio.voiceSecondsLeft(), left, 0.05) << "the pause was not added to its end";
+    audio.playVoice(2, "tone.wav", 0, 1, true);
+    EXPECT_NEAR(audio.voiceSecondsLeft(), left + 1.0, 0.1) << "the second voice does not wait for the first";
+    audio.stopAllEffects();
+    EXPECT_GE(audio.channelOf(1), 0) << "a stop of all effects cut the voice";
+    EXPECT_GE(audio.channelOf(2), 0) << "a stop of all effects cut the waiting voice";
 }
 
 TEST_F(MixerAudioTest, MissingAndBrokenSoundsPlaySilenceAndAreReportedOnce) {

@@ -1,14 +1,20 @@
 #include "sim/sim_harness.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace simtest {
@@ -51,29 +57,59 @@ void PackCopy::link(const std::string& file, const std::string& target) {
 
 namespace {
 int g_surfaceWidth = 0, g_surfaceHeight = 0;
+size_t g_launches = 0;
 }
+
+size_t runnerLaunches() { return g_launches; }
 
 void setDefaultSurface(int width, int height) {
     g_surfaceWidth = width;
     g_surfaceHeight = height;
 }
 
+namespace {
+// The runner's options for a run, the same for a plain run and a stepped launch.
+std::vector<std::string> runnerArguments(const RunOptions& options) {
+    std::vector<std::string> args{"--seed", std::to_string(options.seed)};
+    if (!options.builtInAssets) {
+        args.push_back("--assets");
+        args.push_back(options.assets.empty() ? std::string(KELMORA_PACK) : options.assets);
+    }
+    if (!options.scene.empty()) {
+        args.push_back("--scene");
+        args.push_back(options.scene);
+    }
+    const int surfaceW = options.surfaceWidth > 0 ? options.surfaceWidth : g_surfaceWidth;
+    const int surfaceH = options.surfaceWidth > 0 ? options.surfaceHeight : g_surfaceHeight;
+    if (surfaceW > 0) {
+        args.push_back("--surface");
+        args.push_back(std::to_string(surfaceW));
+        args.push_back(std::to_string(surfaceH));
+    }
+    if (options.grownUp) args.push_back("--grown-up");
+    if (!options.dataFolder.empty()) {
+        args.push_back("--data");
+        args.push_back(options.dataFolder);
+    }
+    return args;
+}
+
+std::string shellWord(const std::string& word) {
+    std::string out = "'";
+    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+}  // namespace
+
 Trace runSim(const std::string& script, const RunOptions& options) {
     std::string scriptPath = tempPath(".script"), tracePath = tempPath(".trace"), errPath = tempPath(".err");
     std::ofstream(scriptPath) << script;
     // From /tmp, so that no folder of the checkout can stand in for the pack.
     const std::string binary = options.binary.empty() ? std::string(KELMORA_SIM_BINARY) : options.binary;
-    std::string cmd = "cd /tmp && '" + binary + "' --script '" + scriptPath + "' --trace '" +
-                      tracePath + "' --seed " + std::to_string(options.seed);
-    if (!options.builtInAssets)
-        cmd += " --assets '" + (options.assets.empty() ? std::string(KELMORA_PACK) : options.assets) + "'";
-    if (!options.scene.empty()) cmd += " --scene " + options.scene;
-    const int surfaceW = options.surfaceWidth > 0 ? options.surfaceWidth : g_surfaceWidth;
-    const int surfaceH = options.surfaceWidth > 0 ? options.surfaceHeight : g_surfaceHeight;
-    if (surfaceW > 0) cmd += " --surface " + std::to_string(surfaceW) + " " + std::to_string(surfaceH);
-    if (options.grownUp) cmd += " --grown-up";
-    if (!options.dataFolder.empty()) cmd += " --data '" + options.dataFolder + "'";
-    cmd += " 2> '" + errPath + "'";
+    std::string cmd = "cd /tmp && " + shellWord(binary) + " --script " + shellWord(scriptPath) + " --trace " + shellWord(tracePath);
+    for (const std::string& arg : runnerArguments(options)) cmd += " " + shellWord(arg);
+    cmd += " 2> " + shellWord(errPath);
+    ++g_launches;
     int rc = std::system(cmd.c_str());
     Trace t;
     t.exitCode = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -203,6 +239,207 @@ Box world(const Json& node) { return fromArray(node["world"]); }
 Point boxCentre(const Json& node) { return centreOf(node["box"]); }
 Point worldCentre(const Json& node) { return centreOf(node["world"]); }
 
+// --- a launch stepped forward ---------------------------------------------------------
+
+namespace {
+// KELMORA_SIM_REPLAY=1: every look replays the whole script, as before
+// sessions stepped; =check: steps, replays as well and fails on any
+// difference between the two traces.
+std::string replayMode() {
+    const char* mode = std::getenv("KELMORA_SIM_REPLAY");
+    return mode ? mode : "";
+}
+
+bool sendAll(int fd, const std::string& text) {
+    size_t sent = 0;
+    while (sent < text.size()) {
+        ssize_t n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        sent += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// One answer line; a descriptor that comes with it lands in `passed`.
+bool receiveLine(int fd, std::string& line, int* passed = nullptr) {
+    line.clear();
+    for (;;) {
+        char c;
+        iovec io{&c, 1};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+        msghdr msg{};
+        msg.msg_iov = &io;
+        msg.msg_iovlen = 1;
+        msg.msg_control = control;
+        msg.msg_controllen = sizeof control;
+        ssize_t n = ::recvmsg(fd, &msg, MSG_CMSG_CLOEXEC);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        for (cmsghdr* h = CMSG_FIRSTHDR(&msg); h; h = CMSG_NXTHDR(&msg, h)) {
+            if (h->cmsg_level != SOL_SOCKET || h->cmsg_type != SCM_RIGHTS) continue;
+            int got;
+            std::memcpy(&got, CMSG_DATA(h), sizeof got);
+            if (passed) *passed = got;
+            else ::close(got);
+        }
+        if (c == '\n') return true;
+        line += c;
+    }
+}
+
+void parseLines(const std::string& text, std::vector<Json>& into) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line))
+        if (!line.empty()) into.push_back(Json::parse(line));
+}
+
+}  // namespace
+
+class SteppedRun {
+public:
+    // Null if the runner did not start.
+    static std::shared_ptr<SteppedRun> launch(const RunOptions& options) {
+        int pair[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return nullptr;
+        auto run = std::shared_ptr<SteppedRun>(new SteppedRun(pair[0]));
+        std::vector<std::string> args{KELMORA_SIM_BINARY, "--step", "--trace", run->tracePath_};
+        for (auto& a : runnerArguments(options)) args.push_back(a);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string errors = run->errorsPath_;
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            // From /tmp, so that no folder of the checkout can stand in for the pack.
+            int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (err < 0 || ::chdir("/tmp") != 0 || ::dup2(pair[1], 0) < 0 || ::dup2(err, 2) < 0) ::_exit(127);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(pair[1]);
+        if (pid < 0) return nullptr;
+        run->pid_ = pid;
+        ++g_launches;
+        return run;
+    }
+
+    ~SteppedRun() {
+        // The runner ends as soon as its channel closes.
+        if (channel_ >= 0) ::close(channel_);
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+        std::remove(tracePath_.c_str());
+        std::remove(errorsPath_.c_str());
+    }
+    SteppedRun(const SteppedRun&) = delete;
+    SteppedRun& operator=(const SteppedRun&) = delete;
+
+    // The part of the script this launch has played.
+    const std::string& played() const { return played_; }
+
+    // A copy of this launch that goes on on its own; null on failure.
+    std::shared_ptr<SteppedRun> branch() {
+        std::string answer;
+        int channel = -1;
+        auto copy = std::shared_ptr<SteppedRun>(new SteppedRun(-1));
+        if (!sendAll(channel_, "@branch " + copy->tracePath_ + " " + copy->errorsPath_ + "\n") ||
+            !receiveLine(channel_, answer, &channel) || answer != "branched" || channel < 0) {
+            if (channel >= 0) ::close(channel);
+            return nullptr;
+        }
+        copy->channel_ = channel;
+        copy->played_ = played_;
+        copy->events_ = events_;
+        copy->errors_ = errors_;
+        return copy;
+    }
+
+    // Plays the rest of `script` (which goes on from what was played) and
+    // ends a copy of the launch there, with a dump first when asked: the
+    // trace a run of the whole script writes. Nothing if the runner failed
+    // or refused a line.
+    std::optional<Trace> end(const std::string& script, bool dump) {
+        if (channel_ < 0 || script.compare(0, played_.size(), played_) != 0) return std::nullopt;
+        const std::string trace = tempPath(".trace"), errors = tempPath(".err");
+        std::string answer;
+        const bool sent = sendAll(channel_, script.substr(played_.size()) + (dump ? "@look " : "@end ") + trace +
+                                                " " + errors + "\n");
+        const bool answered = sent && receiveLine(channel_, answer);
+        std::optional<Trace> out;
+        if (answered && answer.rfind("ended ", 0) == 0) {
+            played_ = script;
+            readOn();
+            Trace t;
+            t.events = events_;
+            parseLines(slurp(trace), t.events);
+            t.errors = errors_ + slurp(errors);
+            t.exitCode = std::atoi(answer.c_str() + 6);
+            out = std::move(t);
+        } else {
+            ::close(channel_);
+            channel_ = -1;
+        }
+        std::remove(trace.c_str());
+        std::remove(errors.c_str());
+        return out;
+    }
+
+private:
+    explicit SteppedRun(int channel) : channel_(channel), tracePath_(tempPath(".trace")), errorsPath_(tempPath(".err")) {}
+
+    // What the launch has written since the last answer.
+    void readOn() {
+        std::string trace = slurp(tracePath_), errors = slurp(errorsPath_);
+        if (trace.size() > traceRead_) {
+            partial_ += trace.substr(traceRead_);
+            traceRead_ = trace.size();
+            size_t end = partial_.rfind('\n');
+            if (end != std::string::npos) {
+                parseLines(partial_.substr(0, end + 1), events_);
+                partial_.erase(0, end + 1);
+            }
+        }
+        if (errors.size() > errorsRead_) {
+            errors_ += errors.substr(errorsRead_);
+            errorsRead_ = errors.size();
+        }
+    }
+
+    int channel_ = -1;
+    pid_t pid_ = -1;  // only for the launch this process started; copies are the runner's own
+    std::string tracePath_, errorsPath_;
+    size_t traceRead_ = 0, errorsRead_ = 0;
+    std::string partial_;
+    std::vector<Json> events_;
+    std::string errors_;
+    std::string played_;
+};
+
+Trace Session::play(bool dump) const {
+    const std::string whole = script_ + (dump ? "dump\n" : "");
+    const std::string mode = replayMode();
+    // A data folder outlives a launch: a fresh run reads what an earlier
+    // look's run wrote there, which a launch stepped on cannot show.
+    if (!options_.binary.empty() || !options_.dataFolder.empty() || mode == "1") return runSim(whole, options_);
+    if (!runner_) runner_ = SteppedRun::launch(options_);
+    // Another session holds the launch where it is: go on in a copy.
+    if (runner_ && runner_.use_count() > 1 && runner_->played() != script_) runner_ = runner_->branch();
+    std::optional<Trace> stepped = runner_ ? runner_->end(script_, dump) : std::nullopt;
+    // No launch to step (or it refused a line): a plain run says why.
+    if (!stepped) {
+        runner_.reset();
+        return runSim(whole, options_);
+    }
+    if (mode == "check") {
+        Trace replayed = runSim(whole, options_);
+        EXPECT_TRUE(replayed.events == stepped->events && replayed.errors == stepped->errors &&
+                    replayed.exitCode == stepped->exitCode)
+            << "the stepped launch and a replay differ after:\n" << whole;
+    }
+    return std::move(*stepped);
+}
+
 Session& Session::add(const std::string& line) {
     script_ += line + "\n";
     fresh_ = false;
@@ -221,7 +458,7 @@ Session& Session::drag(Point from, Point to, int steps) {
 }
 const Trace& Session::look() const {
     if (!fresh_) {
-        cached_ = runSim(script_ + "dump\n", options_);
+        cached_ = play(true);
         EXPECT_EQ(cached_.exitCode, 0) << cached_.errors;
         fresh_ = true;
     }

@@ -2,6 +2,7 @@
 // Runs kelmora-sim on a script and reads its trace back, for the end-to-end
 // tests. Every test drives the real binary, exactly as QA scripts do.
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ struct Trace {
 };
 
 Trace runSim(const std::string& script, const RunOptions& options = {});
+// Runner processes this test program has started so far: plain runs and
+// the launches sessions step (not the copies a launch makes of itself).
+size_t runnerLaunches();
 // The surface every run without one of its own is shown on (the
 // playthroughs written for a phone's shape); 0 x 0: the runner's default.
 void setDefaultSurface(int width, int height);
@@ -112,9 +116,20 @@ const Json& nodeAt(const Trace& trace, double t, const std::string& name);
 double firstTime(const Trace& trace, const std::string& ev, double from = -1, const std::string& field = "",
                  const Json& value = nullptr);
 
+// A launch of the runner that a Session steps forward (defined with the harness).
+class SteppedRun;
+
 // A script built step by step. Because the runner is deterministic, a test
-// can look at the scene in the middle of the script (replaying what came
-// before) and decide where the next touch goes.
+// can look at the scene in the middle of the script and decide where the
+// next touch goes. The session keeps one launch of the runner and moves it
+// on by the lines added since the last look; a look or a run ends a copy of
+// that launch where the script ends, so its trace is the one a fresh run of
+// the whole script writes. A copy of a session shares the launch until one
+// of them moves on, which then goes on in a copy of its own. Another build
+// of the runner (RunOptions::binary), a data folder (which a fresh run reads
+// as an earlier look's run left it) or KELMORA_SIM_REPLAY=1 replays the
+// whole script in a fresh runner at every look instead, as does a session
+// whose launch failed (so a bad line is reported as a plain run reports it).
 class Session {
 public:
     explicit Session(RunOptions options = {}) : options_(std::move(options)) {}
@@ -131,29 +146,34 @@ public:
     Session& tap(Point p);
     // down at `from`, then `steps` moves ending at `to` (a straight drag), no up.
     Session& drag(Point from, Point to, int steps);
-    // The scene as it is now: the script so far plus a dump. The replay is
-    // kept until the next command, so looking again costs nothing.
+    // The scene as it is now: the script so far plus a dump. It is kept
+    // until the next command, so looking again costs nothing.
     const Trace& look() const;
     // One node of the scene as it is now; fails the test if it is missing.
     Json node(const std::string& name) const;
-    // The game clock in the scene as it is now (replayed).
+    // The game clock in the scene as it is now.
     double time() const;
     // The game clock at the end of the script, counted from its waits and
-    // frames without a replay (a wait is a whole number of frames).
+    // frames without running anything (a wait is a whole number of frames).
     double scriptTime() const;
-    Trace run() const { return runSim(script_, options_); }
+    // The trace of the whole script, as a run of it on its own writes it.
+    Trace run() const { return play(false); }
     Trace finish() const { return run(); }
     const std::string& script() const { return script_; }
+    const RunOptions& options() const { return options_; }
 
 private:
+    Trace play(bool dump) const;
+
     RunOptions options_;
     std::string script_;
+    mutable std::shared_ptr<SteppedRun> runner_;
     mutable Trace cached_;
     mutable bool fresh_ = false;
 };
 
 // Where the held tool's probe stands relative to the finger, as the scene's
-// definition places it: read back from a replay that moves the finger once
+// definition places it: read back from a copy of the session that moves the finger once
 // more. The script so far must end with a tool held.
 Point heldProbeOffset(const Session& s);
 // The finger point that brings the held tool's probe onto the centre of a

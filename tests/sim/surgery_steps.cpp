@@ -101,44 +101,62 @@ void treatSpots(Session& s, const std::string& icon, const std::string& spots, i
 // --- each scene's steps ---------------------------------------------------------
 // The waits are how long each step keeps the next tool back or input off.
 
-namespace eye {
-void waitForPanel(Session& s) { s.wait(2.1); }
-void wipe(Session& s) {
-    bringOnto(s, "tissueBoxIcon", "targetMarker", Lift::There);
+namespace front {
+void wipe(Session& s, const FrontView& v) {
+    bringOnto(s, "tissueBoxIcon", "targetMarker", v.lift);
     s.wait(2.6);
 }
-void restSyringe(Session& s) {
-    bringOnto(s, "syringeIcon", "targetMarker", Lift::There);
+void restSyringe(Session& s, const FrontView& v) {
+    bringOnto(s, "syringeIcon", "targetMarker", v.lift);
     s.wait(1.3);
 }
-void inject(Session& s) {
-    restSyringe(s);
+void pressSyringe(Session& s, const FrontView&) {
     press(s, "syringeInUse");
     s.wait(2.5);
 }
-void restPencil(Session& s) {
-    bringOnto(s, "pencilIcon", "targetMarker", Lift::There);
+void restPencil(Session& s, const FrontView& v) {
+    bringOnto(s, "pencilIcon", "targetMarker", v.lift);
     s.wait(1.3);
+}
+void pressPencil(Session& s, const FrontView& v) {
+    press(s, "pencilInUse");
+    s.wait(v.markPause);
+}
+void layTowel(Session& s, const FrontView& v) {
+    bringOnto(s, "towelIcon", "targetMarker", v.lift);
+    s.wait(1.3);
+}
+void lampOn(Session& s, const FrontView& v) {
+    press(s, "lampSprite");
+    s.wait(v.lampToCloseUp);
+}
+void playUpToLamp(Session& s, const FrontView& v) {
+    wipe(s, v);
+    restSyringe(s, v);
+    pressSyringe(s, v);
+    restPencil(s, v);
+    pressPencil(s, v);
+    layTowel(s, v);
+}
+void play(Session& s, const FrontView& v) {
+    playUpToLamp(s, v);
+    lampOn(s, v);
+}
+}  // namespace front
+
+namespace eye {
+void waitForPanel(Session& s) { s.wait(2.1); }
+void inject(Session& s) {
+    restSyringe(s);
+    front::pressSyringe(s, kFront);
 }
 void mark(Session& s) {
     restPencil(s);
-    press(s, "pencilInUse");
-    s.wait(2.1);
-}
-void layTowel(Session& s) {
-    bringOnto(s, "towelIcon", "targetMarker", Lift::There);
-    s.wait(1.3);
+    front::pressPencil(s, kFront);
 }
 void playUpToLamp(Session& s) {
     waitForPanel(s);
-    wipe(s);
-    inject(s);
-    mark(s);
-    layTowel(s);
-}
-void lampOn(Session& s) {
-    press(s, "lampSprite");
-    s.wait(4.0);
+    front::playUpToLamp(s, kFront);
 }
 }  // namespace eye
 
@@ -200,47 +218,6 @@ void play(Session& s) {
     s.wait(1.5);
 }
 }  // namespace face
-
-namespace lips {
-void wipe(Session& s) {
-    bringOnto(s, "tissueBoxIcon", "targetMarker", Lift::Elsewhere);
-    s.wait(2.6);
-}
-void restSyringe(Session& s) {
-    bringOnto(s, "syringeIcon", "targetMarker", Lift::Elsewhere);
-    s.wait(1.3);
-}
-void inject(Session& s) {
-    press(s, "syringeInUse");
-    s.wait(2.5);
-}
-void restPencil(Session& s) {
-    bringOnto(s, "pencilIcon", "targetMarker", Lift::Elsewhere);
-    s.wait(1.3);
-}
-void mark(Session& s) {
-    press(s, "pencilInUse");
-    s.wait(2.6);
-}
-void layTowel(Session& s) {
-    bringOnto(s, "towelIcon", "targetMarker", Lift::Elsewhere);
-    s.wait(1.3);
-}
-void lampOn(Session& s) {
-    press(s, "lampSprite");
-    // Lamp lit at 1 s, fade from 2 s for 0.5 s, then the close-up's tray slides in.
-    s.wait(2.0 + 0.5 + 2.3);
-}
-void play(Session& s) {
-    wipe(s);
-    restSyringe(s);
-    inject(s);
-    restPencil(s);
-    mark(s);
-    layTowel(s);
-    lampOn(s);
-}
-}  // namespace lips
 
 namespace lipsZoom {
 void rubIn(Session& s) {

@@ -74,19 +74,44 @@ Json restAfterContactAt(Session s, const std::string& icon, const std::string& h
 
 // --- each scene's steps ---------------------------------------------------------
 
+// The front view of the eye and lips surgeries is one procedure in the game,
+// with what differs given as data; so are its steps here.
+struct FrontView {
+    const char* scene;
+    Lift lift;             // where the finger comes off after bringing a tool
+    double markPause;      // how long the pencil's marking keeps the next tool back
+    double lampToCloseUp;  // from the lamp's press to the close-up's tray at rest
+};
+
+namespace front {
+void wipe(Session& s, const FrontView& v);
+void restSyringe(Session& s, const FrontView& v);
+void pressSyringe(Session& s, const FrontView& v);  // the resting syringe
+void restPencil(Session& s, const FrontView& v);
+void pressPencil(Session& s, const FrontView& v);  // the resting pencil
+void layTowel(Session& s, const FrontView& v);
+// The lamp's press, until the close-up's tray is at rest.
+void lampOn(Session& s, const FrontView& v);
+// From the tray at rest to the lamp offered.
+void playUpToLamp(Session& s, const FrontView& v);
+// From the tray at rest to the close-up's tray at rest.
+void play(Session& s, const FrontView& v);
+}  // namespace front
+
 namespace eye {
 constexpr const char* kScene = "Eye_SurgeryView";
+// Lamp lit at once, the fade into the close-up and its tray's slide.
+inline constexpr FrontView kFront{kScene, Lift::There, 2.1, 4.0};
 void waitForPanel(Session& s);
-void wipe(Session& s);
-void restSyringe(Session& s);
+inline void wipe(Session& s) { front::wipe(s, kFront); }
+inline void restSyringe(Session& s) { front::restSyringe(s, kFront); }
 void inject(Session& s);  // rests the syringe and presses it
-void restPencil(Session& s);
+inline void restPencil(Session& s) { front::restPencil(s, kFront); }
 void mark(Session& s);  // rests the pencil and presses it
-void layTowel(Session& s);
+inline void layTowel(Session& s) { front::layTowel(s, kFront); }
 // From the scene's start to the lamp offered.
 void playUpToLamp(Session& s);
-// The lamp's press, until the close-up's tray is at rest.
-void lampOn(Session& s);
+inline void lampOn(Session& s) { front::lampOn(s, kFront); }
 }  // namespace eye
 
 namespace eyeZoom {
@@ -120,16 +145,17 @@ void play(Session& s);
 
 namespace lips {
 constexpr const char* kScene = "Lips_SurgeryView";
-void wipe(Session& s);
-void restSyringe(Session& s);
-void inject(Session& s);  // presses the resting syringe
-void restPencil(Session& s);
-void mark(Session& s);  // presses the resting pencil
-void layTowel(Session& s);
-// The lamp's press, until the close-up's tray is at rest.
-void lampOn(Session& s);
+// Lamp lit at 1 s, fade from 2 s for 0.5 s, then the close-up's tray slides in.
+inline constexpr FrontView kFront{kScene, Lift::Elsewhere, 2.6, 2.0 + 0.5 + 2.3};
+inline void wipe(Session& s) { front::wipe(s, kFront); }
+inline void restSyringe(Session& s) { front::restSyringe(s, kFront); }
+inline void inject(Session& s) { front::pressSyringe(s, kFront); }  // presses the resting syringe
+inline void restPencil(Session& s) { front::restPencil(s, kFront); }
+inline void mark(Session& s) { front::pressPencil(s, kFront); }  // presses the resting pencil
+inline void layTowel(Session& s) { front::layTowel(s, kFront); }
+inline void lampOn(Session& s) { front::lampOn(s, kFront); }
 // The whole first scene, from its tray at rest to the close-up's at rest.
-void play(Session& s);
+inline void play(Session& s) { front::play(s, kFront); }
 }  // namespace lips
 
 namespace lipsZoom {

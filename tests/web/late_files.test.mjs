@@ -1,6 +1,6 @@
-// A screen opened before its files arrive: `?scene=` names a surgery and
-// Play is tapped the moment it can be, while the rest of the pack is still
-// on its way (held back here). The screen waits for its files, the loading
+// A screen opened before its files arrive: `?scene=` names a surgery, and
+// the page is ready while the rest of the pack is still on its way (held
+// back here). The screen waits for its files, the loading
 // bar showing, and opens with its art: no placeholder, then or after
 // leaving and coming back. (Before, the magenta placeholder covered 41 % of
 // the screen, and stayed.)
@@ -15,7 +15,7 @@ before(async () => { env = await openBrowser(); });
 after(async () => env && env.close());
 
 for (const scene of ['Face_SurgeryView', 'Level_Screen']) {
-  test(`?scene=${scene} tapped at once waits for its files and opens with its art`, async () => {
+  test(`?scene=${scene} waits for its files and opens with its art`, async () => {
     const ctx = await env.browser.newContext(kPhone);
     try {
       let release;
@@ -25,7 +25,6 @@ for (const scene of ['Face_SurgeryView', 'Level_Screen']) {
       const log = watchConsole(page);
       await page.goto(`${env.site.url}?scene=${scene}&seed=1`);
       await page.waitForFunction(() => window.kelmoraReady === true, null, { timeout: 30000 });
-      await page.tap('#play');
       await page.waitForTimeout(1500);
       const waiting = await page.evaluate(() => ({
         start: !document.getElementById('start').hidden,

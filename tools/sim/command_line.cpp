@@ -18,13 +18,17 @@ int runCommandLine(const std::string& program, int argc, char** argv) {
     auto usage = [&](const std::string& why) {
         std::cerr << program << ": " << why << "\n"
                   << "usage: " << program
-                  << " [--script FILE] [--trace FILE] [--seed N] [--assets DIR] [--scene NAME] [--surface W H] [--grown-up] [--data DIR] [--monkey N]\n";
+                  << " [--script FILE] [--trace FILE] [--seed N] [--assets DIR] [--scene NAME] [--surface W H] [--grown-up] [--data DIR] [--monkey N]\n"
+                  << "       " << program
+                  << " --step --trace FILE [--seed N] [--assets DIR] [--scene NAME] [--surface W H] [--grown-up] [--data DIR]\n"
+                  << "         (stepped through a stream socket on standard input; see sim.h)\n";
         return 2;
     };
     Options options;
     options.assets = KELMORA_DEFAULT_ASSETS;
     std::string scriptPath, tracePath;
     long long monkeyEvents = 0;
+    bool stepping = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -54,6 +58,8 @@ int runCommandLine(const std::string& program, int argc, char** argv) {
             };
             if (!size(options.surfaceWidth) || !size(options.surfaceHeight))
                 return usage("--surface needs a width and a height in pixels, 1 to 8192");
+        } else if (arg == "--step") {
+            stepping = true;
         } else if (arg == "--data") {
             if (!value(options.dataFolder) || options.dataFolder.empty()) return usage("--data needs a folder");
         } else if (arg == "--grown-up") {
@@ -72,6 +78,11 @@ int runCommandLine(const std::string& program, int argc, char** argv) {
         } else {
             return usage("unknown argument '" + arg + "'");
         }
+    }
+    if (stepping) {
+        if (!scriptPath.empty() || monkeyEvents > 0) return usage("--step takes its script from standard input, alone");
+        if (tracePath.empty()) return usage("--step needs --trace FILE");
+        return step(options, 0, tracePath, std::cerr);
     }
     std::ifstream scriptFile;
     if (!scriptPath.empty()) {

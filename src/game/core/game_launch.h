@@ -16,7 +16,6 @@ class Navigator;
 
 class GameLaunch : public kel::LaunchState {
 public:
-
     GameState state;
     // Who came to each surgery, and the sticker book as read from the device.
     Keepsakes keepsakes;

@@ -9,7 +9,6 @@
 
 namespace kelmora {
 
-
 GameLaunch& currentLaunch() {
     auto& launch = kel::EngineContext::get().launch;
     if (!launch) launch = std::make_unique<GameLaunch>();

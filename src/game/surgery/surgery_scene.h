@@ -9,11 +9,11 @@
 // the scene's definition (D::table()): its steps in tray order, how each
 // tool follows the finger, what it must meet, the kind of step it plays (the
 // rest-then-press, rub, spot and press kinds are played here, step_kinds.h),
-// how each step ends and what follows it (endStep: the same end for every
-// step, from the row), and the scene's named hooks for what is its own. A
-// scene class D supplies the definition, create_Character, create_tool and
-// its hooks; it has no touch handler of its own, and no hook offers a tool
-// or ends the surgery.
+// how each step ends and what follows it (settleStep and finishStep: the
+// same end for every step, from its row), and the scene's named hooks for
+// what is its own. A scene class D supplies the definition,
+// create_Character, create_tool and its hooks; it has no touch handler of
+// its own, and no hook offers a tool or ends the surgery.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -168,7 +168,8 @@ double MixerAudio::voiceSecondsLeft() const {
     bool speaking = false;
     for (int c = 0; c < kChannels; ++c)
         if (channelIsVoice_[static_cast<size_t>(c)] && Mix_Playing(c)) speaking = true;
-    return speaking ? std::max(0.0, voiceEndsAt_ - now()) : 0.0;
+    double at = pausedAt_ >= 0 ? pausedAt_ : now();  // the voices stand still while paused
+    return speaking ? std::max(0.0, voiceEndsAt_ - at) : 0.0;
 }
 
 void MixerAudio::freeDelayed(int channel) {
@@ -245,12 +246,18 @@ void MixerAudio::stopAllEffects() {
 }
 
 // Mixer channels pause in place: a looping tool sound resumes mid-loop.
+// A voice halted with the rest ends that much later: the next one still waits for it.
 void MixerAudio::pauseAllEffects() {
-    if (open_) Mix_Pause(-1);
+    if (!open_) return;
+    Mix_Pause(-1);
+    if (pausedAt_ < 0) pausedAt_ = now();
 }
 
 void MixerAudio::resumeAllEffects() {
-    if (open_) Mix_Resume(-1);
+    if (!open_) return;
+    Mix_Resume(-1);
+    if (pausedAt_ >= 0) voiceEndsAt_ += now() - pausedAt_;
+    pausedAt_ = -1;
 }
 
 void MixerAudio::setEffectsVolume(float v) {

@@ -79,6 +79,7 @@ private:
     std::vector<Delayed> delayed_ = std::vector<Delayed>(kChannels);
     void freeDelayed(int channel);
     double voiceEndsAt_ = 0;  // now() when the last voice asked for has ended
+    double pausedAt_ = -1;    // now() when the effects were paused, while they are
     int bytesPerSecond_ = 0;
     int outputChannels_ = 2;  // set before the postmix is, read by it on the audio thread
     std::unique_ptr<PeakLimiter> limiter_;

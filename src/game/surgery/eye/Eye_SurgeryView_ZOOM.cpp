@@ -71,7 +71,7 @@ const SurgeryTable<Eye_SurgeryView_ZOOM>& Eye_SurgeryView_ZOOM::table() {
              .onContact = &Z::clearLashes,
              .onPutAway = &Z::emptyPlate,
              .treatAt = Offset{448, 527},  // the lashes
-             .end = {.burst = burstAfter(0)}},
+             .end = {.follows = Follows::SurgeryOver, .burst = burstAfter(0)}},
         },
         .loopingSoundId = &Z::loopSoundId,
         // Offering the next tool silences the one just used.

@@ -86,7 +86,7 @@ const SurgeryTable<Face_SurgeryView>& Face_SurgeryView::table() {
                        .sound = "pimple_Touch.mp3"},
              .iconLeavesTray = true,
              .treatAt = Offset{252, 529},
-             .end = {.burst = burstAtOnce()}},  // the last step
+             .end = {.follows = Follows::SurgeryOver, .burst = burstAtOnce()}},  // the last step
         },
         .loopingSoundId = &F::laserSoundId,
         .onFinished = &F::finale,

@@ -64,7 +64,7 @@ const SurgeryTable<Lips_SurgeryView_ZOOM>& Lips_SurgeryView_ZOOM::table() {
                       .presses = 4},
              .afterPickUp = &Z::aimAtStitches,
              .treatAt = Offset{444, 435},  // where the stitches go
-             .end = {.inputPause = 0.8f}},
+             .end = {.follows = Follows::SurgeryOver, .inputPause = 0.8f}},
         },
         // Every pick-up dims the whole tray.
         .pickUpDimsTray = true,

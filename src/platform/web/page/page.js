@@ -18,7 +18,6 @@ if (typeof KelmoraAudio === 'undefined' || typeof KelmoraHost === 'undefined') {
   const p = document.getElementById('start-problem');
   p.textContent = 'The game did not load: part of it is missing, or the site is being updated.';
   p.hidden = false;
-  document.getElementById('play').hidden = true;
   document.getElementById('progress').hidden = true;
   offerTryAgain();
   console.error('the game could not start: its scripts did not all load');
@@ -70,6 +69,7 @@ function sendTouch(phase, e) {
   Module._kelmora_touch(phase, e.pointerId, e.clientX - r.left, e.clientY - r.top);
 }
 canvas.addEventListener('pointerdown', (e) => {
+  firstGesture();
   if (!playing() || (e.pointerType === 'mouse' && e.button !== 0)) return;
   // Moves and the release outside the canvas still belong to this touch.
   canvas.setPointerCapture(e.pointerId);
@@ -82,6 +82,7 @@ canvas.addEventListener('pointercancel', (e) => { if (playing()) sendTouch(3, e)
 
 // Escape, and the browser's Back, are the game's back key, except that with
 // a dialog open they close it.
+document.addEventListener('keydown', () => firstGesture());
 document.addEventListener('keyup', (e) => {
   if (running && e.key === 'Escape' && !host.backKey()) Module._kelmora_back_key();
 });
@@ -108,8 +109,11 @@ document.addEventListener('visibilitychange', () => syncBackground(document.visi
 window.addEventListener('pagehide', () => syncBackground(true));
 window.addEventListener('pageshow', () => syncBackground(document.visibilityState === 'hidden'));
 
-// --- the start screen: its tap unlocks audio, then the game launches ---
-const playButton = document.getElementById('play');
+// --- the start: the page shows the game's picture and a loading bar until
+// the code and the title's files are in, then the game starts by itself and
+// its own title takes the first tap. Browsers keep sound off until the
+// player's first gesture, so that tap also unlocks the audio and asks for
+// fullscreen, and then goes on to the game like any other touch. ---
 let starting = false;
 
 function withinASecond(promise) {
@@ -123,33 +127,26 @@ function showProblem(text, { retry = true } = {}) {
   if (retry) offerTryAgain();
 }
 
-function start() {
-  if (running || starting) return;
-  starting = true;
-  audio.unlock();  // inside the gesture
-  playButton.disabled = true;
-  // Fullscreen must be asked for inside the gesture too; the game does not
-  // wait for it (the canvas follows the page's size on every frame).
+// Inside the player's first gesture on the game: audio and fullscreen.
+let gestured = false;
+function firstGesture() {
+  if (gestured || !running) return;
+  gestured = true;
+  audio.unlock();
+  // Fullscreen must be asked for inside the gesture; the game does not wait
+  // for it (the canvas follows the page's size on every frame).
   const root = document.documentElement;
   const fullscreen = root.requestFullscreen && !params.has('windowed')
     ? withinASecond(root.requestFullscreen({ navigationUI: 'hide' })) : Promise.resolve();
   fullscreen.then(() => {
     if (screen.orientation && screen.orientation.lock) return withinASecond(screen.orientation.lock('portrait'));
   }).then(fitCanvas);
-  fitCanvas();
-  // A screen named in the address may need any file of the pack: it opens
-  // once the whole pack is in, the loading bar showing till then (the
-  // title needs only its own files, which are in).
-  if (params.get('scene') && !pack.complete) {
-    playButton.textContent = 'Loading…';
-    document.getElementById('loading-rest').hidden = false;
-    packLoaded.then(launch, () => { starting = false; });
-    return;
-  }
-  launch();
 }
 
-function launch() {
+function start() {
+  if (running || starting) return;
+  starting = true;
+  fitCanvas();
   document.getElementById('start').hidden = true;
   let launched = 0, why = '';
   try {
@@ -162,18 +159,18 @@ function launch() {
   starting = false;
   if (!launched) {
     document.getElementById('start').hidden = false;
+    document.getElementById('progress').hidden = true;
     showProblem('The game could not start' + (why ? ': ' + why : '.'));
     return;
   }
   history.pushState({ kelmora: 'playing' }, '');
   running = true;
-  // The page may be in the background already (hidden while the tap was
-  // handled): the game starts in the state the page is in.
+  // The page may be in the background already: the game starts in the
+  // state the page is in.
   syncBackground(document.visibilityState === 'hidden');
   if (!pack.complete) document.getElementById('loading-rest').hidden = false;
   canvas.focus();
 }
-playButton.addEventListener('click', start);
 
 // --- loading: the code and the title's files first, the rest of the pack
 // in the background. Touches reach the game once all of it is in, so no
@@ -386,23 +383,36 @@ const Module = {
     // The WebGL context is made now, while the start screen shows, so the
     // tap has only the game to start.
     if (!Module._kelmora_prepare(params.get('frames') === 'manual' ? 1 : 0)) {
-      playButton.textContent = 'Play';
+      document.getElementById('progress').hidden = true;
       showProblem('Kelmora needs WebGL to draw the game, and this browser gives none. ' +
                   'Try another browser, or switch on hardware acceleration.', { retry: false });
       return;
     }
-    playButton.disabled = false;
-    playButton.textContent = 'Play';
-    document.getElementById('progress').hidden = true;
-    window.kelmoraReady = true;
     setTimeout(restMayStart, kIdleStartScreenMs);
     // The title's pictures are decoded and made into textures while the
-    // start screen waits, one a task, so a tap waits behind one at most;
-    // once the game runs it loads what it still needs itself.
+    // loading screen still shows, one a task, so the page stays answering;
+    // then the game starts on its title.
     const pictures = parts[0].part.files.map(([name]) => name).concat(startFiles.map(([name]) => name))
       .filter((name) => /\.png$/i.test(name));
     const warm = (i) => {
-      if (i >= pictures.length || running || starting) return;
+      if (running || starting) return;
+      if (i >= pictures.length) {
+        document.getElementById('progress').hidden = true;
+        window.kelmoraReady = true;
+        performance.mark('kelmora-ready');
+        // The title needs only its own files; a start on another screen
+        // (?scene=) waits for the whole pack, so it asks for nothing still
+        // on the way. The test site's script player drives the engine
+        // itself: with ?hold the game does not start.
+        if (site.test && params.has('hold')) return;
+        if (params.get('scene')) {
+          // The rest of the pack's bar shows while the screen waits for it.
+          if (!pack.complete) document.getElementById('loading-rest').hidden = false;
+          packLoaded.then(start, () => {});
+        }
+        else start();
+        return;
+      }
       Module.ccall('kelmora_warm_images', null, ['string'], [pictures[i]]);
       setTimeout(() => warm(i + 1), 0);
     };
