@@ -145,7 +145,7 @@ for (const [changed, within] of [['host.js', 5000], ['page.js', 30000]]) {
 // One file of the build missing (a failed download): the page's own script
 // runs, says what happened and offers to try again; a part of the pack that
 // stops arriving is given up rather than waited for.
-test('a missing script or a failed part of the pack is said, with a button that tries again', async () => {
+test('a missing script or a failed part of the pack is said, with a way to try again', async () => {
   const deploy = halfDeploy();
   const host = siteFiles(served).find((f) => /^host\.[0-9a-f]+\.js$/.test(f));
   const title = siteFiles(served).find((f) => /^pack-title\.[0-9a-f]+\.bin$/.test(f));

@@ -9,10 +9,9 @@
 // A page whose other scripts did not arrive (a build half uploaded, a
 // failed download) says so and offers to try again, instead of waiting.
 document.documentElement.classList.add('page-running');
+// (A link to the page itself: it works without the page's script too.)
 function offerTryAgain() {
-  const again = document.getElementById('try-again');
-  again.hidden = false;
-  again.onclick = () => location.reload();
+  document.getElementById('try-again').hidden = false;
 }
 if (typeof KelmoraAudio === 'undefined' || typeof KelmoraHost === 'undefined') {
   const p = document.getElementById('start-problem');
