@@ -118,12 +118,11 @@ Box changedBox(const Picture& before, const Picture& after, const Layout& layout
     return layout.toDesign(minX, minY, maxX + 1, maxY + 1);
 }
 
-// Named after the process too: CTest runs each case in a process of its
-// own, side by side, and two cases shoot the same tray.
+// One name a process: CTest runs the cases of one scene and shape side by
+// side, and a shot one of them is writing is a broken PNG to the other.
 std::string tempFile(const std::string& name) {
     return (std::filesystem::path(testing::TempDir()) /
-            ("kelmora_finger_" + std::to_string(getpid()) + "_" + name + ".png"))
-        .string();
+            ("kelmora_finger_" + std::to_string(getpid()) + "_" + name + ".png")).string();
 }
 
 // The tray's icons as drawn: a shot before the tray slides in and one at
