@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "sim/surgery_steps.h"
 
 namespace simtest {
@@ -116,8 +118,11 @@ Box changedBox(const Picture& before, const Picture& after, const Layout& layout
     return layout.toDesign(minX, minY, maxX + 1, maxY + 1);
 }
 
+// One name a process: CTest runs the cases of one scene and shape side by
+// side, and a shot one of them is writing is a broken PNG to the other.
 std::string tempFile(const std::string& name) {
-    return (std::filesystem::path(testing::TempDir()) / ("kelmora_finger_" + name + ".png")).string();
+    return (std::filesystem::path(testing::TempDir()) /
+            ("kelmora_finger_" + std::to_string(getpid()) + "_" + name + ".png")).string();
 }
 
 // The tray's icons as drawn: a shot before the tray slides in and one at
@@ -130,6 +135,8 @@ Box drawnIcon(const Session& atRest, const std::string& scene, Shape shape, cons
     shots.wait(atRest.scriptTime() - 0.5).add("shot " + after);
     shots.run();
     Picture a = load(before), b = load(after);
+    std::filesystem::remove(before);
+    std::filesystem::remove(after);
     if (a.width != shape.w || b.width != shape.w) {
         ADD_FAILURE() << "no shots of the tray";
         return {};
