@@ -28,7 +28,8 @@
 //   The face surgery's stress scene (every effect alive at once, endless:
 //   no playthrough reaches it) with its emitters 1, 2, 4 and 8 times over:
 //   one line each, "emitters=xK particles=P draw_ms=D update_ms=U
-//   draw_us_per_particle=A update_ns_per_particle=B".
+//   draw_us_per_particle=A update_ns_per_particle=B" (the particles said to
+//   be held when the engine's budget keeps them under what the emitters make).
 #include <SDL.h>
 
 #include <algorithm>
@@ -196,14 +197,18 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "particles" && argc == 2) {
         kel::setAssetRoot(KELMORA_PACK);
+        double once = 0;
         for (int times : {1, 2, 4, 8}) {
             kel::Layer* layer = stressTimes(times);
             const double particles = static_cast<double>(bench::particleCount(layer));
+            if (times == 1) once = particles;
             const double draw = frameMs(bench::kWindowW, bench::kWindowH);
             const double update = bench::medianMs([] { bench::tick(1); }, 61);
-            std::printf("emitters=x%d particles=%.0f draw_ms=%.4f update_ms=%.4f draw_us_per_particle=%.3f "
+            // Fewer than the emitters would make: the engine's particle budget holds them back.
+            std::printf("emitters=x%d particles=%.0f%s draw_ms=%.4f update_ms=%.4f draw_us_per_particle=%.3f "
                         "update_ns_per_particle=%.2f\n",
-                        times, particles, draw, update, 1000 * draw / particles, 1e6 * update / particles);
+                        times, particles, particles < 0.9 * times * once ? " (held by the particle budget)" : "", draw,
+                        update, 1000 * draw / particles, 1e6 * update / particles);
             std::fflush(stdout);
         }
         // The scene goes while the game's globals it unhooks from still exist.

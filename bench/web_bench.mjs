@@ -72,12 +72,16 @@ async function coldVisit(browser, dir, caching, network = null) {
     });
     await page.goto(site.url);
     await page.waitForFunction(() => window.kelmoraReady === true, null, { polling: 'raf', timeout: 120000 });
-    await page.click('#play');
+    // A build with a page button of its own waits for its tap; a build whose
+    // title takes the first tap starts by itself (its "Play" is that moment).
+    if (await page.$('#play')) await page.click('#play');
     await page.waitForFunction(() => performance.getEntriesByName('kelmora-first-frame').length > 0, null,
                                { polling: 'raf', timeout: 120000 });
     // The page's moments on the server's clock (both count from the epoch).
     const t = await page.evaluate(() => ({
-      origin: performance.timeOrigin, play: window.kelmoraPlayAt, tap: window.kelmoraTapAt,
+      origin: performance.timeOrigin,
+      play: window.kelmoraPlayAt ?? performance.getEntriesByName('kelmora-ready')[0]?.startTime,
+      tap: window.kelmoraTapAt ?? performance.getEntriesByName('kelmora-ready')[0]?.startTime,
       frame: performance.getEntriesByName('kelmora-first-frame')[0].startTime }));
     const atPlay = site.bytesBefore(t.origin + t.play);
     const atFirstFrame = site.bytesBefore(t.origin + t.frame);
@@ -174,7 +178,7 @@ async function busiestFrame(browser) {
   let script, busiest, alive;
   try {
     const page = await ctx.newPage();
-    await page.goto(test.url + '?windowed');
+    await page.goto(test.url + '?windowed&hold');
     await page.waitForFunction(() => window.kelmoraReady === true && window.kelmoraPackComplete === true, null,
                                { timeout: 60000 });
     const counts = JSON.parse(await page.evaluate((s) => Module.ccall('kelmora_particle_counts', 'string',
@@ -198,7 +202,7 @@ async function busiestFrame(browser) {
     const ctx = await browser.newContext({ viewport: { width: 768, height: 1024 } });
     try {
       const page = await ctx.newPage();
-      await page.goto(site.url + '?windowed');
+      await page.goto(site.url + '?windowed&hold');
       // The baseline preloads its whole pack; this build says when its pack is in.
       await page.waitForFunction(() => window.kelmoraReady === true &&
         (!document.getElementById('kelmora-site') || window.kelmoraPackComplete === true), null, { timeout: 60000 });
@@ -229,7 +233,7 @@ async function heap(browser) {
   const ctx = await browser.newContext({ viewport: { width: 768, height: 1024 } });
   try {
     const page = await ctx.newPage();
-    await page.goto(site.url + '?windowed');
+    await page.goto(site.url + '?windowed&hold');
     await page.waitForFunction(() => window.kelmoraReady === true && window.kelmoraPackComplete === true, null,
                                { timeout: 60000 });
     for (const [name, scene] of [['face', 'Face_SurgeryView'], ['eye', 'Eye_SurgeryView'], ['lips', 'Lips_SurgeryView']]) {

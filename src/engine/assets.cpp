@@ -60,6 +60,11 @@ bool assetExists(const std::string& fileName, std::string* why) {
     return locate(fileName, path, why);
 }
 
+bool assetArriving(const std::string& fileName) {
+    AssetSource* source = EngineContext::get().assetSource;
+    return source && source->arriving(fileName);
+}
+
 std::optional<std::vector<unsigned char>> readAsset(const std::string& fileName, std::string* why) {
     std::string path;
     if (!locate(fileName, path, why)) return std::nullopt;

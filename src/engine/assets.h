@@ -19,6 +19,12 @@ public:
     // The whole file, or nothing if it is missing or unreadable.
     virtual std::optional<std::vector<unsigned char>> read(const std::string& name) = 0;
     virtual bool exists(const std::string& name) = 0;
+    // True for a file of the pack whose bytes have not arrived yet (a page
+    // still downloading its pack): what is made for it meanwhile is not kept.
+    virtual bool arriving(const std::string& name) {
+        (void)name;
+        return false;
+    }
 };
 // Non-owning; null: the asset folder.
 void setAssetSource(AssetSource* source);
@@ -37,6 +43,8 @@ const std::string& assetRoot();
 // no path.
 std::optional<std::string> assetFilePath(const std::string& fileName, std::string* why = nullptr);
 bool assetExists(const std::string& fileName, std::string* why = nullptr);
+// The installed source's file still on its way (AssetSource::arriving).
+bool assetArriving(const std::string& fileName);
 // Whole file, or nothing if the check refuses it or it cannot be read.
 std::optional<std::vector<unsigned char>> readAsset(const std::string& fileName, std::string* why = nullptr);
 

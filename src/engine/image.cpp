@@ -127,7 +127,13 @@ std::shared_ptr<const Image> ImageCache::acquire(const std::string& fileName) {
     std::string why;
     bool overBudget = false;
     auto bytes = readAsset(fileName, &why);
-    if (!bytes) {
+    bool late = false;
+    if (!bytes && assetArriving(fileName)) {
+        // Only late, not missing: asked again once it is in, it is decoded.
+        late = true;
+        reportAssetProblemOnce("late image", fileName, "is still on its way; drawing a placeholder until it arrives");
+        img = makePlaceholderImage(fileName);
+    } else if (!bytes) {
         reportAssetProblemOnce("image", fileName, why + "; drawing a placeholder");
         img = makePlaceholderImage(fileName);
     } else if (!decodeImage(bytes->data(), bytes->size(), *img, kMaxImageSide, [&](int w, int h) {
@@ -142,7 +148,7 @@ std::shared_ptr<const Image> ImageCache::acquire(const std::string& fileName) {
         img->reloadable = true;
     }
     std::shared_ptr<Image> shared = std::move(img);
-    images_[fileName] = {shared, ++useCounter_, overBudget};
+    images_[fileName] = {shared, ++useCounter_, overBudget || late};
     return shared;
 }
 

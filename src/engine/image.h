@@ -105,7 +105,8 @@ private:
         std::shared_ptr<Image> image;
         uint64_t lastUsed = 0;
         // A placeholder for a file that was not refused for what it is
-        // (past the budget): dropped as soon as nothing holds it.
+        // (past the budget, or still on its way): dropped as soon as
+        // nothing holds it.
         bool retry = false;
     };
     bool fitsBudget(int width, int height) const;

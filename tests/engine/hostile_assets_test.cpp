@@ -336,3 +336,37 @@ TEST_F(HostileAssetsTest, DecodedImagesKeepToTheirBudgetAndARefusedOneIsDecodedW
     auto later = Sprite::create("big4.png");
     EXPECT_FALSE(later->image()->placeholder) << "the placeholder for a refused image was kept";
 }
+
+// A page still downloading its pack: a screen that asks for a picture whose
+// part has not arrived shows the placeholder, says the file is on its way
+// (not missing), and the next time the picture is asked for after it
+// arrived, it is the picture: the placeholder made for a late file is never
+// kept. (Before, it stayed after leaving the screen and coming back.)
+TEST_F(HostileAssetsTest, APlaceholderForAFileThatWasOnlyLateIsNotKept) {
+    struct Arriving : AssetSource {
+        bool in = false;
+        std::vector<unsigned char> png = blankPng(40, 20);
+        std::optional<std::vector<unsigned char>> read(const std::string&) override {
+            if (!in) return std::nullopt;
+            return png;
+        }
+        bool exists(const std::string&) override { return true; }
+        bool arriving(const std::string&) override { return !in; }
+    } source;
+    setAssetSource(&source);
+    {
+        auto early = Sprite::create("late.png");
+        EXPECT_TRUE(early->image()->placeholder);
+        ASSERT_EQ(linesNaming("late.png"), 1u);
+        for (auto& l : logs)
+            if (l.find("late.png") != std::string::npos) {
+                EXPECT_NE(l.find("on its way"), std::string::npos) << l;
+            }
+        source.in = true;
+    }
+    ImageCache::instance().releaseUnused();  // the screen left
+    auto later = Sprite::create("late.png");
+    setAssetSource(nullptr);
+    EXPECT_FALSE(later->image()->placeholder) << "the late file's placeholder was kept";
+    EXPECT_EQ(later->image()->width, 40);
+}

@@ -41,7 +41,9 @@ for c in "${cases[@]}"; do
     printf '#include "%s"\n' "$inc" >> "$work/tree/$file"
     if out=$(bash "$check" "$work/tree" 2>&1); then
         fail "$file including $inc passed the check"
-    elif ! printf '%s\n' "$out" | grep -q "^$file:[0-9]*: includes $inc"; then
+    # A here-string, not a pipe: grep -q leaves as soon as it matches, and under
+    # pipefail the writer's broken pipe would count as a miss.
+    elif ! grep -q "^$file:[0-9]*: includes $inc" <<< "$out"; then
         fail "$file including $inc failed the check without naming that include:"
         printf '%s\n' "$out"
     fi

@@ -135,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenShot, ::testing::Values("", "Face_Surger
                          [](const auto& info) { return std::string(*info.param ? info.param : "Main_Screen"); });
 
 TEST(ScreenShot, ABadFileNameFailsTheRunAndSaysWhy) {
-    simtest::Trace t = simtest::runSim("shot /no-such-folder/x.png\n");
+    // Under a file, where no folder can ever be made, not even by root.
+    simtest::Trace t = simtest::runSim("shot /dev/null/x.png\n");
     EXPECT_EQ(t.exitCode, 2);
     EXPECT_NE(t.errors.find("shot failed"), std::string::npos) << t.errors;
 }

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "sim/surgery_steps.h"
 
 namespace simtest {
@@ -116,8 +118,11 @@ Box changedBox(const Picture& before, const Picture& after, const Layout& layout
     return layout.toDesign(minX, minY, maxX + 1, maxY + 1);
 }
 
+// One name a process: CTest runs the cases of one scene and shape side by
+// side, and a shot one of them is writing is a broken PNG to the other.
 std::string tempFile(const std::string& name) {
-    return (std::filesystem::path(testing::TempDir()) / ("kelmora_finger_" + name + ".png")).string();
+    return (std::filesystem::path(testing::TempDir()) /
+            ("kelmora_finger_" + std::to_string(getpid()) + "_" + name + ".png")).string();
 }
 
 // The tray's icons as drawn: a shot before the tray slides in and one at
@@ -130,6 +135,8 @@ Box drawnIcon(const Session& atRest, const std::string& scene, Shape shape, cons
     shots.wait(atRest.scriptTime() - 0.5).add("shot " + after);
     shots.run();
     Picture a = load(before), b = load(after);
+    std::filesystem::remove(before);
+    std::filesystem::remove(after);
     if (a.width != shape.w || b.width != shape.w) {
         ADD_FAILURE() << "no shots of the tray";
         return {};
@@ -357,6 +364,55 @@ TEST_P(LaterToolByFinger, PicksUpOnItsPictureAndKeepsOneOffsetFromTheFinger) {
 INSTANTIATE_TEST_SUITE_P(FiveShapes, LaterToolByFinger, testing::ValuesIn(laterCases()), [](const auto& info) {
     return std::string(info.param.tool.name) + "_" + shapeName(info.param.shape);
 });
+
+// --- the parked tools -------------------------------------------------------------
+
+// The tools waiting for their turn, and those used and gone: none shows at
+// the side of a wide screen, where a child would try to take it.
+struct ParkedCase {
+    const char* name;
+    const char* scene;
+    void (*play)(Session&);
+};
+void PrintTo(const ParkedCase& c, std::ostream* os) { *os << c.name; }
+
+class ParkedTools : public testing::TestWithParam<ParkedCase> {};
+
+TEST_P(ParkedTools, StayOutOfSightInLandscapeAndOnATablet) {
+    const ParkedCase& c = GetParam();
+    for (Shape shape : {Shape{1024, 768}, Shape{820, 1180}}) {
+        Session s(options(c.scene, shape));
+        c.play(s);
+        const Layout layout(shape);
+        const double right = (shape.w - layout.x0) / layout.scale;  // the visible area's right edge, in design points
+        const Json* d = s.look().lastDump();
+        ASSERT_NE(d, nullptr);
+        int tools = 0;
+        for (const Json& n : (*d)["nodes"]) {
+            const std::string name = n["name"].get<std::string>();
+            if (name.size() < 5 || name.substr(name.size() - 5) != "InUse" || !n["visible"].get<bool>()) continue;
+            ++tools;
+            Box w = world(n);
+            // Off to the right, or on the patient (a tool resting there).
+            if (w.x > 768) {
+                EXPECT_GE(w.x, right) << name << " peeks in at the right edge on " << shapeName(shape);
+            }
+        }
+        EXPECT_GT(tools, 0) << "no tools in the scene";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, ParkedTools,
+    testing::Values(ParkedCase{"eye_waiting", "Eye_SurgeryView", [](Session& s) { s.wait(2.5); }},
+                    ParkedCase{"eye_after_wipe_and_syringe", "Eye_SurgeryView",
+                               [](Session& s) { eye::waitForPanel(s), eye::wipe(s), eye::inject(s); }},
+                    ParkedCase{"eye_zoom_waiting", "Eye_SurgeryView_ZOOM", [](Session& s) { s.wait(2.5); }},
+                    ParkedCase{"face_after_syringe", "Face_SurgeryView", [](Session& s) { s.wait(2.2), face::inject(s); }},
+                    ParkedCase{"lips_after_wipe", "Lips_SurgeryView", [](Session& s) { s.wait(2.2), lips::wipe(s); }},
+                    ParkedCase{"lips_zoom_after_cut", "Lips_SurgeryView_ZOOM",
+                               [](Session& s) { s.wait(2.1), lipsZoom::rubIn(s), lipsZoom::restKnife(s), lipsZoom::cut(s); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- the buttons ------------------------------------------------------------------
 

@@ -24,7 +24,7 @@ export async function openBrowser() {
 }
 
 // Opens the page (query: e.g. 'seed=1&frames=manual') and waits until the
-// start button can be pressed and the whole pack is in (touches reach the
+// game has started on its title and the whole pack is in (touches reach the
 // game from then on).
 export async function openGame(env, device = kPhone, query = '', context = null) {
   const ctx = context || (await env.browser.newContext(device));
@@ -75,12 +75,14 @@ export const step = (page, n) => page.evaluate((n) => Module._kelmora_step(n), n
 export const dump = (page) => page.evaluate(() => JSON.parse(Module.ccall('kelmora_dump', 'string', [], [])));
 export const audioState = (page) => page.evaluate(() => Module.kelmoraAudio.state());
 
-// Presses the start screen's button (a tap on touch devices) and waits for
-// the game to take over the page.
+// Waits for the game to take over the page (it starts by itself once its
+// title's files are in) and gives the page the player's first gesture,
+// which lets the sound play: a key press, which the game itself ignores, so
+// no touch lands anywhere on the screen the test starts on. (A child's first
+// gesture is a tap on the title, which start.test.mjs plays.)
 export async function pressStart(page) {
-  if (await page.evaluate(() => navigator.maxTouchPoints > 0)) await page.tap('#play');
-  else await page.click('#play');
   await page.waitForFunction(() => document.getElementById('start').hidden, null, { timeout: 5000 });
+  await page.keyboard.press('KeyA');
 }
 
 // Node helpers on a dump: by name, and the centre of its box on screen.

@@ -26,8 +26,7 @@ for (const [label, device, kind] of [['phone', kPhone, 'touch'], ['tablet', kTab
     const { ctx, page, log } = await openGame(env, device, 'seed=1&frames=manual&windowed');
     const shots = [];
     try {
-      if (kind === 'touch') await page.tap('#play');
-      else await page.click('#play');
+      // The game starts by itself; the first tap (on the title's Play) is the pointer's.
       await page.waitForFunction(() => document.getElementById('start').hidden);
       const pointer = new Pointer(page, kind);
       const shoot = async (name) => {

@@ -10,7 +10,7 @@ import { parseTrace } from './trace_compare.mjs';
 let env, game;
 before(async () => {
   env = await openBrowser();
-  game = await openGame(env, kDesktop);
+  game = await openGame(env, kDesktop, 'hold');  // the script player runs the game, not the page
 });
 after(async () => env && env.close());
 

@@ -1,6 +1,6 @@
 // Loading: the start screen shows how far the download is on the smallest
-// phone, Play waits only for the code and the title's files, and the rest of
-// the pack comes behind the title, which holds touches until it is in.
+// phone, the game starts once the code and the title's files are in, and the
+// rest of the pack comes behind the title, which holds touches until it is in.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { watchConsole } from './browser.mjs';
@@ -23,7 +23,7 @@ async function holdBack(page, pattern) {
 const kFirstFrameOwnTextures = 1;
 const kSmallest = { ...kPhone, viewport: { width: 320, height: 568 }, deviceScaleFactor: 2 };
 
-test('on the smallest phone the start button and the progress bar fit, and the bar moves', async () => {
+test('on the smallest phone the progress bar fits and moves, and the title follows it', async () => {
   const ctx = await env.browser.newContext(kSmallest);
   const page = await ctx.newPage();
   try {
@@ -31,18 +31,17 @@ test('on the smallest phone the start button and the progress bar fit, and the b
     await page.goto(env.site.url);
     await page.waitForFunction(() => document.getElementById('progress').getAttribute('aria-valuenow') !== '0',
                                null, { timeout: 30000 });
-    for (const id of ['#play', '#progress']) {
-      const box = await page.locator(id).boundingBox();
-      assert.ok(box && box.x >= 0 && box.x + box.width <= 320, `${id} spills off a 320 px phone (${JSON.stringify(box)})`);
-    }
-    assert.equal(await page.isDisabled('#play'), true, 'Play can be pressed before the title\'s files are in');
+    const box = await page.locator('#progress').boundingBox();
+    assert.ok(box && box.x >= 0 && box.x + box.width <= 320, `the bar spills off a 320 px phone (${JSON.stringify(box)})`);
+    // One Play: the title's own. The page has no button of its own to press.
+    assert.equal(await page.locator('#start button').count(), 0, 'the start screen has a button of its own');
+    assert.equal(await page.isVisible('#start'), true, 'the game took over before the title\'s files are in');
     const part = Number(await page.getAttribute('#progress', 'aria-valuenow'));
     assert.ok(part > 0 && part < 100, `the bar stands at ${part}% with the title's files held back`);
     title.release();
     await page.waitForFunction(() => window.kelmoraReady === true, null, { timeout: 30000 });
-    assert.equal(await page.isVisible('#progress'), false, 'the bar stays once Play can be pressed');
-    const box = await page.locator('#play').boundingBox();
-    assert.ok(box.x >= 0 && box.x + box.width <= 320, 'Play spills off a 320 px phone');
+    await page.waitForFunction(() => document.getElementById('start').hidden, null, { timeout: 5000 })
+      .catch(() => assert.fail('the title did not take over the page once its files were in'));
   } finally {
     await ctx.close();
   }
@@ -56,9 +55,9 @@ test('the title plays on its own files alone, holds touches, and goes on once th
     const rest = await holdBack(page, /pack-(sounds|rest)\.[0-9a-f]+\.bin$/);
     await page.goto(env.site.url + '?seed=1&frames=manual');
     await page.waitForFunction(() => window.kelmoraReady === true, null, { timeout: 30000 });
-    // The context was made while the start screen showed.
+    // The context was made while the loading screen showed.
     assert.equal(await page.evaluate(() => document.getElementById('canvas').getContext('2d')), null,
-                 'the canvas has no WebGL context before the tap');
+                 'the canvas has no WebGL context before the title');
     await pressStart(page);
     await step(page, 200);  // past the title's input lock
     await page.waitForTimeout(300);
@@ -95,7 +94,7 @@ test('the title plays on its own files alone, holds touches, and goes on once th
   }
 });
 
-test('the start screen makes the title\'s textures while it waits, and the first frame after the tap reuses them', async () => {
+test('the loading screen makes the title\'s textures while it waits, and the title\'s first frame reuses them', async () => {
   const ctx = await env.browser.newContext(kPhone);
   const page = await ctx.newPage();
   const log = watchConsole(page);
@@ -112,8 +111,7 @@ test('the start screen makes the title\'s textures while it waits, and the first
     await page.waitForFunction((n) => Module._kelmora_gl_objects(0) >= n, pictures, { timeout: 10000 })
       .catch(() => {});  // the count below says what was made
     const before = await textures();
-    assert.equal(before, pictures, `the start screen made ${before} textures for the title's ${pictures} pictures`);
-    await pressStart(page);
+    assert.equal(before, pictures, `the loading screen made ${before} textures for the title's ${pictures} pictures`);
     await step(page, 1);
     assert.ok(await page.evaluate(() => performance.getEntriesByName('kelmora-first-frame').length > 0),
               'the step drew no frame');

@@ -36,9 +36,9 @@ test('the shipped page exports no test hook, and ?frames=manual does not freeze 
   const ctx = await browser.newContext(kPhone);
   try {
     const { page } = await openShipped(ctx, '?seed=1&frames=manual');
-    const hooks = await page.evaluate(() => ['_kelmora_run_script', '_kelmora_bench_frames', '_kelmora_dump',
+    const hooks = await page.evaluate(() => ['Module', '_kelmora_run_script', '_kelmora_bench_frames', '_kelmora_dump',
       '_kelmora_step', '_kelmora_steps', '_kelmora_frames_running', '_kelmora_gl_objects']
-      .filter((name) => typeof Module[name] !== 'undefined'));
+      .filter((name) => typeof window[name] !== 'undefined'));
     assert.deepEqual(hooks, [], 'the shipped page exports test hooks');
     await pressStart(page);
     // The title animates: on its own clock, two moments a second apart differ.
@@ -50,6 +50,29 @@ test('the shipped page exports no test hook, and ?frames=manual does not freeze 
     const b = await page.locator('#canvas').screenshot();
     const d = await measureScreens(page, a, b);
     assert.ok(d.worstBlock > 0, 'the title did not move: the game is frozen');
+  } finally {
+    await ctx.close();
+  }
+});
+
+// The compiler's runtime (Module, FS, the heap views: 1,478 own properties
+// of the window before) lives in the module the page imports; the window
+// has only what a page of the same origin has, and the page's few flags.
+test('the shipped page puts nothing on the window but its own few flags', async () => {
+  const ctx = await browser.newContext(kPhone);
+  try {
+    const blank = await ctx.newPage();
+    await blank.goto(site.url + 'sw.js');  // a document of the same origin with nothing of the game
+    const baseline = new Set(await blank.evaluate(() => Object.getOwnPropertyNames(window)));
+    const { page } = await openShipped(ctx, '?windowed');
+    await pressStart(page);
+    await page.waitForFunction(() => performance.getEntriesByName('kelmora-first-frame').length > 0, null,
+                               { timeout: 10000 });
+    const extra = (await page.evaluate(() => Object.getOwnPropertyNames(window))).filter((n) => !baseline.has(n));
+    console.log(`# figures: the shipped page's window has ${extra.length} properties of its own: ${extra.join(', ')}`);
+    // kelmoraViolations is this file's own watch on the content policy.
+    const allowed = new Set(['kelmoraReady', 'kelmoraPackComplete', 'kelmoraSafeArea', 'kelmoraViolations']);
+    assert.deepEqual(extra.filter((n) => !allowed.has(n)), [], 'the page put more on its window');
   } finally {
     await ctx.close();
   }

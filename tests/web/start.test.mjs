@@ -1,28 +1,36 @@
-// The page as a player first meets it: no console error, the start screen,
-// and after one tap the title screen with its music.
+// The page as a player first meets it: no console error, a loading screen,
+// then the title, whose Play takes the first tap and starts the sound.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { audioState, dump, kPhone, kTablet, openBrowser, openGame } from './game_page.mjs';
+import { audioState, designToPage, dump, kPhone, kTablet, nodeOf, openBrowser, openGame } from './game_page.mjs';
 
 let env;
 before(async () => { env = await openBrowser(); });
 after(async () => env && env.close());
 
 for (const [label, device] of [['phone', kPhone], ['tablet', kTablet]]) {
-  test(`on a ${label} the start screen takes one tap and the title screen plays`, async () => {
+  test(`on a ${label} the loading screen gives way to the title by itself, whose Play takes the first tap`, async () => {
     const { ctx, page, log } = await openGame(env, device);
     try {
-      assert.ok(await page.isVisible('#start'), 'the start screen is not shown');
-      assert.equal((await page.textContent('#play')).trim(), 'Play', 'the start button does not say Play');
-      await page.tap('#play');
-      await page.waitForFunction(() => document.getElementById('start').hidden, null, { timeout: 5000 });
-      await page.waitForFunction(() => Module._kelmora_steps() > 30, null, { timeout: 10000 });
-      const scene = await dump(page);
-      assert.equal(scene.scene, 'Main_Screen', 'the first screen after the tap is not the title');
-      await page.waitForFunction(() => Module.kelmoraAudio.state().music.playing, null, { timeout: 5000 });
+      // One Play: the game's own. The page shows a loading bar, then the title.
+      assert.equal(await page.locator('#start button').count(), 0, 'the page has a start button of its own');
+      await page.waitForFunction(() => document.getElementById('start').hidden, null, { timeout: 5000 })
+        .catch(() => assert.fail('the title did not take over the page by itself'));
+      await page.waitForFunction(() => Module._kelmora_steps() > 150, null, { timeout: 10000 });  // the title's 2.3 s lock
+      let scene = await dump(page);
+      assert.equal(scene.scene, 'Main_Screen', 'the first screen is not the title');
+
+      // The first tap: on the middle of the title's Play as drawn.
+      const play = nodeOf(scene, 'playButton');
+      const at = await designToPage(page, play.world[0] + play.world[2] / 2, play.world[1] + play.world[3] / 2);
+      await page.touchscreen.tap(at.x, at.y);
+      await page.waitForFunction(() => Module.kelmoraAudio.state().context === 'running', null, { timeout: 5000 })
+        .catch(() => assert.fail('the first tap did not unlock the sound'));
       const sound = await audioState(page);
-      assert.equal(sound.context, 'running', 'the start tap did not unlock the audio');
       assert.equal(sound.music.path, '/pack/mainmenu.mp3', 'the title music is not playing');
+      await page.waitForFunction(() => JSON.parse(Module.ccall('kelmora_dump', 'string', [], [])).scene === 'Level_Screen',
+                                 null, { timeout: 5000 })
+        .catch(() => assert.fail('the first tap on Play did not lead to the selection screen'));
 
       // Canvas: the whole viewport, at the device pixel ratio.
       const box = await page.evaluate(() => {

@@ -1,6 +1,6 @@
 // The page keeps going, or says why it cannot, when the browser lets it
 // down: a throwing call in a frame, no audio, an old decodeAudioData, no
-// WebGL, odd start addresses, and a page hidden while Play waits.
+// WebGL, odd start addresses, and a page hidden before the game starts.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { watchConsole } from './browser.mjs';
@@ -111,7 +111,9 @@ test('without WebGL the start screen says the game needs it', async () => {
     await page.goto(env.site.url);
     await page.waitForSelector('#start-problem', { state: 'visible', timeout: 30000 });
     assert.match(await page.textContent('#start-problem'), /needs WebGL/);
-    assert.equal(await page.isDisabled('#play'), true, 'Play can be pressed with nothing to draw on');
+    await page.waitForTimeout(300);
+    assert.equal(await page.isVisible('#start'), true, 'the game took over the page with nothing to draw on');
+    assert.notEqual(await page.evaluate(() => window.kelmoraReady), true, 'the game started with nothing to draw on');
   } finally {
     await ctx.close();
   }
@@ -141,22 +143,22 @@ for (const [query, said] of kAddresses) {
   });
 }
 
-test('a page hidden while Play waits for fullscreen starts in the background, silent', async () => {
+test('a page hidden before the game starts starts it in the background, silent', async () => {
   const ctx = await env.browser.newContext(kPhone);
-  // Fullscreen takes its time, as on a phone asking the player.
+  // The player switched away while the page was loading.
   await ctx.addInitScript(() => {
-    Element.prototype.requestFullscreen = () => new Promise((resolve) => setTimeout(resolve, 600));
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
   });
   const { page, log } = await openGame(env, kPhone, 'seed=1', ctx);
   try {
-    await page.tap('#play');
-    await setVisibility(page, 'hidden');
     await page.waitForFunction(() => document.getElementById('start').hidden, null, { timeout: 5000 });
     await page.waitForTimeout(300);
     assert.equal(await page.evaluate(() => Module._kelmora_frames_running()), 0, 'the game runs in a hidden page');
     const sound = await audioState(page);
     assert.notEqual(sound.context, 'running', 'a hidden page plays sound');
     await setVisibility(page, 'visible');
+    await pressStart(page);
     await page.waitForFunction(() => Module.kelmoraAudio.state().music.playing && Module._kelmora_steps() > 10, null,
                                { timeout: 5000 }).catch(() => assert.fail('shown again, the game did not go on'));
     assert.deepEqual(log.errors, [], 'the page logged errors');

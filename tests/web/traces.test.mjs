@@ -12,7 +12,7 @@ import { firstDifference, largestNumberGap, parseTrace } from './trace_compare.m
 let env, game;
 before(async () => {
   env = await openBrowser();
-  game = await openGame(env, kDesktop);
+  game = await openGame(env, kDesktop, 'hold');  // the script player runs the game, not the page
 });
 after(async () => env && env.close());
 

@@ -123,8 +123,10 @@ SIMPLE = {
 <circle cx="86" cy="86" r="78" fill="none" stroke="#c9b3d6" stroke-width="5" stroke-dasharray="14 10" stroke-linecap="round"/>
 </svg>
 ''',
-    # the book button: a plum book with a shining star sticker on its cover
-    "Sticker_Book_Button": f'''<svg xmlns="http://www.w3.org/2000/svg" width="112" height="140" viewBox="0 0 112 112" preserveAspectRatio="none">
+    # the book button: a plum book with a shining star sticker on its cover;
+    # 1.2 times taller, as the settings buttons, between the title's 0.85
+    # squeeze and the other screens' 0.8, so it is round on both
+    "Sticker_Book_Button": f'''<svg xmlns="http://www.w3.org/2000/svg" width="112" height="134" viewBox="0 0 112 112" preserveAspectRatio="none">
 {STYLE}
 <circle cx="56" cy="60" r="50" fill="#4a3552" opacity="0.25"/>
 <circle class="o" cx="56" cy="56" r="50" fill="#ffd45c" stroke-width="5"/>

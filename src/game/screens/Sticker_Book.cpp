@@ -9,6 +9,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "game/core/AdmobHelper.h"
+#include "game/core/finger_reach.h"
 #include "game/core/game_state.h"
 #include "game/core/screen_edges.h"
 #include "game/core/visits.h"
@@ -26,18 +27,8 @@ constexpr float kStickerScale = 1.35f;
 constexpr kel::Vec2 kHeadingAt{384, 860};
 constexpr float kHeadingScale = 0.42f;
 constexpr float kArrowY = 75;
-// Touches count this far around a button's drawn box: most of a small
-// finger's width, and no two buttons here are closer than twice this.
-constexpr float kSlack = 16;
 // A sideways swipe this long turns the page.
 constexpr float kSwipe = 90;
-
-bool hits(const kel::Sprite* button, kel::Vec2 p) {
-    if (!button || !button->isVisible()) return false;
-    kel::Rect box = button->boundingBox();
-    return p.x >= box.minX() - kSlack && p.x <= box.maxX() + kSlack && p.y >= box.minY() - kSlack &&
-           p.y <= box.maxY() + kSlack;
-}
 
 // A sticker of this launch: it breathes.
 kel::ActionPtr shine() {
@@ -123,15 +114,18 @@ void Sticker_Book::leave() {
 }
 
 bool Sticker_Book::onTouchBegan(const kel::Touch& touch) {
-    kel::Vec2 p = convertToNodeSpace(kel::Director::instance().convertToGL(touch.locationInView()));
-    touchStart_ = p;
-    if (hits(homeButton, p)) {
+    const kel::Vec2 screen = kel::Director::instance().convertToGL(touch.locationInView());
+    touchStart_ = convertToNodeSpace(screen);
+    // Every button answers where it is drawn, and a finger's width round it;
+    // between neighbours the nearer picture takes the touch.
+    const int hit = nearestInReach({homeButton, previousPageButton, nextPageButton, emptyBookButton}, screen);
+    if (hit == 0) {
         leave();
-    } else if (hits(previousPageButton, p)) {
+    } else if (hit == 1) {
         turnPage(-1);
-    } else if (hits(nextPageButton, p)) {
+    } else if (hit == 2) {
         turnPage(1);
-    } else if (hits(emptyBookButton, p)) {
+    } else if (hit == 3) {
         kel::Audio::instance().playEffect("Tap.mp3");
         AdmobHelper::emptyStickerBook([this] {
             stickerBook().empty();

@@ -447,6 +447,7 @@ void SceneRenderer::sourcesOf(const std::vector<DrawQuad>& quads, std::vector<SD
 
 bool SceneRenderer::drawDamaged(const Node* root) {
     SDL_Surface* target = directTarget();
+    if (!target) return false;  // a GPU, or a render target: whole frames
     listTree(root);
     images_.clear();
     for (const DrawQuad& q : quads_) images_.push_back(q.image ? q.image->serial : 0);
@@ -568,7 +569,7 @@ void SceneRenderer::drawThisFrame() {
     if (transition) drawTransition();
     else drawTree(director.runningScene());
     clearNow();  // nothing was drawn over all of it
-    if (!trackDamage_ || transition || !director.runningScene()) last_.valid = false;
+    if (!trackDamage_ || transition || !director.runningScene() || !directTarget()) last_.valid = false;
     else rememberFrame();
     // The pixels just uploaded were freed between blocks still in use; give
     // those pages back now rather than keep them for the rest of the scene.

@@ -12,7 +12,15 @@ EM_JS(int, kel_js_pack_has, (const char* name), {
     return pack ? (pack.has(UTF8ToString(name)) ? 1 : 0) : -1;
 });
 
+// Listed in the pack, its part not yet written.
+EM_JS(int, kel_js_pack_arriving, (const char* name), {
+    const pack = Module['kelmoraPack'];
+    return pack && pack.arriving ? (pack.arriving(UTF8ToString(name)) ? 1 : 0) : 0;
+});
+
 namespace kel::web {
+
+bool WebAssets::arriving(const std::string& name) { return kel_js_pack_arriving(name.c_str()) == 1; }
 
 std::optional<std::vector<unsigned char>> WebAssets::read(const std::string& name) {
     std::ifstream in(assetRoot() + "/" + name, std::ios::binary);

@@ -12,6 +12,7 @@ class WebAssets : public AssetSource {
 public:
     std::optional<std::vector<unsigned char>> read(const std::string& name) override;
     bool exists(const std::string& name) override;
+    bool arriving(const std::string& name) override;
 };
 
 }  // namespace kel::web

@@ -14,7 +14,8 @@
 // own, which would lift everything, the music's level among it.)
 const LIMIT_KNEE = 0.85;
 const LIMIT_RANGE = 0.08;
-function limiterCurve(points) {
+// (A const, not a function declaration: nothing of the page lands on the window.)
+const limiterCurve = (points) => {
   const curve = new Float32Array(points);
   for (let i = 0; i < points; i++) {
     const x = (i / (points - 1)) * 2 - 1;
@@ -23,7 +24,7 @@ function limiterCurve(points) {
     curve[i] = Math.sign(x) * y;
   }
   return curve;
-}
+};
 
 class KelmoraAudio {
   constructor() {
@@ -97,11 +98,12 @@ class KelmoraAudio {
   // The file's sound, once its part of the pack is in and it is decoded.
   buffer(path) {
     if (!this.decoded.has(path)) {
-      const arrived = Module.kelmoraPack ? Module.kelmoraPack.whenLoaded(path) : Promise.resolve();
+      const game = this.module || {};  // the game's module, which the page hands over
+      const arrived = game.kelmoraPack ? game.kelmoraPack.whenLoaded(path) : Promise.resolve();
       this.decoded.set(path, arrived.then(() => {
         let bytes;
         try {
-          bytes = Module.FS.readFile(path);
+          bytes = game.FS.readFile(path);
         } catch (e) {
           return null;
         }

@@ -1,8 +1,27 @@
 // The page around the game: the start screen, the canvas layout, input, the
 // page's lifecycle and the browser's Back button. The compiled game
-// (kelmora.js) is loaded after this file and finds its settings in Module.
+// (kelmora.js, a module) is imported after this file and made with the
+// settings in Module, which it fills in; only the test build puts that on
+// the window.
 (() => {
 'use strict';
+
+// A page whose other scripts did not arrive (a build half uploaded, a
+// failed download) says so and offers to try again, instead of waiting.
+document.documentElement.classList.add('page-running');
+// (A link to the page itself: it works without the page's script too.)
+function offerTryAgain() {
+  document.getElementById('try-again').hidden = false;
+}
+if (typeof KelmoraAudio === 'undefined' || typeof KelmoraHost === 'undefined') {
+  const p = document.getElementById('start-problem');
+  p.textContent = 'The game did not load: part of it is missing, or the site is being updated.';
+  p.hidden = false;
+  document.getElementById('progress').hidden = true;
+  offerTryAgain();
+  console.error('the game could not start: its scripts did not all load');
+  return;
+}
 
 const canvas = document.getElementById('canvas');
 const params = new URLSearchParams(location.search);
@@ -49,6 +68,7 @@ function sendTouch(phase, e) {
   Module._kelmora_touch(phase, e.pointerId, e.clientX - r.left, e.clientY - r.top);
 }
 canvas.addEventListener('pointerdown', (e) => {
+  firstGesture();
   if (!playing() || (e.pointerType === 'mouse' && e.button !== 0)) return;
   // Moves and the release outside the canvas still belong to this touch.
   canvas.setPointerCapture(e.pointerId);
@@ -61,6 +81,7 @@ canvas.addEventListener('pointercancel', (e) => { if (playing()) sendTouch(3, e)
 
 // Escape, and the browser's Back, are the game's back key, except that with
 // a dialog open they close it.
+document.addEventListener('keydown', () => firstGesture());
 document.addEventListener('keyup', (e) => {
   if (running && e.key === 'Escape' && !host.backKey()) Module._kelmora_back_key();
 });
@@ -87,33 +108,43 @@ document.addEventListener('visibilitychange', () => syncBackground(document.visi
 window.addEventListener('pagehide', () => syncBackground(true));
 window.addEventListener('pageshow', () => syncBackground(document.visibilityState === 'hidden'));
 
-// --- the start screen: its tap unlocks audio, then the game launches ---
-const playButton = document.getElementById('play');
+// --- the start: the page shows the game's picture and a loading bar until
+// the code and the title's files are in, then the game starts by itself and
+// its own title takes the first tap. Browsers keep sound off until the
+// player's first gesture, so that tap also unlocks the audio and asks for
+// fullscreen, and then goes on to the game like any other touch. ---
 let starting = false;
 
 function withinASecond(promise) {
   return Promise.race([promise, new Promise((resolve) => setTimeout(resolve, 1000))]).catch(() => {});
 }
 
-function showProblem(text) {
+function showProblem(text, { retry = true } = {}) {
   const p = document.getElementById('start-problem');
   p.textContent = text;
   p.hidden = false;
+  if (retry) offerTryAgain();
 }
 
-function start() {
-  if (running || starting) return;
-  starting = true;
-  audio.unlock();  // inside the gesture
-  playButton.disabled = true;
-  // Fullscreen must be asked for inside the gesture too; the game does not
-  // wait for it (the canvas follows the page's size on every frame).
+// Inside the player's first gesture on the game: audio and fullscreen.
+let gestured = false;
+function firstGesture() {
+  if (gestured || !running) return;
+  gestured = true;
+  audio.unlock();
+  // Fullscreen must be asked for inside the gesture; the game does not wait
+  // for it (the canvas follows the page's size on every frame).
   const root = document.documentElement;
   const fullscreen = root.requestFullscreen && !params.has('windowed')
     ? withinASecond(root.requestFullscreen({ navigationUI: 'hide' })) : Promise.resolve();
   fullscreen.then(() => {
     if (screen.orientation && screen.orientation.lock) return withinASecond(screen.orientation.lock('portrait'));
   }).then(fitCanvas);
+}
+
+function start() {
+  if (running || starting) return;
+  starting = true;
   fitCanvas();
   document.getElementById('start').hidden = true;
   let launched = 0, why = '';
@@ -127,18 +158,18 @@ function start() {
   starting = false;
   if (!launched) {
     document.getElementById('start').hidden = false;
-    showProblem('The game could not start' + (why ? ': ' + why : '.') + ' Reload the page to try again.');
+    document.getElementById('progress').hidden = true;
+    showProblem('The game could not start' + (why ? ': ' + why : '.'));
     return;
   }
   history.pushState({ kelmora: 'playing' }, '');
   running = true;
-  // The page may be in the background already (hidden while the tap was
-  // handled): the game starts in the state the page is in.
+  // The page may be in the background already: the game starts in the
+  // state the page is in.
   syncBackground(document.visibilityState === 'hidden');
   if (!pack.complete) document.getElementById('loading-rest').hidden = false;
   canvas.focus();
 }
-playButton.addEventListener('click', start);
 
 // --- loading: the code and the title's files first, the rest of the pack
 // in the background. Touches reach the game once all of it is in, so no
@@ -155,8 +186,25 @@ function showProgress(id, done, total) {
 // Every file named here carries its content's hash in its name, so a copy
 // the browser already holds (the start screen's pictures, say) is the right
 // one whatever the server said about caching it.
+// A download that stops for kStalledMs is given up (and said), never
+// waited for.
+const kStalledMs = 30000;
 async function fetchBytes(url, size, onBytes) {
-  const response = await fetch(url, { cache: 'force-cache' });
+  const abort = new AbortController();
+  let stalled;
+  const quiet = () => {
+    clearTimeout(stalled);
+    stalled = setTimeout(() => abort.abort(new Error(`${url}: nothing arrived for ${kStalledMs / 1000} s`)), kStalledMs);
+  };
+  quiet();
+  try {
+    return await fetchBytesUntilStalled(url, size, (n) => { quiet(); onBytes(n); }, abort.signal);
+  } finally {
+    clearTimeout(stalled);
+  }
+}
+async function fetchBytesUntilStalled(url, size, onBytes, signal) {
+  const response = await fetch(url, { cache: 'force-cache', signal });
   if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
   if (!response.body || !response.body.getReader) {
     const bytes = new Uint8Array(await response.arrayBuffer());
@@ -190,7 +238,10 @@ const pack = {
   names: new Set(),
   arrivals: new Map(),  // file name -> Promise that resolves once it is written
   complete: false,
+  written: new Set(),
   has(name) { return this.names.has(name); },
+  // Listed, its bytes not written yet.
+  arriving(name) { return this.names.has(name) && !this.written.has(name); },
   // For audio.js: resolves once the file at `path` can be read.
   whenLoaded(path) {
     const name = path.startsWith('/pack/') ? path.slice(6) : path;
@@ -200,7 +251,10 @@ const pack = {
 let fileSystemReady;
 const fileSystem = new Promise((resolve) => { fileSystemReady = resolve; });
 function writePart(files, bytes) {
-  for (const [name, offset, size] of files) Module.FS.writeFile(`/pack/${name}`, bytes.subarray(offset, offset + size));
+  for (const [name, offset, size] of files) {
+    Module.FS.writeFile(`/pack/${name}`, bytes.subarray(offset, offset + size));
+    pack.written.add(name);
+  }
 }
 function deferredPart(files) {
   let done, failed;
@@ -245,7 +299,10 @@ async function loadPack() {
   const art = await Promise.all(startFiles.map(([, url]) => fetchBytes(url, 0, () => {})));
   const title = await titleBytes.catch((e) => { parts[0].failed(e); throw e; });
   await fileSystem;
-  startFiles.forEach(([name], i) => Module.FS.writeFile(`/pack/${name}`, art[i]));
+  startFiles.forEach(([name], i) => {
+    Module.FS.writeFile(`/pack/${name}`, art[i]);
+    pack.written.add(name);
+  });
   startPart.done();
   writePart(parts[0].part.files, title);
   parts[0].done();
@@ -290,11 +347,11 @@ async function showIcon() {
 const iconShown = restWaits.then(showIcon).catch((e) => console.warn('the tab\'s icon could not be loaded: ' + e));
 packLoaded.catch((e) => {
   console.error('the game could not be downloaded: ' + e);
-  showProblem('Part of the game could not be downloaded. Check the connection and reload the page.');
+  showProblem('Part of the game could not be downloaded. Check the connection and try again.');
   document.getElementById('loading-rest').classList.add('failed');
 });
 
-window.Module = {
+const Module = {
   canvas,
   kelmoraAudio: audio,
   kelmoraHost: host,
@@ -317,7 +374,7 @@ window.Module = {
       .then((result) => receive(result.instance, result.module))
       .catch((e) => {
         console.error('the game\'s code could not be loaded: ' + e);
-        showProblem('The game could not be loaded. Check the connection and reload the page.');
+        showProblem('The game could not be loaded. Check the connection and try again.');
       });
     return {};
   },
@@ -325,23 +382,36 @@ window.Module = {
     // The WebGL context is made now, while the start screen shows, so the
     // tap has only the game to start.
     if (!Module._kelmora_prepare(params.get('frames') === 'manual' ? 1 : 0)) {
-      playButton.textContent = 'Play';
+      document.getElementById('progress').hidden = true;
       showProblem('Kelmora needs WebGL to draw the game, and this browser gives none. ' +
-                  'Try another browser, or switch on hardware acceleration.');
+                  'Try another browser, or switch on hardware acceleration.', { retry: false });
       return;
     }
-    playButton.disabled = false;
-    playButton.textContent = 'Play';
-    document.getElementById('progress').hidden = true;
-    window.kelmoraReady = true;
     setTimeout(restMayStart, kIdleStartScreenMs);
     // The title's pictures are decoded and made into textures while the
-    // start screen waits, one a task, so a tap waits behind one at most;
-    // once the game runs it loads what it still needs itself.
+    // loading screen still shows, one a task, so the page stays answering;
+    // then the game starts on its title.
     const pictures = parts[0].part.files.map(([name]) => name).concat(startFiles.map(([name]) => name))
       .filter((name) => /\.png$/i.test(name));
     const warm = (i) => {
-      if (i >= pictures.length || running || starting) return;
+      if (running || starting) return;
+      if (i >= pictures.length) {
+        document.getElementById('progress').hidden = true;
+        window.kelmoraReady = true;
+        performance.mark('kelmora-ready');
+        // The title needs only its own files; a start on another screen
+        // (?scene=) waits for the whole pack, so it asks for nothing still
+        // on the way. The test site's script player drives the engine
+        // itself: with ?hold the game does not start.
+        if (site.test && params.has('hold')) return;
+        if (params.get('scene')) {
+          // The rest of the pack's bar shows while the screen waits for it.
+          if (!pack.complete) document.getElementById('loading-rest').hidden = false;
+          packLoaded.then(start, () => {});
+        }
+        else start();
+        return;
+      }
       Module.ccall('kelmora_warm_images', null, ['string'], [pictures[i]]);
       setTimeout(() => warm(i + 1), 0);
     };
@@ -351,10 +421,12 @@ window.Module = {
     showProblem('The game stopped: ' + what);
   },
 };
-const code = document.createElement('script');
-code.src = site.code.js;
-code.onerror = () => showProblem('The game could not be loaded. Check the connection and reload the page.');
-document.body.appendChild(code);
+audio.module = Module;
+if (site.test) window.Module = Module;  // the browser tests' way in
+import('./' + site.code.js).then((code) => code.default(Module)).catch((e) => {
+  console.error('the game\'s code could not be loaded: ' + e);
+  showProblem('The game could not be loaded. Check the connection and try again.');
+});
 
 // Offline play and installing need a secure page (HTTPS, or this machine).
 function showNote(text) {

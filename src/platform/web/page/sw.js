@@ -46,17 +46,68 @@ self.addEventListener('activate', (event) => {
       .then(() => self.clients.claim()));
 });
 
+// The files a page of the game names: its scripts, style sheet, pictures
+// and manifest, and in its site listing the code and the pack's parts.
+function filesNamedBy(html) {
+  const names = new Set();
+  for (const [, name] of html.matchAll(/(?:src|href)="([^"]+)"/g))
+    if (!/^(data:|[a-z]+:\/\/)/.test(name)) names.add(name);
+  const listing = /<script type="application\/json" id="kelmora-site">([\s\S]*?)<\/script>/.exec(html);
+  if (!listing) return null;
+  const site = JSON.parse(listing[1]);  // its '<\/' is JSON's own escape of '/'
+  names.add(site.code.js);
+  names.add(site.code.wasm);
+  for (const [url] of site.start) names.add(url);
+  for (const part of site.parts) names.add(part.url);
+  if (site.icon) names.add(site.icon);
+  return [...names];
+}
+
+// True once every file the page names is on the server. A new build is
+// uploaded file by file: until the last has arrived, its page is not
+// served, so nobody gets half of it.
+async function wholeOnTheServer(html) {
+  let names;
+  try {
+    names = filesNamedBy(html);
+  } catch (e) {
+    return false;
+  }
+  if (!names) return false;
+  const answers = await Promise.all(names.map((name) =>
+    fetch(name, { method: 'HEAD', cache: 'no-store' }).then((r) => r.ok, () => false)));
+  return answers.every(Boolean);
+}
+
 // The page from the network when there is one (revalidated, so a new build
-// shows on the next load), else this build's copy. Every other file from the
-// cache first: its name says which build it belongs to.
+// shows on the next load) and it is this build's, or another build's that
+// the server holds whole; else this build's copy, whole. Every other file
+// from the cache first: its name says which build it belongs to.
+async function pageFor(request) {
+  const cache = await caches.open(CACHE);
+  const own = () => cache.match('index.html');
+  let response;
+  try {
+    response = await fetch(new Request(request, { cache: 'no-cache' }));
+  } catch (e) {
+    return own();
+  }
+  if (!response.ok) return (await own()) || response;
+  const html = await response.clone().text();
+  if (html.includes(`"version":"${CACHE.slice(8)}"`)) return response;
+  if (await wholeOnTheServer(html)) return response;
+  // A build still on its way: the next visit looks again (and the browser
+  // tries its worker again, which installs only once every file is in).
+  return (await own()) || response;
+}
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET') return;
   const url = new URL(request.url);
   if (url.origin !== self.location.origin) return;
   if (request.mode === 'navigate') {
-    event.respondWith(fetch(new Request(request, { cache: 'no-cache' })).catch(() =>
-      caches.open(CACHE).then((cache) => cache.match('index.html'))));
+    event.respondWith(pageFor(request));
     return;
   }
   event.respondWith(
