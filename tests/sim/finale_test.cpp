@@ -28,8 +28,8 @@ namespace {
 
 // The finale's own timing (src/game/surgery/finale.h): card and confetti
 // 0.5 s after the panel opens, the fanfare at 1.0 s, the thanks at 2.6 s,
-// the sticker at 4.0 s, which reaches the book 2.0 s later.
-constexpr double kCardAt = 0.5, kFanfareAt = 1.0, kThanksAt = 2.6, kStickerAt = 4.0, kStickerFlight = 2.0;
+// the sticker at 7.0 s, once the dance is over, which reaches the book 2.0 s later.
+constexpr double kCardAt = 0.5, kFanfareAt = 1.0, kThanksAt = 2.6, kStickerAt = 7.0, kStickerFlight = 2.0;
 
 const std::vector<std::string> kPraise = {"I like it.mp3", "Cool!.mp3", "Fantastic!.mp3", "Perfect.mp3", "nice.mp3"};
 bool isPraise(const std::string& f) { return std::find(kPraise.begin(), kPraise.end(), f) != kPraise.end(); }

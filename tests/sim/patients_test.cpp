@@ -45,7 +45,7 @@ TEST(Patients, ASecondVisitsPatientLeavesTheirOwnSticker) {
     leave(s);
     visit(s, "faceSurgeryIcon");
     simtest::face::play(s);
-    s.wait(4.0 + 2.0 + 0.3);  // the sticker pops up 4 s after the panel and is in the book 2 s later
+    s.wait(7.0 + 2.0 + 0.3);  // the sticker pops up 7 s after the panel and is in the book 2 s later
     EXPECT_EQ(image(s, "finaleAfter"), "Finale_Face_After_1.png");
     EXPECT_EQ(image(s, "finaleSticker"), "Sticker_Face_1.png");
     s.tap(simtest::worldCentre(s.node("stickerBookButton"))).wait(1.0);

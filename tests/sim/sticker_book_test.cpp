@@ -20,8 +20,9 @@ using simtest::Trace;
 
 namespace {
 
-// The finale's sticker starts 4.0 s after the panel opens and is in the book 2.0 s later.
-constexpr double kStickerInBook = 4.0 + 2.0 + 0.3;
+// The finale's sticker starts 7.0 s after the panel opens (the dance is over)
+// and is in the book 2.0 s later.
+constexpr double kStickerInBook = 7.0 + 2.0 + 0.3;
 
 std::string sticker(int place) { return "stickerSprites[" + std::to_string(place) + "]"; }
 int opacity(const Json& n) { return n["opacity"].get<int>(); }

@@ -87,7 +87,7 @@ test('a sticker earned on a phone survives a reload, and only a grown-up past th
     await tapNode(pointer, 'faceSurgeryIcon');
     await framesUntil(pointer, 'Face_SurgeryView');
     await pointer.play(gesturesOf(readFileSync(playthroughFor(kPhone, 'face.script'), 'utf8')));
-    await pointer.frames(60 * 7);  // the sticker pops up 4 s after the panel and is in the book 2 s later
+    await pointer.frames(60 * 10);  // the sticker pops up 7 s after the panel and is in the book 2 s later
     assert.equal(await record(page), kBook, 'the face patient\'s sticker is kept in the page\'s storage');
 
     await page.reload();

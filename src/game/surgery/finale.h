@@ -41,8 +41,8 @@ struct FinaleTimes {
     static constexpr float card = 0.5f;      // confetti and the card, after the star ring has opened
     static constexpr float fanfare = 1.0f;   // after the praise word
     static constexpr float thanks = 2.6f;    // after the fanfare
-    static constexpr float sticker = 4.0f;   // the patient's sticker, once "Thank you!" is said
     static constexpr float dance = 6.5f;     // how long the patient dances, from the card on
+    static constexpr float sticker = card + dance;  // the patient's sticker, once the dance is over
 };
 
 // What of the scene takes part. Where the patient is seen whole (the face
