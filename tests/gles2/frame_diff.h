@@ -10,6 +10,7 @@ namespace gles2test {
 struct Picture {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;  // rows top to bottom
+    const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 // Decodes a PNG file; an empty picture if it cannot.
 Picture loadPng(const std::string& file);

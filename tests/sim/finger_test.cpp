@@ -7,7 +7,6 @@
 // The icons are found in the pixels of the runner's shots: the tray before
 // it slides in against the tray at rest, so what changed is the icons as
 // drawn, whatever the game's own idea of their boxes.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 
 #include <unistd.h>
 
+#include "gles2/frame_diff.h"
 #include "sim/surgery_steps.h"
 
 namespace simtest {
@@ -47,29 +47,9 @@ std::string shapeName(Shape s) { return std::to_string(s.w) + "x" + std::to_stri
 
 // --- the picture ---------------------------------------------------------------
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-};
+using gles2test::Picture;
 
-Picture load(const std::string& file) {
-    Picture p;
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) return p;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return p;
-    p.width = rgba->w;
-    p.height = rgba->h;
-    p.rgba.resize(static_cast<size_t>(p.width) * p.height * 4);
-    for (int y = 0; y < p.height; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
-        std::copy(row, row + static_cast<size_t>(p.width) * 4, p.rgba.begin() + static_cast<ptrdiff_t>(y) * p.width * 4);
-    }
-    SDL_FreeSurface(rgba);
-    return p;
-}
+Picture load(const std::string& file) { return gles2test::loadPng(file); }
 
 // The design frame fitted whole into the surface and centred, as every host shows it.
 struct Layout {
