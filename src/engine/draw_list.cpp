@@ -140,4 +140,12 @@ void forEachInDrawOrder(const Node* root, const std::function<void(const Node*)>
     if (root) walkAll(root, fn);
 }
 
+bool samePlacementAndTint(const DrawQuad& a, const DrawQuad& b) {
+    for (int i = 0; i < 4; ++i)
+        if (a.corners[i].x != b.corners[i].x || a.corners[i].y != b.corners[i].y || a.u[i] != b.u[i] ||
+            a.v[i] != b.v[i])
+            return false;
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a && a.additive == b.additive;
+}
+
 }  // namespace kel

@@ -21,6 +21,11 @@ struct DrawQuad {
     bool additive = false;
 };
 
+// The same corners, texture coordinates, tint and blend. The image is not
+// compared: the picture watch compares what was drawn by name, a renderer
+// the textures it drew from.
+bool samePlacementAndTint(const DrawQuad& a, const DrawQuad& b);
+
 // Appends the visible quads of `root` and its subtree. `list` is reused
 // across frames by the caller, so a steady scene does not allocate.
 void appendDrawList(const Node* root, std::vector<DrawQuad>& list);

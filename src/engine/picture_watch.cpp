@@ -5,16 +5,6 @@
 #include "engine/layer.h"
 
 namespace kel {
-namespace {
-bool sameQuad(const DrawQuad& a, const DrawQuad& b) {
-    for (int i = 0; i < 4; ++i)
-        if (a.corners[i].x != b.corners[i].x || a.corners[i].y != b.corners[i].y || a.u[i] != b.u[i] ||
-            a.v[i] != b.v[i])
-            return false;
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a && a.additive == b.additive;
-}
-}  // namespace
-
 void PictureWatch::capture(Picture& into) const {
     const Director& director = Director::instance();
     const TransitionState& t = director.transition();
@@ -34,7 +24,7 @@ bool PictureWatch::same(const Picture& a, const Picture& b) {
         a.incomingFrom != b.incomingFrom || a.quads.size() != b.quads.size() || a.images != b.images)
         return false;
     for (size_t i = 0; i < a.quads.size(); ++i)
-        if (!sameQuad(a.quads[i], b.quads[i])) return false;
+        if (!samePlacementAndTint(a.quads[i], b.quads[i])) return false;
     return true;
 }
 

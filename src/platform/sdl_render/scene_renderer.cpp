@@ -391,14 +391,6 @@ void SceneRenderer::trackDamage(bool on) {
 }
 
 namespace {
-bool sameQuad(const DrawQuad& a, const DrawQuad& b) {
-    for (int i = 0; i < 4; ++i)
-        if (a.corners[i].x != b.corners[i].x || a.corners[i].y != b.corners[i].y || a.u[i] != b.u[i] ||
-            a.v[i] != b.v[i])
-            return false;
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a && a.additive == b.additive;
-}
-
 // Merges rectangles that touch or nearly do, until at most `most` are left,
 // so that a few passes over the scene redraw them all.
 void mergeRects(std::vector<SDL_Rect>& rects, size_t most) {
@@ -461,7 +453,7 @@ bool SceneRenderer::drawDamaged(const Node* root) {
     // what lies between the common start and the common end.
     const std::vector<DrawQuad>&was = last_.quads, &now = quads_;
     auto same = [&](size_t i, size_t j) {
-        return last_.images[i] == images_[j] && last_.sources[i] == sources_[j] && sameQuad(was[i], now[j]);
+        return last_.images[i] == images_[j] && last_.sources[i] == sources_[j] && samePlacementAndTint(was[i], now[j]);
     };
     size_t head = 0, tail = 0;
     const size_t shorter = std::min(was.size(), now.size());
