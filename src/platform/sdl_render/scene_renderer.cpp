@@ -1,6 +1,7 @@
 #include "platform/sdl_render/scene_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <optional>
@@ -30,6 +31,10 @@ struct TextureSlot {
     ScaledCopies scaled;  // software renderer only
     std::optional<TexelCoverage> coverage;  // software renderer only: where its visible texels lie
     std::optional<TexelRuns> runs;          // software renderer only: once drawn untinted at its size
+    // The corners of the coverage grown by a texel on every side (texel
+    // units): what a damaged frame takes as the most the picture can touch.
+    std::array<Vec2, 24> outline{};
+    int outlineCorners = 0;
     void release() {
         scaled.clear();
         if (texture) SDL_DestroyTexture(texture);
@@ -53,6 +58,31 @@ double clippedBoxArea(const SDL_Vertex c[4], int w, int h) {
     x0 = std::max(x0, 0.0f), y0 = std::max(y0, 0.0f);
     x1 = std::min(x1, static_cast<float>(w)), y1 = std::min(y1, static_cast<float>(h));
     return x1 > x0 && y1 > y0 ? static_cast<double>(x1 - x0) * (y1 - y0) : 0.0;
+}
+
+// The corners of a coverage octagon grown by a texel on every side (a texel
+// of smoothing: SDL's, or a scaled copy's): where two of its eight edges
+// meet inside all eight. Returns how many were written.
+int outlineOf(const TexelCoverage& k, std::array<Vec2, 24>& out) {
+    const double lo[4] = {k.uMin - 1.0, k.vMin - 1.0, k.sumMin - 2.0, k.diffMin - 2.0};
+    const double hi[4] = {k.uMax + 1.0, k.vMax + 1.0, k.sumMax + 2.0, k.diffMax + 2.0};
+    const double dirU[4] = {1, 0, 1, 1}, dirV[4] = {0, 1, 1, -1};  // u, v, u + v, u - v
+    int n = 0;
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b)
+            for (double va : {lo[a], hi[a]})
+                for (double vb : {lo[b], hi[b]}) {
+                    const double d = dirU[a] * dirV[b] - dirV[a] * dirU[b];
+                    const double u = (va * dirV[b] - vb * dirV[a]) / d, v = (dirU[a] * vb - dirU[b] * va) / d;
+                    bool inside = true;
+                    for (int c = 0; c < 4 && inside; ++c) {
+                        const double along = dirU[c] * u + dirV[c] * v;
+                        inside = along >= lo[c] - 1e-6 && along <= hi[c] + 1e-6;
+                    }
+                    if (inside && n < static_cast<int>(out.size()))
+                        out[static_cast<size_t>(n++)] = {static_cast<float>(u), static_cast<float>(v)};
+                }
+    return n;
 }
 }  // namespace
 
@@ -125,6 +155,7 @@ SDL_Texture* SceneRenderer::textureFor(const Image& image) {
     slot->owner = serial_;
     slot->opaque = opaque;
     slot->coverage = coverage;
+    if (coverage && !coverage->empty) slot->outlineCorners = outlineOf(*coverage, slot->outline);
     // Images come and go with scenes; forget the textures that went with them.
     if (made_.size() >= pruneAt_) {
         std::erase_if(made_, [](const std::weak_ptr<TextureSlot>& w) { return w.expired(); });
@@ -391,26 +422,113 @@ void SceneRenderer::trackDamage(bool on) {
 }
 
 namespace {
-// Merges rectangles that touch or nearly do, until at most `most` are left,
-// so that a few passes over the scene redraw them all.
+int64_t areaOf(const SDL_Rect& r) { return static_cast<int64_t>(r.w) * r.h; }
+
+// Joins damage rectangles while a join wastes little, and always while more
+// than `most` are left (each is a pass over the scene's quads), the least
+// wasteful join first. Each rectangle keeps the pixels it really stands for
+// (its parts' areas, less their overlaps as far as known), so that joins
+// never snowball: two moving things far apart stay two rectangles.
 void mergeRects(std::vector<SDL_Rect>& rects, size_t most) {
-    auto area = [](const SDL_Rect& r) { return static_cast<int64_t>(r.w) * r.h; };
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t i = 0; i < rects.size() && !merged; ++i)
-            for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
-                SDL_Rect u;
+    std::vector<int64_t> covered;
+    covered.reserve(rects.size());
+    for (const SDL_Rect& r : rects) covered.push_back(areaOf(r));
+    for (;;) {
+        size_t bestI = 0, bestJ = 0;
+        int64_t bestWaste = -1, bestCovered = 0;
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                SDL_Rect u, both;
                 SDL_UnionRect(&rects[i], &rects[j], &u);
-                // Together when the union wastes little: each pass costs a walk of every quad.
-                if (rects.size() > most || area(u) <= (area(rects[i]) + area(rects[j])) * 5 / 4 + 64 * 64) {
-                    rects[i] = u;
-                    rects.erase(rects.begin() + static_cast<ptrdiff_t>(j));
-                    merged = true;
-                }
+                const int64_t overlap = SDL_IntersectRect(&rects[i], &rects[j], &both) ? areaOf(both) : 0;
+                const int64_t together = std::max<int64_t>(covered[i] + covered[j] - overlap, 0);
+                const int64_t waste = areaOf(u) - together;
+                if (bestWaste < 0 || waste < bestWaste) bestI = i, bestJ = j, bestWaste = waste, bestCovered = together;
             }
+        if (bestWaste < 0) return;  // one rectangle, or none
+        // Together when the union wastes little: each pass costs a walk of every quad.
+        if (rects.size() <= most && bestWaste > bestCovered / 4 + 64 * 64) return;
+        SDL_UnionRect(&rects[bestI], &rects[bestJ], &rects[bestI]);
+        covered[bestI] = bestCovered;
+        rects.erase(rects.begin() + static_cast<ptrdiff_t>(bestJ));
+        covered.erase(covered.begin() + static_cast<ptrdiff_t>(bestJ));
     }
 }
 }  // namespace
+
+SDL_Rect SceneRenderer::damageBox(const DrawQuad& q, SDL_Texture* source, bool narrow) const {
+    SDL_FPoint p[4];
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    for (int k = 0; k < 4; ++k) {
+        const Vec2 at = mapping_.toPixels(q.corners[k]);
+        p[k] = {at.x, at.y};
+        if (k == 0) x0 = x1 = at.x, y0 = y1 = at.y;
+        x0 = std::min(x0, at.x), x1 = std::max(x1, at.x), y0 = std::min(y0, at.y), y1 = std::max(y1, at.y);
+    }
+    // A quad changes nothing where its picture's texels are all clear: a
+    // turning button is round, a logo's corners are empty. Only the box
+    // round the visible texels (grown by a texel) counts then, and a pixel
+    // more from a scaled copy, whose own texel is a pixel.
+    const auto* slot = q.image ? static_cast<const TextureSlot*>(q.image->texture.get()) : nullptr;
+    int slack = 1;
+    if (narrow && slot && slot->owner == serial_ && slot->texture && slot->coverage) {
+        slack = source == slot->texture ? 1 : 2;
+        const TexelCoverage& k = *slot->coverage;
+        if (k.empty) return {0, 0, 0, 0};
+        const double w = q.image->width, h = q.image->height;
+        const double t0u = q.u[0] * w, t0v = q.v[0] * h;
+        const double au = q.u[1] * w - t0u, av = q.v[1] * h - t0v, bu = q.u[3] * w - t0u, bv = q.v[3] * h - t0v;
+        const double det = au * bv - av * bu;
+        if (std::fabs(det) > 1e-9) {
+            // Texel (u, v) lies at p0 + s (p1 - p0) + t (p3 - p0) for the s, t that reach it from corner 0.
+            auto toPixel = [&](double u, double v) {
+                const double du = u - t0u, dv = v - t0v;
+                const double sAt = (du * bv - dv * bu) / det, tAt = (au * dv - av * du) / det;
+                return SDL_FPoint{static_cast<float>(p[0].x + sAt * (p[1].x - p[0].x) + tAt * (p[3].x - p[0].x)),
+                                  static_cast<float>(p[0].y + sAt * (p[1].y - p[0].y) + tAt * (p[3].y - p[0].y))};
+            };
+            float ox0 = 0, ox1 = 0, oy0 = 0, oy1 = 0;
+            bool any = false;
+            for (int c = 0; c < slot->outlineCorners; ++c) {
+                const Vec2 t = slot->outline[static_cast<size_t>(c)];
+                const SDL_FPoint at = toPixel(t.x, t.y);
+                if (!any) ox0 = ox1 = at.x, oy0 = oy1 = at.y, any = true;
+                ox0 = std::min(ox0, at.x), ox1 = std::max(ox1, at.x);
+                oy0 = std::min(oy0, at.y), oy1 = std::max(oy1, at.y);
+            }
+            if (any) x0 = std::max(x0, ox0), x1 = std::min(x1, ox1), y0 = std::max(y0, oy0), y1 = std::min(y1, oy1);
+            if (x1 < x0 || y1 < y0) return {0, 0, 0, 0};
+        }
+    }
+    // A pixel of slack on every side: the rasterisers round edges their own ways.
+    SDL_Rect r{static_cast<int>(std::floor(x0)) - slack, static_cast<int>(std::floor(y0)) - slack, 0, 0};
+    r.w = static_cast<int>(std::ceil(x1)) + slack - r.x, r.h = static_cast<int>(std::ceil(y1)) + slack - r.y;
+    const SDL_Rect whole{0, 0, outW_, outH_};
+    SDL_Rect shown;
+    return SDL_IntersectRect(&r, &whole, &shown) ? shown : SDL_Rect{0, 0, 0, 0};
+}
+
+void SceneRenderer::damageBoxes(const std::vector<DrawQuad>& quads, const std::vector<SDL_Texture*>& sources,
+                                std::vector<SDL_Rect>& out, std::vector<SDL_Rect>* uncut) {
+    out.clear();
+    if (uncut) uncut->clear();
+    for (size_t i = 0; i < quads.size(); ++i) {
+        const DrawQuad& q = quads[i];
+        SDL_Texture* source = sources[i];
+        // SDL's own stretch of a picture (its first frame at a new size)
+        // picks other texels when a clip cuts it: such a quad is redrawn
+        // whole or not at all, so its box is whole too.
+        bool cutsCleanly = true;
+        SDL_Vertex corners[4];
+        if (uncut && q.image && source && placeQuad(q, {}, corners)) {
+            const auto* slot = static_cast<const TextureSlot*>(q.image->texture.get());
+            if (slot && source == slot->texture)
+                cutsCleanly = wantsDirect(q, source, corners) || copiedAtOwnSize(corners, q.image->width, q.image->height);
+        }
+        out.push_back(damageBox(q, source, cutsCleanly));
+        if (!cutsCleanly) uncut->push_back(out.back());
+    }
+}
 
 void SceneRenderer::rememberFrame() {
     last_.valid = true;
@@ -421,6 +539,7 @@ void SceneRenderer::rememberFrame() {
     last_.images.clear();
     for (const DrawQuad& q : quads_) last_.images.push_back(q.image ? q.image->serial : 0);
     sourcesOf(quads_, last_.sources);
+    damageBoxes(last_.quads, last_.sources, last_.boxes, nullptr);
 }
 
 void SceneRenderer::sourcesOf(const std::vector<DrawQuad>& quads, std::vector<SDL_Texture*>& out) {
@@ -460,26 +579,17 @@ bool SceneRenderer::drawDamaged(const Node* root) {
     while (head < shorter && same(head, head)) ++head;
     while (tail < shorter - head && same(was.size() - 1 - tail, now.size() - 1 - tail)) ++tail;
     damage_.clear();
-    auto addBox = [&](const DrawQuad& q) {
-        float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-        for (int k = 0; k < 4; ++k) {
-            const Vec2 p = mapping_.toPixels(q.corners[k]);
-            if (k == 0) x0 = x1 = p.x, y0 = y1 = p.y;
-            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-        }
-        // A pixel of slack on every side: the rasterisers round edges their own ways.
-        SDL_Rect r{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, 0, 0};
-        r.w = static_cast<int>(std::ceil(x1)) + 1 - r.x, r.h = static_cast<int>(std::ceil(y1)) + 1 - r.y;
-        const SDL_Rect whole{0, 0, outW_, outH_};
-        SDL_Rect shown;
-        if (SDL_IntersectRect(&r, &whole, &shown)) damage_.push_back(shown);
+    damageBoxes(quads_, sources_, boxes_, &uncut_);
+    // Where the quad was and where it is: its visible texels' boxes, then and now.
+    auto addBox = [&](const SDL_Rect& r) {
+        if (r.w > 0 && r.h > 0) damage_.push_back(r);
     };
     if (was.size() == now.size()) {
         for (size_t i = head; i < now.size() - tail; ++i)
-            if (!same(i, i)) addBox(was[i]), addBox(now[i]);
+            if (!same(i, i)) addBox(last_.boxes[i]), addBox(boxes_[i]);
     } else {
-        for (size_t i = head; i < was.size() - tail; ++i) addBox(was[i]);
-        for (size_t i = head; i < now.size() - tail; ++i) addBox(now[i]);
+        for (size_t i = head; i < was.size() - tail; ++i) addBox(last_.boxes[i]);
+        for (size_t i = head; i < now.size() - tail; ++i) addBox(boxes_[i]);
     }
     constexpr size_t kMostPasses = 4, kMostToMerge = 32;
     if (damage_.size() > kMostToMerge) {  // a burst of particles: one box round them all
@@ -487,18 +597,34 @@ bool SceneRenderer::drawDamaged(const Node* root) {
         damage_.resize(1);
     }
     mergeRects(damage_, kMostPasses);
+    // A rectangle that cuts a quad which must be drawn whole takes all of it.
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (SDL_Rect& r : damage_)
+            for (const SDL_Rect& b : uncut_) {
+                SDL_Rect both, u;
+                if (!SDL_IntersectRect(&r, &b, &both) || (both.w == b.w && both.h == b.h)) continue;
+                SDL_UnionRect(&r, &b, &u);
+                r = u;
+                grown = true;
+            }
+        if (grown) mergeRects(damage_, kMostPasses);
+    }
     int64_t area = 0;
     for (const SDL_Rect& r : damage_) area += static_cast<int64_t>(r.w) * r.h;
     // Past half the output, the passes cost more than one whole frame.
     if (area * 2 > static_cast<int64_t>(outW_) * outH_) return false;
-    const Uint32 black = SDL_MapRGBA(target->format, 0, 0, 0, 255);
     for (const SDL_Rect& r : damage_) {
         // SDL's clip for what it draws, the surface's for what our own blits draw.
         SDL_RenderSetClipRect(renderer_, &r);
         SDL_SetClipRect(target, &r);
-        SDL_FillRect(target, &r, black);  // the frame's clear, which SDL's own would not clip
-        clearOwed_ = false;
+        // The frame's clear, owed as in a whole frame: the backdrop's copy
+        // over the rectangle makes it needless.
+        clearing_ = &r;
+        clearLater();
         drawQuads(quads_);
+        clearNow();
+        clearing_ = nullptr;
         SDL_RenderFlush(renderer_);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -506,6 +632,7 @@ bool SceneRenderer::drawDamaged(const Node* root) {
     std::swap(last_.quads, quads_);
     std::swap(last_.images, images_);
     std::swap(last_.sources, sources_);
+    std::swap(last_.boxes, boxes_);
     damageWhole_ = false;
     return true;
 }
@@ -513,6 +640,11 @@ bool SceneRenderer::drawDamaged(const Node* root) {
 void SceneRenderer::clearNow() {
     if (!clearOwed_) return;
     clearOwed_ = false;
+    if (SDL_Surface* target = clearing_ ? directTarget() : nullptr) {
+        // SDL's own clear would not keep to the clip.
+        SDL_FillRect(target, clearing_, SDL_MapRGBA(target->format, 0, 0, 0, 255));
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
 }

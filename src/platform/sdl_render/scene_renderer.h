@@ -110,6 +110,14 @@ private:
     // the frame must be drawn whole.
     bool drawDamaged(const Node* root);
     void rememberFrame();
+    // The output pixels the quad can change, drawn from `source`: its box,
+    // narrowed (if `narrow`) to its picture's visible texels; empty if it
+    // draws nothing.
+    SDL_Rect damageBox(const DrawQuad& q, SDL_Texture* source, bool narrow) const;
+    // Every quad's damageBox; `uncut`, if given, gets the whole boxes of the
+    // quads a clip must not cut (drawn by SDL's stretch).
+    void damageBoxes(const std::vector<DrawQuad>& quads, const std::vector<SDL_Texture*>& sources,
+                     std::vector<SDL_Rect>& out, std::vector<SDL_Rect>* uncut);
     // The quad's corners on the output; false if it leaves no trace there.
     bool placeQuad(const DrawQuad& q, Vec2 offset, SDL_Vertex corners[4]) const;
     // The texture the quad is drawn from (made on first use; a scaled copy
@@ -180,6 +188,7 @@ private:
     SceneSnapshot leaving_;
     bool leavingCopyFailed_ = false;  // logged once until a copy succeeds again
     bool clearOwed_ = false;
+    const SDL_Rect* clearing_ = nullptr;  // the damage rectangle a clear covers, null for all the output
     // Off-screen copies of the two scenes for the wipe and the page turn (other renderers).
     SDL_Texture* sceneTextures_[2] = {nullptr, nullptr};
     int sceneTexW_ = 0, sceneTexH_ = 0;
@@ -194,11 +203,14 @@ private:
         std::vector<DrawQuad> quads;
         std::vector<uint64_t> images;  // serial of each quad's image, 0 for a solid one
         std::vector<SDL_Texture*> sources;  // the texture each was drawn from (an image's or a scaled copy)
+        std::vector<SDL_Rect> boxes;        // the pixels each could change (damageBox)
     };
     bool trackDamage_ = false;
     LastFrame last_;
     std::vector<uint64_t> images_;  // this frame's, beside quads_
     std::vector<SDL_Texture*> sources_;
+    std::vector<SDL_Rect> boxes_;
+    std::vector<SDL_Rect> uncut_;  // boxes of this frame's quads a damage rectangle must take whole
     std::vector<SDL_Rect> damage_;
     bool damageWhole_ = true;
 
