@@ -1,6 +1,7 @@
 #include "platform/game_loop.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/assets.h"
 #include "engine/audio.h"
@@ -159,6 +160,16 @@ void GameLoop::run(double quitAfterSeconds) {
         // picture has stood still, but wakes at once for input, which may
         // change it; the steps due by then run before that input is handled.
         const double wait = stillFrames_ >= kStillFramesBeforeNap ? kNapSteps * kStep : interval;
+        if (rendered && std::fabs(interval - kStep) < kStepTolerance) {
+            // A drawn frame sleeps until just after its next step falls due,
+            // measured from the time its steps were run: each wake-up then
+            // finds one step, never none (a frame shown twice, and a second
+            // wake-up to draw it) nor two (a picture skipped), however late
+            // the sleeps end, and the frames keep 60 a second.
+            const double spare = kStep - accumulator_ + kWakeAfterStep - (platform_.nowSeconds() - now);
+            if (spare > 0) platform_.idle(spare);
+            continue;
+        }
         const double spare = wait - (platform_.nowSeconds() - frameStart);
         if (spare <= 0.001) continue;
         if (rendered) {

@@ -34,6 +34,9 @@ public:
     // to run them (fewer than the catch-up cap, so none is dropped).
     static constexpr int kStillFramesBeforeNap = 10;
     static constexpr int kNapSteps = 5;
+    // The blocking loop wakes this long after the next step is due, so that
+    // a wake-up a hair early by the clock's rounding still finds the step.
+    static constexpr double kWakeAfterStep = 0.00025;
 
     struct FrameResult {
         int steps = 0;

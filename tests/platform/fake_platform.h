@@ -43,7 +43,12 @@ public:
         longestWait = std::max(longestWait, seconds);
         if (waitsPassTime) now += seconds;
     }
-    void idle(double) override {}
+    // With `idlePassesTime`, a sleep lasts its whole time and then as long
+    // again as `idleLate` says for the n-th one (a host's sleep ends late).
+    void idle(double seconds) override {
+        if (idlePassesTime) now += seconds + (idleLate ? idleLate(idles) : 0);
+        ++idles;
+    }
     kel::AudioBackend* audio() override { return nullptr; }
     kel::AssetSource* assets() override { return nullptr; }
     kel::HostServices* hostServices() override { return nullptr; }
@@ -56,6 +61,9 @@ public:
     double pumpStep = 0;
     int pumpsLeft = -1, pumps = 0, waits = 0;
     bool waitsPassTime = false;
+    bool idlePassesTime = false;
+    int idles = 0;
+    std::function<double(int idle)> idleLate;
     double longestWait = 0;
     std::function<void(kel::GameLoop&, int pump)> onPump;
 };

@@ -131,6 +131,31 @@ TEST_F(LoopTest, TheBlockingLoopQuitsAfterItsTime) {
     EXPECT_NEAR(game.layer->steps, 60, 1) << "run(1.0) did not run one second of frames";
 }
 
+// A moving picture in the blocking loop whose sleeps end late, by up to
+// a millisecond: each wake-up draws a frame with one step, never a frame
+// shown twice (none) nor a picture skipped (two), at 60 a second.
+TEST_F(LoopTest, TheBlockingLoopWakesOnceAFrameWithOneStepInEach) {
+    kel::Director::instance().setAnimationInterval(k60);
+    platform.idlePassesTime = true;
+    platform.pumpStep = 0.0002;  // the pump and the frame's own work
+    platform.idleLate = [](int n) { return (n * 7919 % 11) * 0.0001; };
+    std::vector<int> stepsAt;
+    platform.onPump = [&](kel::GameLoop&, int) { stepsAt.push_back(game.layer->steps); };
+    const double start = platform.now;
+    loop.run(3.0);
+    ASSERT_GT(stepsAt.size(), 20u);
+    int none = 0, several = 0;
+    for (size_t i = 2; i < stepsAt.size(); ++i) {
+        none += stepsAt[i] == stepsAt[i - 1];
+        several += stepsAt[i] > stepsAt[i - 1] + 1;
+    }
+    EXPECT_EQ(none, 0) << "wake-ups that found no step due (a frame drawn twice)";
+    EXPECT_EQ(several, 0) << "wake-ups that ran several steps (a picture skipped)";
+    const double seconds = platform.now - start;
+    EXPECT_NEAR(static_cast<double>(platform.pumps) / seconds, 60.0, 0.5) << "wake-ups a second";
+    EXPECT_EQ(platform.counting.frames, platform.pumps - 1) << "frames drawn other than once a wake-up";
+}
+
 TEST_F(LoopTest, NothingStepsWhileTheDirectorIsStopped) {
     kel::Director::instance().stopAnimation();
     EXPECT_EQ(after(1.0).steps, 0);

@@ -1,5 +1,8 @@
 #include "platform/sdl/sdl_platform.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/director.h"
 #include "platform/game_loop.h"
 #include "platform/sdl/sdl_lifecycle.h"
@@ -93,7 +96,9 @@ bool SdlPlatform::pumpEvents(GameLoop& loop) {
 void SdlPlatform::waitEvents(double seconds) { SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000)); }
 
 void SdlPlatform::idle(double seconds) {
-    if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000));
+    // To the microsecond: SDL_Delay's whole milliseconds would wake the
+    // loop before its step is due.
+    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
 }  // namespace kel::sdl
