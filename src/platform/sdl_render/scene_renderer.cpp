@@ -424,35 +424,61 @@ void SceneRenderer::trackDamage(bool on) {
 namespace {
 int64_t areaOf(const SDL_Rect& r) { return static_cast<int64_t>(r.w) * r.h; }
 
+SDL_Rect unionOf(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+int64_t overlapOf(const SDL_Rect& a, const SDL_Rect& b) {
+    const int w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    const int h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? static_cast<int64_t>(w) * h : 0;
+}
+
 // Joins damage rectangles while a join wastes little, and always while more
 // than `most` are left (each is a pass over the scene's quads), the least
 // wasteful join first. Each rectangle keeps the pixels it really stands for
 // (its parts' areas, less their overlaps as far as known), so that joins
 // never snowball: two moving things far apart stay two rectangles.
-void mergeRects(std::vector<SDL_Rect>& rects, size_t most) {
-    std::vector<int64_t> covered;
-    covered.reserve(rects.size());
-    for (const SDL_Rect& r : rects) covered.push_back(areaOf(r));
-    for (;;) {
+// `scratch` is reused from frame to frame.
+void mergeRects(std::vector<SDL_Rect>& rects, size_t most, std::vector<int64_t>& scratch) {
+    const size_t n = rects.size();
+    if (n < 2) return;
+    scratch.assign(n + 2 * n * n, 0);
+    int64_t* covered = scratch.data();  // -1 once joined into another
+    // What joining i and j (i < j) would waste, and stand for.
+    int64_t* waste = covered + n;
+    int64_t* together = waste + n * n;
+    for (size_t i = 0; i < n; ++i) covered[i] = areaOf(rects[i]);
+    auto gone = [&](size_t i) { return covered[i] < 0; };
+    auto price = [&](size_t i, size_t j) {
+        const int64_t t = std::max<int64_t>(covered[i] + covered[j] - overlapOf(rects[i], rects[j]), 0);
+        together[i * n + j] = t;
+        waste[i * n + j] = areaOf(unionOf(rects[i], rects[j])) - t;
+    };
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j) price(i, j);
+    for (size_t left = n; left > 1; --left) {
         size_t bestI = 0, bestJ = 0;
-        int64_t bestWaste = -1, bestCovered = 0;
-        for (size_t i = 0; i < rects.size(); ++i)
-            for (size_t j = i + 1; j < rects.size(); ++j) {
-                SDL_Rect u, both;
-                SDL_UnionRect(&rects[i], &rects[j], &u);
-                const int64_t overlap = SDL_IntersectRect(&rects[i], &rects[j], &both) ? areaOf(both) : 0;
-                const int64_t together = std::max<int64_t>(covered[i] + covered[j] - overlap, 0);
-                const int64_t waste = areaOf(u) - together;
-                if (bestWaste < 0 || waste < bestWaste) bestI = i, bestJ = j, bestWaste = waste, bestCovered = together;
-            }
-        if (bestWaste < 0) return;  // one rectangle, or none
+        int64_t best = -1;
+        for (size_t i = 0; i < n; ++i) {
+            if (gone(i)) continue;
+            for (size_t j = i + 1; j < n; ++j)
+                if (!gone(j) && (best < 0 || waste[i * n + j] < best)) best = waste[i * n + j], bestI = i, bestJ = j;
+        }
+        const int64_t joined = together[bestI * n + bestJ];
         // Together when the union wastes little: each pass costs a walk of every quad.
-        if (rects.size() <= most && bestWaste > bestCovered / 4 + 64 * 64) return;
-        SDL_UnionRect(&rects[bestI], &rects[bestJ], &rects[bestI]);
-        covered[bestI] = bestCovered;
-        rects.erase(rects.begin() + static_cast<ptrdiff_t>(bestJ));
-        covered.erase(covered.begin() + static_cast<ptrdiff_t>(bestJ));
+        if (left <= most && best > joined / 4 + 64 * 64) break;
+        rects[bestI] = unionOf(rects[bestI], rects[bestJ]);
+        covered[bestI] = joined;
+        covered[bestJ] = -1;
+        for (size_t k = 0; k < n; ++k)
+            if (k != bestI && !gone(k)) price(std::min(k, bestI), std::max(k, bestI));
     }
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (!gone(i)) rects[kept++] = rects[i];
+    rects.resize(kept);
 }
 }  // namespace
 
@@ -596,7 +622,7 @@ bool SceneRenderer::drawDamaged(const Node* root) {
         for (size_t i = 1; i < damage_.size(); ++i) SDL_UnionRect(&damage_[0], &damage_[i], &damage_[0]);
         damage_.resize(1);
     }
-    mergeRects(damage_, kMostPasses);
+    mergeRects(damage_, kMostPasses, mergeScratch_);
     // A rectangle that cuts a quad which must be drawn whole takes all of it.
     for (bool grown = true; grown;) {
         grown = false;
@@ -608,7 +634,7 @@ bool SceneRenderer::drawDamaged(const Node* root) {
                 r = u;
                 grown = true;
             }
-        if (grown) mergeRects(damage_, kMostPasses);
+        if (grown) mergeRects(damage_, kMostPasses, mergeScratch_);
     }
     int64_t area = 0;
     for (const SDL_Rect& r : damage_) area += static_cast<int64_t>(r.w) * r.h;

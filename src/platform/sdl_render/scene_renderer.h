@@ -212,6 +212,7 @@ private:
     std::vector<SDL_Rect> boxes_;
     std::vector<SDL_Rect> uncut_;  // boxes of this frame's quads a damage rectangle must take whole
     std::vector<SDL_Rect> damage_;
+    std::vector<int64_t> mergeScratch_;
     bool damageWhole_ = true;
 
     // Textures this renderer made, so they can be destroyed before it goes.
