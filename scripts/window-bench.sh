@@ -4,24 +4,27 @@
 # the playthrough the end-to-end tests use, and the CPU its process used
 # during the play, its peak memory and the log's renderer line are printed;
 # then the same for the selection screen and the title screen left alone.
-#   scripts/window-bench.sh [--game BINARY] [--base BINARY] [--shot FILE.png] [-- GAME ARGUMENTS...]
+#   scripts/window-bench.sh [--game BINARY] [--base BINARY] [--shot FILE.png] [--repeat N] [-- GAME ARGUMENTS...]
 # --game measures another build of the window (an older revision, say);
 # --base measures a second build in the same run (today's main, built in its
 # own worktree) and prints its figure beside each one; the arguments after
-# -- go to both (--renderer software, ...). Pin it for figures that compare:
+# -- go to both (--renderer software, ...); --repeat measures the title N
+# times (3), each run of the game beside one of the baseline, and prints
+# every figure and their median. Pin it for figures that compare:
 # taskset -c 4-9 scripts/window-bench.sh --base ../base/build/kelmora
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Its own build folder: build/ keeps the build type the tests gave it.
 out=build-window
-game=$out/kelmora base= shot= game_args=()
+game=$out/kelmora base= shot= game_args=() repeat=3
 while [ $# -gt 0 ]; do
   case "$1" in
     --game) game=$2; shift 2 ;;
     --base) base=$2; shift 2 ;;
     --shot) shot=$2; shift 2 ;;
+    --repeat) repeat=$2; shift 2 ;;
     --) shift; game_args=("$@"); break ;;
-    *) echo "usage: scripts/window-bench.sh [--game BINARY] [--base BINARY] [--shot FILE.png] [-- GAME ARGUMENTS...]" >&2; exit 2 ;;
+    *) echo "usage: scripts/window-bench.sh [--game BINARY] [--base BINARY] [--shot FILE.png] [--repeat N] [-- GAME ARGUMENTS...]" >&2; exit 2 ;;
   esac
 done
 bash scripts/install-deps.sh
@@ -153,7 +156,19 @@ extra=$(beside measure_still Level_Screen)
 echo "window  selection screen left alone for $(printf %.1f "$seconds") s: game $figure % of a core (bar < 1 %)," \
      "peak RSS $peak MiB$extra"
 
-measure_still "$game" Main_Screen
-extra=$(beside measure_still Main_Screen)
-echo "window  title left alone for $(printf %.1f "$seconds") s: game $figure % of a core," \
-     "peak RSS $peak MiB$extra"
+# The title's figure is a few dozen 10 ms ticks: measured $repeat times, each
+# beside the baseline's run in turn, so that both meet the same load.
+figures=() base_figures=()
+for _ in $(seq "$repeat"); do
+  measure_still "$game" Main_Screen
+  figures+=("$figure") title_peak=$peak title_seconds=$seconds
+  if [ -n "$base" ]; then
+    measure_still "$base" Main_Screen
+    base_figures+=("$figure") base_peak=$peak
+  fi
+done
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+extra=
+[ -n "$base" ] && extra=" | today $(median "${base_figures[@]}") % of a core (${base_figures[*]}), peak RSS $base_peak MiB"
+echo "window  title left alone for $(printf %.1f "$title_seconds") s: game $(median "${figures[@]}") % of a core" \
+     "(median of $repeat: ${figures[*]}), peak RSS $title_peak MiB$extra"
