@@ -79,8 +79,14 @@ int outlineOf(const TexelCoverage& k, std::array<Vec2, 24>& out) {
                         const double along = dirU[c] * u + dirV[c] * v;
                         inside = along >= lo[c] - 1e-6 && along <= hi[c] + 1e-6;
                     }
-                    if (inside && n < static_cast<int>(out.size()))
-                        out[static_cast<size_t>(n++)] = {static_cast<float>(u), static_cast<float>(v)};
+                    const Vec2 at{static_cast<float>(u), static_cast<float>(v)};
+                    // Where three edges meet, one corner comes out of each pair of them.
+                    bool seen = false;
+                    for (int i = 0; i < n && !seen; ++i) {
+                        const Vec2 earlier = out[static_cast<size_t>(i)];
+                        seen = earlier.x == at.x && earlier.y == at.y;
+                    }
+                    if (inside && !seen && n < static_cast<int>(out.size())) out[static_cast<size_t>(n++)] = at;
                 }
     return n;
 }
