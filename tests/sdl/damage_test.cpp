@@ -184,7 +184,8 @@ protected:
         sdl_ = SDL_CreateSoftwareRenderer(surface_);
         renderer_ = std::make_unique<kel::sdl::SceneRenderer>(sdl_, surface_);
         renderer_->trackDamage(true);
-        sdltest::addTestImage("damage_backdrop.png", 16, 16, [](int x, int y) { return sdltest::Rgb{x * 15, 90, y * 15}; });
+        sdltest::addTestImage("damage_backdrop.png", 16, 16,
+                              [](int x, int y) { return sdltest::Rgb{x * 15, 90, y * 15}; });
         sdltest::addQuadrantImage("damage_square.png", 32, 32);
         addDisc("damage_disc.png", 64);
         auto scene = kel::Scene::create();

@@ -555,7 +555,8 @@ void SceneRenderer::damageBoxes(const std::vector<DrawQuad>& quads, const std::v
         if (uncut && q.image && source && placeQuad(q, {}, corners)) {
             const auto* slot = static_cast<const TextureSlot*>(q.image->texture.get());
             if (slot && source == slot->texture)
-                cutsCleanly = wantsDirect(q, source, corners) || copiedAtOwnSize(corners, q.image->width, q.image->height);
+                cutsCleanly =
+                    wantsDirect(q, source, corners) || copiedAtOwnSize(corners, q.image->width, q.image->height);
         }
         out.push_back(damageBox(q, source, cutsCleanly));
         if (!cutsCleanly) uncut->push_back(out.back());
