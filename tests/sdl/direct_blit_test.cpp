@@ -324,3 +324,102 @@ TEST(TexelRuns, CoverEveryVisibleTexelOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The wide texel fetch (where the CPU has it) must draw exactly what the
+// portable steps draw: the same texel for every pixel, the same blend, the
+// same edges, over whatever lies beneath and wherever the clip cuts. A CPU
+// without it draws both ways portably, and the test then holds trivially.
+struct WideCase {
+    const char* what;
+    int imageW, imageH;
+    float degrees, scale;  // the quad's turn, and output pixels per texel
+    uint8_t r, g, b, a;
+    bool additive;
+    Uint32 format;
+    SDL_Rect clip;  // empty: the whole canvas
+};
+
+void PrintTo(const WideCase& c, std::ostream* os) { *os << c.what; }
+
+class WideBlit : public ::testing::TestWithParam<WideCase> {};
+
+TEST_P(WideBlit, DrawsWhatThePortableStepsDraw) {
+    const WideCase& c = GetParam();
+    // Texels of every kind: none, full and partial alpha, in runs of any length.
+    const kel::Image img = makeRunsPicture(c.imageW, c.imageH);
+    std::vector<uint32_t> argb(static_cast<size_t>(c.imageW) * c.imageH);
+    for (size_t i = 0; i < argb.size(); ++i) {
+        const uint8_t* p = &img.rgba[i * 4];
+        argb[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    }
+    const kel::sdl::TexelSource src{argb.data(), c.imageW, c.imageH, c.imageW, nullptr};
+    // Corners round the canvas's middle, a little off the pixel grid.
+    const float cx = 101.3f, cy = 97.6f, hw = c.imageW * c.scale / 2, hh = c.imageH * c.scale / 2;
+    const float rad = c.degrees * 3.14159265f / 180, cs = std::cos(rad), sn = std::sin(rad);
+    const float dx[4] = {-hw, hw, hw, -hw}, dy[4] = {-hh, -hh, hh, hh}, tu[4] = {0, 1, 1, 0}, tv[4] = {0, 0, 1, 1};
+    SDL_Vertex corners[4];
+    for (int i = 0; i < 4; ++i) {
+        corners[i].position = {cx + dx[i] * cs - dy[i] * sn, cy + dx[i] * sn + dy[i] * cs};
+        corners[i].tex_coord = {tu[i], tv[i]};
+        corners[i].color = {c.r, c.g, c.b, c.a};
+    }
+    auto draw = [&](bool wide) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, c.format);
+        auto* px = static_cast<uint32_t*>(surface->pixels);
+        for (int i = 0; i < 200 * 200; ++i) px[i] = 0x40000000u * (i % 3) + 0x00010305u * (i % 71) + 0x00201000u;
+        if (c.clip.w > 0) SDL_SetClipRect(surface, &c.clip);
+        kel::sdl::allowWideBlits(wide);
+        EXPECT_TRUE(kel::sdl::directBlit(surface, src, corners, c.additive));
+        kel::sdl::allowWideBlits(true);
+        std::vector<uint32_t> out(px, px + 200 * 200);
+        SDL_FreeSurface(surface);
+        return out;
+    };
+    const std::vector<uint32_t> portable = draw(false), wide = draw(true);
+    size_t differ = 0, firstDiffer = 0, touched = 0;
+    const std::vector<uint32_t> before = [&] {
+        std::vector<uint32_t> b(200 * 200);
+        for (int i = 0; i < 200 * 200; ++i) b[i] = 0x40000000u * (i % 3) + 0x00010305u * (i % 71) + 0x00201000u;
+        return b;
+    }();
+    for (size_t i = 0; i < portable.size(); ++i) {
+        if (portable[i] != wide[i] && differ++ == 0) firstDiffer = i;
+        touched += portable[i] != before[i];
+    }
+    EXPECT_EQ(differ, 0u) << c.what << ": first at " << firstDiffer % 200 << "," << firstDiffer / 200 << " portable "
+                          << std::hex << portable[firstDiffer] << " wide " << wide[firstDiffer];
+    EXPECT_GT(touched, 50u) << c.what << ": the quad drew almost nothing, so the case shows nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WideBlit,
+    ::testing::Values(
+        // A patient swaying a degree, drawn at three quarters of its size: one or two loads a group.
+        WideCase{"swaying at three quarters", 150, 120, 1.2f, 0.75f, 255, 255, 255, 255, false, SDL_PIXELFORMAT_RGB888, {}},
+        WideCase{"swaying the other way at half size, ARGB", 150, 120, -0.8f, 0.5f, 255, 255, 255, 255, false,
+                 SDL_PIXELFORMAT_ARGB8888, {}},
+        WideCase{"turned and flipped texel order", 150, 120, 179.0f, 0.9f, 255, 255, 255, 255, false,
+                 SDL_PIXELFORMAT_RGB888, {}},
+        WideCase{"upright, shrunk to a third (gathered)", 150, 120, 0, 0.33f, 255, 255, 255, 255, false,
+                 SDL_PIXELFORMAT_RGB888, {}},
+        WideCase{"upright, enlarged", 40, 30, 0, 3.1f, 255, 255, 255, 255, false, SDL_PIXELFORMAT_ARGB8888, {}},
+        WideCase{"turned 37, enlarged", 40, 30, 37, 2.2f, 255, 255, 255, 255, false, SDL_PIXELFORMAT_RGB888, {}},
+        WideCase{"a particle: small, tinted, half transparent", 12, 12, 63, 4.3f, 90, 200, 255, 150, false,
+                 SDL_PIXELFORMAT_RGB888, {}},
+        WideCase{"a particle, additive", 12, 12, 20, 5.7f, 255, 180, 60, 210, true, SDL_PIXELFORMAT_RGB888, {}},
+        WideCase{"additive on ARGB, shrunk", 150, 120, 10, 0.4f, 200, 255, 255, 255, true, SDL_PIXELFORMAT_ARGB8888, {}},
+        WideCase{"narrower than one load", 5, 40, 2, 0.9f, 255, 255, 255, 255, false, SDL_PIXELFORMAT_RGB888, {}},
+        WideCase{"cut by a clip in odd places", 150, 120, 1.5f, 0.75f, 255, 255, 255, 255, false,
+                 SDL_PIXELFORMAT_RGB888, {33, 41, 77, 59}},
+        WideCase{"cut to rows of one to seven pixels", 150, 120, -3, 0.8f, 255, 230, 255, 255, false,
+                 SDL_PIXELFORMAT_ARGB8888, {60, 10, 7, 180}}),
+    [](const auto& info) {
+        std::string n = info.param.what;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+}  // namespace
