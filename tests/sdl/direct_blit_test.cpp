@@ -398,6 +398,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A patient swaying a degree, drawn at three quarters of its size: one or two loads a group.
         WideCase{"swaying at three quarters", 150, 120, 1.2f, 0.75f, 255, 255, 255, 255, false, SDL_PIXELFORMAT_RGB888, {}},
+        // The title's logo rocking a few degrees: groups across two texel rows.
+        WideCase{"rocking 5 degrees at three quarters", 150, 120, 5, 0.75f, 255, 255, 255, 255, false,
+                 SDL_PIXELFORMAT_RGB888, {}},
         WideCase{"swaying the other way at half size, ARGB", 150, 120, -0.8f, 0.5f, 255, 255, 255, 255, false,
                  SDL_PIXELFORMAT_ARGB8888, {}},
         WideCase{"turned and flipped texel order", 150, 120, 179.0f, 0.9f, 255, 255, 255, 255, false,

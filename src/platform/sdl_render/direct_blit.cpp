@@ -192,6 +192,14 @@ KEL_AVX2 inline __m256i blendFour(__m256i s, __m256i d, __m256i tint, __m256i al
     return div255x16(_mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, keep)));
 }
 
+// Up to sixteen texels of an image row from `row` on, picked by `off` (0 .. 15).
+KEL_AVX2 inline __m256i texelsOfRow(const uint32_t* row, __m256i off, bool sixteen) {
+    const __m256i lo = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), off);
+    if (!sixteen) return lo;
+    const __m256i hi = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 8)), off);
+    return _mm256_blendv_epi8(lo, hi, _mm256_cmpgt_epi32(off, _mm256_set1_epi32(7)));
+}
+
 // Eight pixels at a time of a row whose texels step through the image by
 // (du, dv) in 16.16 fixed point from (u, v) (unbiased), each clamped to the
 // image as TurnedSteps clamps it, fetched by one gather. Returns how many
@@ -213,26 +221,29 @@ KEL_AVX2 int blendSteppedWide(const Blend& k, const uint32_t* pixels, int32_t pi
     __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dv)));
     const __m256i du8 = _mm256_set1_epi32(du * 8), dv8 = _mm256_set1_epi32(dv * 8);
     const __m256i hiU = _mm256_set1_epi32(maxU), hiV = _mm256_set1_epi32(maxV), rowPitch = _mm256_set1_epi32(pitch);
-    // Eight texels of one image row lying within sixteen of each other (a
-    // quad turned a little, at most halved) come from one or two loads and a
-    // shuffle; others from a gather, which costs several times as much.
+    // Eight texels lying within sixteen of each other on one image row, or
+    // on two neighbouring rows (a quad turned a little, at most halved),
+    // come from a few row loads and shuffles; others from a gather, which
+    // costs several times as much. Steps are straight, so lanes 0 and 7
+    // bound the texels a group reads.
     const __m256i seven = _mm256_set1_epi32(7), fifteen = _mm256_set1_epi32(15);
-    const __m256i firstLane = du >= 0 ? zero : seven;
+    const __m256i firstLane = du >= 0 ? zero : seven, topLane = dv >= 0 ? zero : seven;
     const int32_t width = maxU + 1;
     const auto fetch = [&](__m256i tu, __m256i tv) KEL_AVX2 {
-        const __m256i rowOfFirst = _mm256_permutevar8x32_epi32(tv, zero);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(tv, rowOfFirst)) == -1) {
-            const __m256i base = _mm256_permutevar8x32_epi32(tu, firstLane);
-            const __m256i off = _mm256_sub_epi32(tu, base);
-            const int32_t first = _mm256_cvtsi256_si32(base);
-            const uint32_t* row = pixels + static_cast<ptrdiff_t>(_mm256_cvtsi256_si32(tv)) * pitch + first;
-            if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(off, seven)) == 0 && first + 8 <= width)
-                return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), off);
-            if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(off, fifteen)) == 0 && first + 16 <= width) {
-                const __m256i lo = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), off);
-                const __m256i hi =
-                    _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 8)), off);
-                return _mm256_blendv_epi8(lo, hi, _mm256_cmpgt_epi32(off, seven));
+        const __m256i top = _mm256_permutevar8x32_epi32(tv, topLane);
+        const __m256i below = _mm256_cmpgt_epi32(tv, top);  // lanes on the second row
+        const __m256i base = _mm256_permutevar8x32_epi32(tu, firstLane);
+        const __m256i off = _mm256_sub_epi32(tu, base);
+        const int32_t first = _mm256_cvtsi256_si32(base);
+        const bool oneRow = _mm256_movemask_epi8(below) == 0;
+        const bool twoRows = !oneRow && _mm256_movemask_epi8(_mm256_cmpgt_epi32(tv, _mm256_add_epi32(top, _mm256_set1_epi32(1)))) == 0;
+        if (oneRow || twoRows) {
+            const bool eight = _mm256_movemask_epi8(_mm256_cmpgt_epi32(off, seven)) == 0 && first + 8 <= width;
+            if (eight || (_mm256_movemask_epi8(_mm256_cmpgt_epi32(off, fifteen)) == 0 && first + 16 <= width)) {
+                const uint32_t* row = pixels + static_cast<ptrdiff_t>(_mm256_cvtsi256_si32(top)) * pitch + first;
+                const __m256i upper = texelsOfRow(row, off, !eight);
+                if (oneRow) return upper;
+                return _mm256_blendv_epi8(upper, texelsOfRow(row + pitch, off, !eight), below);
             }
         }
         const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(tv, rowPitch), tu);
