@@ -200,6 +200,39 @@ KEL_AVX2 inline __m256i texelsOfRow(const uint32_t* row, __m256i off, bool sixte
     return _mm256_blendv_epi8(lo, hi, _mm256_cmpgt_epi32(off, _mm256_set1_epi32(7)));
 }
 
+// Eight texels lying within sixteen of each other on one image row, or on
+// two neighbouring rows (a quad turned a little, at most halved), come from
+// a few row loads and shuffles; others from a gather, which costs several
+// times as much. Steps are straight, so two lanes bound the texels a group
+// reads: `firstLane` the leftmost, `topLane` the topmost.
+struct TexelFetch {
+    const uint32_t* pixels;
+    int32_t pitch, width;
+    __m256i rowPitch, firstLane, topLane;
+    KEL_AVX2 inline __m256i operator()(__m256i tu, __m256i tv) const {
+        const __m256i seven = _mm256_set1_epi32(7);
+        const __m256i top = _mm256_permutevar8x32_epi32(tv, topLane);
+        const __m256i below = _mm256_cmpgt_epi32(tv, top);  // lanes on the second row
+        const __m256i base = _mm256_permutevar8x32_epi32(tu, firstLane);
+        const __m256i off = _mm256_sub_epi32(tu, base);
+        const int32_t first = _mm256_cvtsi256_si32(base);
+        const bool oneRow = _mm256_movemask_epi8(below) == 0;
+        const bool twoRows =
+            !oneRow && _mm256_movemask_epi8(_mm256_cmpgt_epi32(tv, _mm256_add_epi32(top, _mm256_set1_epi32(1)))) == 0;
+        if (oneRow || twoRows) {
+            const bool eight = _mm256_movemask_epi8(_mm256_cmpgt_epi32(off, seven)) == 0 && first + 8 <= width;
+            if (eight || (_mm256_movemask_epi8(_mm256_cmpgt_epi32(off, _mm256_set1_epi32(15))) == 0 && first + 16 <= width)) {
+                const uint32_t* row = pixels + static_cast<ptrdiff_t>(_mm256_cvtsi256_si32(top)) * pitch + first;
+                const __m256i upper = texelsOfRow(row, off, !eight);
+                if (oneRow) return upper;
+                return _mm256_blendv_epi8(upper, texelsOfRow(row + pitch, off, !eight), below);
+            }
+        }
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(tv, rowPitch), tu);
+        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(pixels), at, 4);
+    }
+};
+
 // Eight pixels at a time of a row whose texels step through the image by
 // (du, dv) in 16.16 fixed point from (u, v) (unbiased), each clamped to the
 // image as TurnedSteps clamps it, fetched by one gather. Returns how many
@@ -221,34 +254,8 @@ KEL_AVX2 int blendSteppedWide(const Blend& k, const uint32_t* pixels, int32_t pi
     __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dv)));
     const __m256i du8 = _mm256_set1_epi32(du * 8), dv8 = _mm256_set1_epi32(dv * 8);
     const __m256i hiU = _mm256_set1_epi32(maxU), hiV = _mm256_set1_epi32(maxV), rowPitch = _mm256_set1_epi32(pitch);
-    // Eight texels lying within sixteen of each other on one image row, or
-    // on two neighbouring rows (a quad turned a little, at most halved),
-    // come from a few row loads and shuffles; others from a gather, which
-    // costs several times as much. Steps are straight, so lanes 0 and 7
-    // bound the texels a group reads.
-    const __m256i seven = _mm256_set1_epi32(7), fifteen = _mm256_set1_epi32(15);
-    const __m256i firstLane = du >= 0 ? zero : seven, topLane = dv >= 0 ? zero : seven;
-    const int32_t width = maxU + 1;
-    const auto fetch = [&](__m256i tu, __m256i tv) KEL_AVX2 {
-        const __m256i top = _mm256_permutevar8x32_epi32(tv, topLane);
-        const __m256i below = _mm256_cmpgt_epi32(tv, top);  // lanes on the second row
-        const __m256i base = _mm256_permutevar8x32_epi32(tu, firstLane);
-        const __m256i off = _mm256_sub_epi32(tu, base);
-        const int32_t first = _mm256_cvtsi256_si32(base);
-        const bool oneRow = _mm256_movemask_epi8(below) == 0;
-        const bool twoRows = !oneRow && _mm256_movemask_epi8(_mm256_cmpgt_epi32(tv, _mm256_add_epi32(top, _mm256_set1_epi32(1)))) == 0;
-        if (oneRow || twoRows) {
-            const bool eight = _mm256_movemask_epi8(_mm256_cmpgt_epi32(off, seven)) == 0 && first + 8 <= width;
-            if (eight || (_mm256_movemask_epi8(_mm256_cmpgt_epi32(off, fifteen)) == 0 && first + 16 <= width)) {
-                const uint32_t* row = pixels + static_cast<ptrdiff_t>(_mm256_cvtsi256_si32(top)) * pitch + first;
-                const __m256i upper = texelsOfRow(row, off, !eight);
-                if (oneRow) return upper;
-                return _mm256_blendv_epi8(upper, texelsOfRow(row + pitch, off, !eight), below);
-            }
-        }
-        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(tv, rowPitch), tu);
-        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(pixels), at, 4);
-    };
+    const TexelFetch fetch{pixels, pitch, maxU + 1, rowPitch, du >= 0 ? zero : _mm256_set1_epi32(7),
+                           dv >= 0 ? zero : _mm256_set1_epi32(7)};
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i tu = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(us, 16), zero), hiU);
