@@ -252,7 +252,9 @@ KEL_AVX2 int blendSteppedWide(const Blend& k, const uint32_t* pixels, int32_t pi
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i us = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(du)));
     __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dv)));
-    const __m256i du8 = _mm256_set1_epi32(du * 8), dv8 = _mm256_set1_epi32(dv * 8);
+    // Wrapped, not overflowed: a step too long for the lanes never reaches them.
+    const auto eightSteps = [](int32_t d) { return static_cast<int32_t>(static_cast<uint32_t>(d) * 8u); };
+    const __m256i du8 = _mm256_set1_epi32(eightSteps(du)), dv8 = _mm256_set1_epi32(eightSteps(dv));
     const __m256i hiU = _mm256_set1_epi32(maxU), hiV = _mm256_set1_epi32(maxV), rowPitch = _mm256_set1_epi32(pitch);
     const TexelFetch fetch{pixels, pitch, maxU + 1, rowPitch, du >= 0 ? zero : _mm256_set1_epi32(7),
                            dv >= 0 ? zero : _mm256_set1_epi32(7)};
