@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -18,6 +19,18 @@
 namespace {
 
 constexpr int kW = 320, kH = 320;
+
+// A case's own words as its test name.
+struct CaseName {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        std::string n = info.param.what;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    }
+};
+constexpr CaseName caseName;
 
 // A 64 x 48 picture with edges inside it and alpha that varies, so that a
 // wrong texel, a wrong blend or a shifted edge all show.
@@ -118,12 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QuadCase{"tinted, additive, turned", 63, 1, 90, 200, 255, 200, true, false, false},
                       QuadCase{"solid colour, turned", 20, 1, 250, 120, 10, 180, false, true, false},
                       QuadCase{"turned and shrunk to nothing", 30, 1e-6f, 255, 255, 255, 255, false, false, false}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    caseName);
 
 TEST(DirectBlitPlainCopies, AnUntintedUprightQuadStaysOnSdlsFastPath) {
     kel::Image img = makePicture();
@@ -170,12 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DirectCopy,
                          ::testing::Values(CopyCase{"inside", 100, 130}, CopyCase{"between pixels", 100.5f, 130.75f},
                                            CopyCase{"cut by the left and top", -20.25f, -17},
                                            CopyCase{"cut by the right and bottom", 290, 300.5f}),
-                         [](const auto& info) {
-                             std::string n = info.param.what;
-                             for (char& ch : n)
-                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+                         caseName);
 
 }  // namespace
 
@@ -276,12 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpanCase{"cut by the right and bottom", 270, 280.5f, 1, SDL_PIXELFORMAT_RGB888},
                       SpanCase{"enlarged", 60, 40, 1.7f, SDL_PIXELFORMAT_RGB888},
                       SpanCase{"shrunk and cut", -20, 290, 0.6f, SDL_PIXELFORMAT_ARGB8888}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    caseName);
 
 // Where the runs fall: no texel is left out or counted twice, transparent
 // texels are skipped but inside a blended stretch, and what is copied is
@@ -365,10 +363,14 @@ TEST_P(WideBlit, DrawsWhatThePortableStepsDraw) {
         corners[i].tex_coord = {tu[i], tv[i]};
         corners[i].color = {c.r, c.g, c.b, c.a};
     }
+    // What lies beneath: every colour and alpha byte varies.
+    std::vector<uint32_t> before(200 * 200);
+    for (size_t i = 0; i < before.size(); ++i)
+        before[i] = 0x40000000u * static_cast<uint32_t>(i % 3) + 0x00010305u * static_cast<uint32_t>(i % 71) + 0x00201000u;
     auto draw = [&](bool wide) {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, c.format);
         auto* px = static_cast<uint32_t*>(surface->pixels);
-        for (int i = 0; i < 200 * 200; ++i) px[i] = 0x40000000u * (i % 3) + 0x00010305u * (i % 71) + 0x00201000u;
+        std::copy(before.begin(), before.end(), px);
         if (c.clip.w > 0) SDL_SetClipRect(surface, &c.clip);
         kel::sdl::allowWideBlits(wide);
         EXPECT_TRUE(kel::sdl::directBlit(surface, src, corners, c.additive));
@@ -379,11 +381,6 @@ TEST_P(WideBlit, DrawsWhatThePortableStepsDraw) {
     };
     const std::vector<uint32_t> portable = draw(false), wide = draw(true);
     size_t differ = 0, firstDiffer = 0, touched = 0;
-    const std::vector<uint32_t> before = [&] {
-        std::vector<uint32_t> b(200 * 200);
-        for (int i = 0; i < 200 * 200; ++i) b[i] = 0x40000000u * (i % 3) + 0x00010305u * (i % 71) + 0x00201000u;
-        return b;
-    }();
     for (size_t i = 0; i < portable.size(); ++i) {
         if (portable[i] != wide[i] && differ++ == 0) firstDiffer = i;
         touched += portable[i] != before[i];
@@ -418,11 +415,6 @@ INSTANTIATE_TEST_SUITE_P(
                  SDL_PIXELFORMAT_RGB888, {33, 41, 77, 59}},
         WideCase{"cut to rows of one to seven pixels", 150, 120, -3, 0.8f, 255, 230, 255, 255, false,
                  SDL_PIXELFORMAT_ARGB8888, {60, 10, 7, 180}}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    caseName);
 
 }  // namespace
