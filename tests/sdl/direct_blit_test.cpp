@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -18,6 +19,18 @@
 namespace {
 
 constexpr int kW = 320, kH = 320;
+
+// A case's own words as its test name.
+struct CaseName {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        std::string n = info.param.what;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    }
+};
+constexpr CaseName caseName;
 
 // A 64 x 48 picture with edges inside it and alpha that varies, so that a
 // wrong texel, a wrong blend or a shifted edge all show.
@@ -118,12 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QuadCase{"tinted, additive, turned", 63, 1, 90, 200, 255, 200, true, false, false},
                       QuadCase{"solid colour, turned", 20, 1, 250, 120, 10, 180, false, true, false},
                       QuadCase{"turned and shrunk to nothing", 30, 1e-6f, 255, 255, 255, 255, false, false, false}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    caseName);
 
 TEST(DirectBlitPlainCopies, AnUntintedUprightQuadStaysOnSdlsFastPath) {
     kel::Image img = makePicture();
@@ -170,12 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DirectCopy,
                          ::testing::Values(CopyCase{"inside", 100, 130}, CopyCase{"between pixels", 100.5f, 130.75f},
                                            CopyCase{"cut by the left and top", -20.25f, -17},
                                            CopyCase{"cut by the right and bottom", 290, 300.5f}),
-                         [](const auto& info) {
-                             std::string n = info.param.what;
-                             for (char& ch : n)
-                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+                         caseName);
 
 }  // namespace
 
@@ -276,12 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpanCase{"cut by the right and bottom", 270, 280.5f, 1, SDL_PIXELFORMAT_RGB888},
                       SpanCase{"enlarged", 60, 40, 1.7f, SDL_PIXELFORMAT_RGB888},
                       SpanCase{"shrunk and cut", -20, 290, 0.6f, SDL_PIXELFORMAT_ARGB8888}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    caseName);
 
 // Where the runs fall: no texel is left out or counted twice, transparent
 // texels are skipped but inside a blended stretch, and what is copied is
@@ -322,5 +320,101 @@ TEST(TexelRuns, CoverEveryVisibleTexelOnce) {
     // Gaps join a blend only when short: most transparent texels stay skipped.
     EXPECT_LT(copied + blended, visible + (90 * 70 - visible) / 2);
 }
+
+}  // namespace
+
+namespace {
+
+// The wide texel fetch (where the CPU has it) must draw exactly what the
+// portable steps draw: the same texel for every pixel, the same blend, the
+// same edges, over whatever lies beneath and wherever the clip cuts. A CPU
+// without it draws both ways portably, and the test then holds trivially.
+struct WideCase {
+    const char* what;
+    int imageW, imageH;
+    float degrees, scale;  // the quad's turn, and output pixels per texel
+    uint8_t r, g, b, a;
+    bool additive;
+    Uint32 format;
+    SDL_Rect clip;  // empty: the whole canvas
+};
+
+void PrintTo(const WideCase& c, std::ostream* os) { *os << c.what; }
+
+class WideBlit : public ::testing::TestWithParam<WideCase> {};
+
+TEST_P(WideBlit, DrawsWhatThePortableStepsDraw) {
+    const WideCase& c = GetParam();
+    // Texels of every kind: none, full and partial alpha, in runs of any length.
+    const kel::Image img = makeRunsPicture(c.imageW, c.imageH);
+    std::vector<uint32_t> argb(static_cast<size_t>(c.imageW) * c.imageH);
+    for (size_t i = 0; i < argb.size(); ++i) {
+        const uint8_t* p = &img.rgba[i * 4];
+        argb[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    }
+    const kel::sdl::TexelSource src{argb.data(), c.imageW, c.imageH, c.imageW, nullptr};
+    // Corners round the canvas's middle, a little off the pixel grid.
+    const float cx = 101.3f, cy = 97.6f, hw = c.imageW * c.scale / 2, hh = c.imageH * c.scale / 2;
+    const float rad = c.degrees * 3.14159265f / 180, cs = std::cos(rad), sn = std::sin(rad);
+    const float dx[4] = {-hw, hw, hw, -hw}, dy[4] = {-hh, -hh, hh, hh}, tu[4] = {0, 1, 1, 0}, tv[4] = {0, 0, 1, 1};
+    SDL_Vertex corners[4];
+    for (int i = 0; i < 4; ++i) {
+        corners[i].position = {cx + dx[i] * cs - dy[i] * sn, cy + dx[i] * sn + dy[i] * cs};
+        corners[i].tex_coord = {tu[i], tv[i]};
+        corners[i].color = {c.r, c.g, c.b, c.a};
+    }
+    // What lies beneath: every colour and alpha byte varies.
+    std::vector<uint32_t> before(200 * 200);
+    for (size_t i = 0; i < before.size(); ++i)
+        before[i] = 0x40000000u * static_cast<uint32_t>(i % 3) + 0x00010305u * static_cast<uint32_t>(i % 71) + 0x00201000u;
+    auto draw = [&](bool wide) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, c.format);
+        auto* px = static_cast<uint32_t*>(surface->pixels);
+        std::copy(before.begin(), before.end(), px);
+        if (c.clip.w > 0) SDL_SetClipRect(surface, &c.clip);
+        kel::sdl::allowWideBlits(wide);
+        EXPECT_TRUE(kel::sdl::directBlit(surface, src, corners, c.additive));
+        kel::sdl::allowWideBlits(true);
+        std::vector<uint32_t> out(px, px + 200 * 200);
+        SDL_FreeSurface(surface);
+        return out;
+    };
+    const std::vector<uint32_t> portable = draw(false), wide = draw(true);
+    size_t differ = 0, firstDiffer = 0, touched = 0;
+    for (size_t i = 0; i < portable.size(); ++i) {
+        if (portable[i] != wide[i] && differ++ == 0) firstDiffer = i;
+        touched += portable[i] != before[i];
+    }
+    EXPECT_EQ(differ, 0u) << c.what << ": first at " << firstDiffer % 200 << "," << firstDiffer / 200 << " portable "
+                          << std::hex << portable[firstDiffer] << " wide " << wide[firstDiffer];
+    EXPECT_GT(touched, 50u) << c.what << ": the quad drew almost nothing, so the case shows nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WideBlit,
+    ::testing::Values(
+        // A patient swaying a degree, drawn at three quarters of its size: one or two loads a group.
+        WideCase{"swaying at three quarters", 150, 120, 1.2f, 0.75f, 255, 255, 255, 255, false, SDL_PIXELFORMAT_RGB888, {}},
+        // The title's logo rocking a few degrees: groups across two texel rows.
+        WideCase{"rocking 5 degrees at three quarters", 150, 120, 5, 0.75f, 255, 255, 255, 255, false,
+                 SDL_PIXELFORMAT_RGB888, {}},
+        WideCase{"swaying the other way at half size, ARGB", 150, 120, -0.8f, 0.5f, 255, 255, 255, 255, false,
+                 SDL_PIXELFORMAT_ARGB8888, {}},
+        WideCase{"turned and flipped texel order", 150, 120, 179.0f, 0.9f, 255, 255, 255, 255, false,
+                 SDL_PIXELFORMAT_RGB888, {}},
+        WideCase{"upright, shrunk to a third (gathered)", 150, 120, 0, 0.33f, 255, 255, 255, 255, false,
+                 SDL_PIXELFORMAT_RGB888, {}},
+        WideCase{"upright, enlarged", 40, 30, 0, 3.1f, 255, 255, 255, 255, false, SDL_PIXELFORMAT_ARGB8888, {}},
+        WideCase{"turned 37, enlarged", 40, 30, 37, 2.2f, 255, 255, 255, 255, false, SDL_PIXELFORMAT_RGB888, {}},
+        WideCase{"a particle: small, tinted, half transparent", 12, 12, 63, 4.3f, 90, 200, 255, 150, false,
+                 SDL_PIXELFORMAT_RGB888, {}},
+        WideCase{"a particle, additive", 12, 12, 20, 5.7f, 255, 180, 60, 210, true, SDL_PIXELFORMAT_RGB888, {}},
+        WideCase{"additive on ARGB, shrunk", 150, 120, 10, 0.4f, 200, 255, 255, 255, true, SDL_PIXELFORMAT_ARGB8888, {}},
+        WideCase{"narrower than one load", 5, 40, 2, 0.9f, 255, 255, 255, 255, false, SDL_PIXELFORMAT_RGB888, {}},
+        WideCase{"cut by a clip in odd places", 150, 120, 1.5f, 0.75f, 255, 255, 255, 255, false,
+                 SDL_PIXELFORMAT_RGB888, {33, 41, 77, 59}},
+        WideCase{"cut to rows of one to seven pixels", 150, 120, -3, 0.8f, 255, 230, 255, 255, false,
+                 SDL_PIXELFORMAT_ARGB8888, {60, 10, 7, 180}}),
+    caseName);
 
 }  // namespace

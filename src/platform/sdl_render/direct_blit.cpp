@@ -11,6 +11,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// On x86-64 the texel fetch of turned and scaled quads also has an AVX2 form,
+// chosen at run time: the build itself targets every x86-64.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
+#define KEL_WIDE_BLITS 1
+#include <immintrin.h>
+#endif
 
 namespace kel::sdl {
 namespace {
@@ -86,6 +92,7 @@ struct UprightSteps {  // along one row of the image, 16.16 steps (already unbia
         u += du;
         return t;
     }
+    void skip(int n) { u += static_cast<int64_t>(du) * n; }
 };
 struct TurnedSteps {  // through the image in both directions
     const uint32_t* pixels;
@@ -99,6 +106,7 @@ struct TurnedSteps {  // through the image in both directions
         u += du, v += dv;
         return pixels[tv * pitch + tu];
     }
+    void skip(int n) { u += du * n, v += dv * n; }
 };
 
 // A run of texels over a run of output pixels. Texels stepped to are put
@@ -159,6 +167,165 @@ void blendRun(const Blend& k, bool additive, Texels next, uint32_t* out, int n) 
     else blendRun<false>(k, next, out, n);
 }
 
+#if defined(KEL_WIDE_BLITS)
+bool wideAllowed = true;
+bool cpuHasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+#define KEL_AVX2 __attribute__((target("avx2")))
+KEL_AVX2 inline __m256i div255x16(__m256i v) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(v, _mm256_set1_epi16(1)), _mm256_srli_epi16(v, 8)), 8);
+}
+// blendTwo, four pixels at a time: the same lanes, the same arithmetic.
+template <bool Additive>
+KEL_AVX2 inline __m256i blendFour(__m256i s, __m256i d, __m256i tint, __m256i alphaLane) {
+    s = div255x16(_mm256_mullo_epi16(s, tint));
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xff), 0xff);
+    if (Additive) {
+        const __m256i add = _mm256_andnot_si256(alphaLane, div255x16(_mm256_mullo_epi16(s, a)));
+        return _mm256_adds_epu16(d, add);
+    }
+    s = _mm256_or_si256(s, _mm256_and_si256(alphaLane, _mm256_set1_epi16(255)));
+    const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    return div255x16(_mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, keep)));
+}
+
+// Up to sixteen texels of an image row from `row` on, picked by `off` (0 .. 15).
+KEL_AVX2 inline __m256i texelsOfRow(const uint32_t* row, __m256i off, bool sixteen) {
+    const __m256i lo = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), off);
+    if (!sixteen) return lo;
+    const __m256i hi = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 8)), off);
+    return _mm256_blendv_epi8(lo, hi, _mm256_cmpgt_epi32(off, _mm256_set1_epi32(7)));
+}
+
+// Eight texels lying within sixteen of each other on one image row, or on
+// two neighbouring rows (a quad turned a little, at most halved), come from
+// a few row loads and shuffles; others from a gather, which costs several
+// times as much. Steps are straight, so two lanes bound the texels a group
+// reads: `firstLane` the leftmost, `topLane` the topmost.
+struct TexelFetch {
+    const uint32_t* pixels;
+    int32_t pitch, width;
+    __m256i rowPitch, firstLane, topLane;
+    KEL_AVX2 inline __m256i operator()(__m256i tu, __m256i tv) const {
+        const __m256i seven = _mm256_set1_epi32(7);
+        const __m256i top = _mm256_permutevar8x32_epi32(tv, topLane);
+        const __m256i below = _mm256_cmpgt_epi32(tv, top);  // lanes on the second row
+        const __m256i base = _mm256_permutevar8x32_epi32(tu, firstLane);
+        const __m256i off = _mm256_sub_epi32(tu, base);
+        const int32_t first = _mm256_cvtsi256_si32(base);
+        const bool oneRow = _mm256_movemask_epi8(below) == 0;
+        const bool twoRows =
+            !oneRow && _mm256_movemask_epi8(_mm256_cmpgt_epi32(tv, _mm256_add_epi32(top, _mm256_set1_epi32(1)))) == 0;
+        if (oneRow || twoRows) {
+            const bool eight = _mm256_movemask_epi8(_mm256_cmpgt_epi32(off, seven)) == 0 && first + 8 <= width;
+            if (eight || (_mm256_movemask_epi8(_mm256_cmpgt_epi32(off, _mm256_set1_epi32(15))) == 0 && first + 16 <= width)) {
+                const uint32_t* row = pixels + static_cast<ptrdiff_t>(_mm256_cvtsi256_si32(top)) * pitch + first;
+                const __m256i upper = texelsOfRow(row, off, !eight);
+                if (oneRow) return upper;
+                return _mm256_blendv_epi8(upper, texelsOfRow(row + pitch, off, !eight), below);
+            }
+        }
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(tv, rowPitch), tu);
+        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(pixels), at, 4);
+    }
+};
+
+// Eight pixels at a time of a row whose texels step through the image by
+// (du, dv) in 16.16 fixed point from (u, v) (unbiased), each clamped to the
+// image as TurnedSteps clamps it, fetched by one gather. Returns how many
+// pixels it drew: all of them.
+template <bool Additive>
+KEL_AVX2 int blendSteppedWide(const Blend& k, const uint32_t* pixels, int32_t pitch, int32_t u, int32_t v, int32_t du,
+                              int32_t dv, int32_t maxU, int32_t maxV, uint32_t* out, int n) {
+    const __m256i tint = _mm256_setr_epi16(
+        static_cast<short>(k.mb), static_cast<short>(k.mg), static_cast<short>(k.mr), static_cast<short>(k.ma),
+        static_cast<short>(k.mb), static_cast<short>(k.mg), static_cast<short>(k.mr), static_cast<short>(k.ma),
+        static_cast<short>(k.mb), static_cast<short>(k.mg), static_cast<short>(k.mr), static_cast<short>(k.ma),
+        static_cast<short>(k.mb), static_cast<short>(k.mg), static_cast<short>(k.mr), static_cast<short>(k.ma));
+    const __m256i alphaLane = _mm256_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const bool untinted = k.mr == 255 && k.mg == 255 && k.mb == 255 && k.ma == 255;
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i us = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(du)));
+    __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dv)));
+    // Wrapped, not overflowed: a step too long for the lanes never reaches them.
+    const auto eightSteps = [](int32_t d) { return static_cast<int32_t>(static_cast<uint32_t>(d) * 8u); };
+    const __m256i du8 = _mm256_set1_epi32(eightSteps(du)), dv8 = _mm256_set1_epi32(eightSteps(dv));
+    const __m256i hiU = _mm256_set1_epi32(maxU), hiV = _mm256_set1_epi32(maxV), rowPitch = _mm256_set1_epi32(pitch);
+    const TexelFetch fetch{pixels, pitch, maxU + 1, rowPitch, du >= 0 ? zero : _mm256_set1_epi32(7),
+                           dv >= 0 ? zero : _mm256_set1_epi32(7)};
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i tu = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(us, 16), zero), hiU);
+        const __m256i tv = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(vs, 16), zero), hiV);
+        us = _mm256_add_epi32(us, du8), vs = _mm256_add_epi32(vs, dv8);
+        const __m256i s = fetch(tu, tv);
+        const __m256i alpha = _mm256_and_si256(s, alphaBits);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) continue;
+        __m256i* to = reinterpret_cast<__m256i*>(out + i);
+        const __m256i d = _mm256_loadu_si256(to);
+        if (!Additive && untinted && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaBits)) == -1) {
+            const __m256i px =
+                k.keepAlpha ? s : _mm256_or_si256(_mm256_andnot_si256(alphaBits, s), _mm256_and_si256(alphaBits, d));
+            _mm256_storeu_si256(to, px);
+            continue;
+        }
+        const __m256i lo = blendFour<Additive>(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), tint, alphaLane);
+        const __m256i hi = blendFour<Additive>(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), tint, alphaLane);
+        __m256i px = _mm256_packus_epi16(lo, hi);
+        if (!k.keepAlpha && !Additive)
+            px = _mm256_or_si256(_mm256_andnot_si256(alphaBits, px), _mm256_and_si256(alphaBits, d));
+        _mm256_storeu_si256(to, px);
+    }
+    if (i < n) {
+        // The last one to seven pixels, masked: the lanes past the row read
+        // clamped texels (inside the image) and write nothing.
+        const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lane);
+        const __m256i tu = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(us, 16), zero), hiU);
+        const __m256i tv = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(vs, 16), zero), hiV);
+        const __m256i s = fetch(tu, tv);
+        int* to = reinterpret_cast<int*>(out + i);
+        const __m256i d = _mm256_maskload_epi32(to, live);
+        const __m256i lo = blendFour<Additive>(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), tint, alphaLane);
+        const __m256i hi = blendFour<Additive>(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), tint, alphaLane);
+        __m256i px = _mm256_packus_epi16(lo, hi);
+        if (!k.keepAlpha && !Additive)
+            px = _mm256_or_si256(_mm256_andnot_si256(alphaBits, px), _mm256_and_si256(alphaBits, d));
+        _mm256_maskstore_epi32(to, live, px);
+    }
+    return n;
+}
+#undef KEL_AVX2
+#endif
+
+// Draws a row whose texels step through the image from (u, v) by (du, dv)
+// (16.16, unbiased): the wide form where the CPU has it and the steps fit
+// its 32-bit lanes, the rest with `next`, the portable steps.
+template <typename Steps>
+void blendStepped(const Blend& k, bool additive, const TexelSource& src, int64_t u, int64_t v, int32_t du, int32_t dv,
+                  uint32_t* out, int n, Steps next) {
+    int done = 0;
+#if defined(KEL_WIDE_BLITS)
+    const auto fits = [](int64_t x) { return x > INT32_MIN / 2 && x < INT32_MAX / 2; };
+    const int64_t last = n - 1;
+    if (wideAllowed && n >= 1 && cpuHasAvx2() && fits(u) && fits(v) && fits(u + last * du) && fits(v + last * dv) &&
+        static_cast<int64_t>(src.height) * src.pitch < INT32_MAX / 2) {
+        const auto narrow = [](int64_t x) { return static_cast<int32_t>(x); };
+        done = additive ? blendSteppedWide<true>(k, src.pixels, src.pitch, narrow(u), narrow(v), du, dv, src.width - 1,
+                                                 src.height - 1, out, n)
+                        : blendSteppedWide<false>(k, src.pixels, src.pitch, narrow(u), narrow(v), du, dv, src.width - 1,
+                                                  src.height - 1, out, n);
+        if (done == n) return;
+        next.skip(done);
+    }
+#endif
+    blendRun(k, additive, next, out + done, n - done);
+}
+
 // Half-plane of one edge, as the range of x a row's pixel centres may take.
 struct Edge {
     double ax, ay, c;  // inside where ax * x + ay * y + c >= 0
@@ -185,6 +352,14 @@ TexelCoverage coverageOf(const uint32_t* pixels, int w, int h, int pitch) {
     k.sumMin = static_cast<float>(sumMin), k.sumMax = static_cast<float>(sumMax + 2);
     k.diffMin = static_cast<float>(diffMin - 1), k.diffMax = static_cast<float>(diffMax + 1);
     return k;
+}
+
+void allowWideBlits(bool on) {
+#if defined(KEL_WIDE_BLITS)
+    wideAllowed = on;
+#else
+    (void)on;
+#endif
 }
 
 bool directBlitTarget(const SDL_Surface* s) {
@@ -338,10 +513,12 @@ bool directBlit(SDL_Surface* target, const TexelSource& src, const SDL_Vertex c[
             // Upright, scaled: one texel row.
             const int32_t tv = std::clamp(static_cast<int32_t>((v - kBiasFixed) >> 16), 0, maxV);
             const UprightSteps texels{src.pixels + static_cast<ptrdiff_t>(tv) * src.pitch, u - kBiasFixed, duFixed, maxU};
-            blendRun(blend, additive, texels, out + xBegin, xEnd - xBegin);
+            blendStepped(blend, additive, src, u - kBiasFixed, static_cast<int64_t>(tv) << 16, duFixed, 0, out + xBegin,
+                         xEnd - xBegin, texels);
         } else {
             const TurnedSteps texels{src.pixels, src.pitch, u - kBiasFixed, v - kBiasFixed, duFixed, dvFixed, maxU, maxV};
-            blendRun(blend, additive, texels, out + xBegin, xEnd - xBegin);
+            blendStepped(blend, additive, src, u - kBiasFixed, v - kBiasFixed, duFixed, dvFixed, out + xBegin,
+                         xEnd - xBegin, texels);
         }
     }
     return true;

@@ -52,6 +52,11 @@ struct TexelRuns {
 // what copying or skipping it would, and one run costs less than three.
 TexelRuns runsOf(const uint32_t* pixels, int w, int h, int pitch);
 
+// Whether turned and scaled quads may fetch their texels with the CPU's
+// wider vectors where it has them (on by default): the same pixels, sooner.
+// Tests switch it off to hold the two forms to each other.
+void allowWideBlits(bool on);
+
 // Whether the surface is one direct blits can write (xRGB or ARGB, 32 bits).
 bool directBlitTarget(const SDL_Surface* surface);
 
