@@ -3,7 +3,6 @@
 // (the title left to rock and spin, each surgery played through): each frame
 // is drawn by damage first and compared with the same frame drawn whole.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -202,21 +201,12 @@ protected:
     }
     // A round picture: opaque inside the circle, clear outside it.
     static void addDisc(const std::string& name, int size) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
+        sdltest::addTestImage(
+            name, size, size, [](int x, int y) { return sdltest::Rgb{x * 4, 200, y * 4}; },
+            [size](int x, int y) {
                 const float dx = x + 0.5f - size / 2.0f, dy = y + 0.5f - size / 2.0f;
-                auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-                p[0] = static_cast<uint8_t>(x * 4), p[1] = 200, p[2] = static_cast<uint8_t>(y * 4);
-                p[3] = dx * dx + dy * dy <= size * size / 4.0f ? 255 : 0;
-            }
-        std::vector<unsigned char> png(static_cast<size_t>(size) * size * 4 + 4096);
-        SDL_RWops* rw = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
-        ASSERT_EQ(IMG_SavePNG_RW(s, rw, 0), 0) << IMG_GetError();
-        png.resize(static_cast<size_t>(SDL_RWtell(rw)));
-        SDL_RWclose(rw);
-        SDL_FreeSurface(s);
-        ASSERT_NE(kel::ImageCache::instance().addFromMemory(name, png), nullptr);
+                return dx * dx + dy * dy <= size * size / 4.0f ? 255 : 0;
+            });
     }
     kel::Sprite* add(const char* image, float x, float y) {
         kel::Sprite* s = scene_->addChild(kel::Sprite::create(image));

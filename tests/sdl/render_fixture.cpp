@@ -59,13 +59,15 @@ std::string SoftwareCanvas::snapshot() const {
     return out;
 }
 
-void addTestImage(const std::string& name, int w, int h, const std::function<Rgb(int, int)>& pixel) {
+void addTestImage(const std::string& name, int w, int h, const std::function<Rgb(int, int)>& pixel,
+                  const std::function<int(int, int)>& alpha) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             Rgb c = pixel(x, y);
             uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-            p[0] = static_cast<uint8_t>(c.r); p[1] = static_cast<uint8_t>(c.g); p[2] = static_cast<uint8_t>(c.b); p[3] = 255;
+            p[0] = static_cast<uint8_t>(c.r); p[1] = static_cast<uint8_t>(c.g); p[2] = static_cast<uint8_t>(c.b);
+            p[3] = static_cast<uint8_t>(alpha ? alpha(x, y) : 255);
         }
     std::vector<unsigned char> png(static_cast<size_t>(w) * h * 4 + 4096);
     SDL_RWops* rw = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));

@@ -52,7 +52,9 @@ private:
 
 // Puts a w x h image made by `pixel` into the engine's image cache under
 // `name` (as a decoded PNG), so Sprite::create(name) shows it.
-void addTestImage(const std::string& name, int w, int h, const std::function<Rgb(int x, int y)>& pixel);
+// `alpha` (0 .. 255 a pixel) makes parts of it see-through; without it, it is opaque.
+void addTestImage(const std::string& name, int w, int h, const std::function<Rgb(int x, int y)>& pixel,
+                  const std::function<int(int x, int y)>& alpha = {});
 // An image in four colours: red top-left, green top-right, blue bottom-left,
 // yellow bottom-right, so that every turn and flip shows.
 void addQuadrantImage(const std::string& name, int w, int h);
